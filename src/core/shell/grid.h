@@ -1,0 +1,101 @@
+#pragma once
+// A table of cells as the windows show it: header rows and columns first, then data;
+// each cell has its text and colours; columns carry a display pattern, alignment and
+// visibility; merged cells are listed as spans. It holds no widget: a table view shows it.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shell/colors.h"
+
+namespace ruvanta {
+
+enum class Align { Left = 1, Center = 4, Right = 7 };
+
+struct Cell {
+    std::string text;
+    Rgb back = clrEditBack;
+    Rgb fore = clrEditFore;
+    bool bold = false;
+};
+
+struct GridColumn {
+    std::string pattern;       // display pattern of numeric cells, empty = text as stored
+    Align align = Align::Left;
+    bool hidden = false;
+    int width = 0;             // twips; 0 = fit to contents
+    int maxLength = 0;         // most characters an edit accepts; 0 = no limit
+    std::vector<std::string> comboList;  // drop-down choices for edits; empty = free text
+};
+
+struct Span {
+    int row = 0, col = 0, rows = 1, cols = 1;
+};
+
+class Grid {
+public:
+    // Size. New cells get the standard look (header colour in header rows/columns).
+    void resize(int rows, int cols);
+    void setRows(int rows);
+    void setCols(int cols);
+    int rows() const { return rows_; }
+    int cols() const { return cols_; }
+    void setFixedRows(int n) { fixedRows_ = n; }
+    void setFixedCols(int n) { fixedCols_ = n; }
+    int fixedRows() const { return fixedRows_; }
+    int fixedCols() const { return fixedCols_; }
+    bool isFixed(int row, int col) const { return row < fixedRows_ || col < fixedCols_; }
+
+    // Cells.
+    Cell& cell(int row, int col);
+    const Cell& cell(int row, int col) const;
+    const std::string& text(int row, int col) const { return cell(row, col).text; }
+    void setText(int row, int col, std::string text) { cell(row, col).text = std::move(text); }
+    double value(int row, int col) const;  // the number the text begins with, 0 if none
+    void setValue(int row, int col, double v);  // plain number text
+    void setColors(int row, int col, Rgb back, Rgb fore);
+    void setRowColors(int row, int fromCol, int toCol, Rgb back, Rgb fore);
+    // A data cell is editable exactly when it carries the editable background.
+    bool isEditable(int row, int col) const;
+
+    // The text a view shows: numeric texts through the column's pattern.
+    std::string displayText(int row, int col) const;
+
+    // Columns.
+    GridColumn& column(int col);
+    const GridColumn& column(int col) const;
+    void removeRow(int row);
+    void insertRow(int row);
+
+    // Merged cells.
+    void clearSpans() { spans_.clear(); }
+    void addSpan(Span s) { spans_.push_back(s); }
+    const std::vector<Span>& spans() const { return spans_; }
+    // Merges equal neighbouring texts of the header rows: across each header row, then
+    // down each column where the header rows hold the same text.
+    void mergeEqualHeaders();
+
+    // Cursor; every move is reported to the listener (the window's row/cell change).
+    int row() const { return row_; }
+    int col() const { return col_; }
+    void setCursor(int row, int col);
+    std::function<void(int row, int col)> onCursorChanged;
+
+    bool enabled = true;
+    bool visible = true;
+
+    // Bumped on every change of shape or content, so a view knows when to refresh.
+    unsigned revision() const { return revision_; }
+    void touch() { ++revision_; }
+
+private:
+    Cell makeCell(int row, int col) const;
+    int rows_ = 0, cols_ = 0, fixedRows_ = 0, fixedCols_ = 0;
+    int row_ = 0, col_ = 0;
+    std::vector<std::vector<Cell>> cells_;
+    std::vector<GridColumn> columns_;
+    std::vector<Span> spans_;
+    unsigned revision_ = 0;
+};
+
+}  // namespace ruvanta

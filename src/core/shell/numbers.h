@@ -1,0 +1,36 @@
+#pragma once
+// Number text and rounding, used everywhere a value becomes text or is rounded.
+// None of these depend on the process locale.
+#include <string>
+#include <string_view>
+
+namespace ruvanta {
+
+// Rounds x to n decimals, ties to even, taking x at its 15 significant digits
+// (so R(2.5, 0) == 2, R(0.125, 2) == 0.12, R(0.285, 2) == 0.28).
+double R(double x, int n);
+
+// Plain text of a value as stored in cells and the database: up to 15 significant
+// digits, trailing zeros dropped, no grouping, no exponent for ordinary magnitudes.
+std::string numberText(double x);
+
+// x shown with a display pattern such as "#,##0", "#,##0.00", "#", "#0.0", "#,0.00",
+// "#####0.000". Ties round away from zero. An empty pattern gives numberText(x).
+std::string formatNumber(double x, std::string_view pattern);
+
+// The number a text begins with (leading blanks skipped); 0 when it begins with none.
+double valueOf(std::string_view text);
+
+// True when the text (blanks trimmed) is a complete number, as an edit must be.
+bool isNumeric(std::string_view text);
+
+// Decimals a number text needs, at most 3 ("1.50" -> 1, "100" -> 0, "0.12345" -> 3).
+int decimalsOf(std::string_view text);
+
+// Display pattern with grouping and n decimals: 0 -> "#,##0", 2 -> "#,##0.00".
+std::string numberPattern(int n);
+
+// Text without surrounding blanks (spaces, tabs, CR, LF).
+std::string trim(std::string_view text);
+
+}  // namespace ruvanta
