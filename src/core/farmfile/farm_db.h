@@ -3,6 +3,7 @@
 // the farm file operations (OpenFarmFile / CloseFarmFile); everyone else reads it.
 #include <SQLiteCpp/Database.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,10 @@ struct FarmDb {
     // Raised only while the main window caption is refreshed right after a close, so the
     // picture menu leaves its recent-file list unselected.
     bool closingFarm = false;
+    // Called after every successful open and every successful close (with closingFarm
+    // raised during a close): the main window saves its recent-file list and refreshes
+    // its caption, menus and picture menu here. Empty when nobody listens.
+    std::function<void()> changed;
 
     bool isOpen() const { return !path.empty() && connection != nullptr; }
     SQLite::Database& db() { return *connection; }

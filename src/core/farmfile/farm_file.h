@@ -1,0 +1,42 @@
+#pragma once
+// Opening, closing, checking and creating farm data files. Each operation shows its own
+// message through `messages` and reports success as its result.
+#include <string>
+
+#include "farmfile/farm_db.h"
+#include "shell/messages.h"
+
+namespace ruvanta {
+
+inline constexpr const char* kFarmFileExtension = "mdb";
+inline constexpr const char* kBackupExtension = "dbk";
+
+// Makes `path` the open farm file (closing the one open before). Another process holding
+// the file gives "자료파일 ( path ) 는 다른 프로그램에서 사용중입니다." and so on; any other
+// engine failure its description (warning, title "자료파일 열기"). Calls farm.changed.
+bool OpenFarmFile(FarmDb& farm, const std::string& path, Messages& messages);
+
+// Closes the open farm file, if any. Calls farm.changed (closingFarm raised) on success.
+bool CloseFarmFile(FarmDb& farm, Messages& messages);
+
+// Whether `path` exists and holds the eleven farm tables. The open file always passes.
+bool CheckFarmFile(FarmDb& farm, const std::string& path, Messages& messages);
+
+// Creates a new farm file at `path` (asking before replacing an existing one), fills it
+// with the twelve tables, their seed rows and the standard library's ingredients, and
+// opens it.
+bool CreateFarmFile(FarmDb& farm, const std::string& path, Messages& messages);
+
+// During CreateFarmFile, with the new file as farm.connection: copies the ingredients
+// (원료명) and composition (원료성분표) of the standard library at `libraryPath` into it.
+// Reports its own problems; the creation goes on whatever happens.
+void load_원료성분표_LIB(FarmDb& farm, const std::string& libraryPath, Messages& messages);
+// The same with the standard library in the user's Data folder.
+void load_원료성분표_LIB(FarmDb& farm, Messages& messages);
+
+// The backup name of a farm file: within the file name, the text before its first ".mdb"
+// followed by ".dbk" ("/farms/a.mdb" -> "/farms/a.dbk"); a name without ".mdb" gets ".dbk"
+// appended. The backup always stays in the file's own folder.
+std::string backupPathOf(const std::string& path);
+
+}  // namespace ruvanta

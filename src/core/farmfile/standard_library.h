@@ -1,0 +1,48 @@
+#pragma once
+// The standard ingredient library "원료성분표.std": a database holding the tables 원료구분,
+// 영양소명 (with their seed rows), 원료명 and 원료성분표 in the farm file's layout. Every new
+// farm file takes its ingredients and composition from it. The program ships one built
+// from the published feed facts in data/, and copies it into the user's Data folder.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/messages.h"
+
+namespace ruvanta {
+
+inline constexpr const char* kStandardLibraryName = "원료성분표.std";
+inline constexpr const char* kStandardLibraryBackupName = "원료성분표.bak";
+
+// dataFolder()/원료성분표.std
+std::string standardLibraryPath();
+
+// One ingredient of a library: category, name, and its nutrient values by nutrient name
+// (a nutrient without a value has no entry).
+struct LibraryIngredient {
+    std::string category;
+    std::string name;
+    std::vector<std::pair<std::string, double>> values;  // in the 영양소명 display order
+};
+
+// Reads the feed facts table (CSV: category,name,price_won_per_kg,dm_pct_asfed,tdn_pct_dm,
+// cp_pct_dm,ee_pct_dm,ash_pct_dm,cf_pct_dm,ndf_pct_dm,adf_pct_dm,ca_pct_dm,p_pct_dm,source)
+// into library ingredients: an empty cell gives no value; 수분 is 100 - 건물 wherever 건물
+// is given. On a malformed file returns nothing and puts the reason into `error`.
+std::optional<std::vector<LibraryIngredient>> readFeedFacts(const std::string& csvPath,
+                                                            std::string& error);
+
+// Writes a new library database at `path` (replacing any file there) with the four tables
+// and the given ingredients, in one transaction. Returns false with the reason in `error`.
+bool writeStandardLibrary(const std::string& path, const std::vector<LibraryIngredient>& rows,
+                          std::string& error);
+
+// The library shipped with the program: installDataFolder()/원료성분표.std when that exists,
+// else the one in the build tree's data folder. Empty when neither exists.
+std::string locateShippedLibrary();
+
+// On first start: copies the shipped library into the user's Data folder when no library
+// is there yet. Returns true when a library is in place afterwards.
+bool installStandardLibrary();
+
+}  // namespace ruvanta
