@@ -1,14 +1,12 @@
 #pragma once
-// Daily nutrient requirements of one animal of a livestock group, and the lookups between
-// kind codes and kind names.
+// Daily nutrient requirements of one animal of a livestock group, and the default limits of
+// the requirement items.
 //
 // calc요구량 is pure arithmetic: it needs no database and no window. The ration window keeps
 // one RequirementResult for as long as the program runs and hands it to every call, because
 // a call that computes nothing leaves the previous figures in place.
 #include <array>
-#include <string>
-#include <string_view>
-#include <vector>
+#include <cstddef>
 
 namespace ruvanta {
 
@@ -61,33 +59,13 @@ struct DefaultLimitTable {
 
     // Number of positions the table holds.
     static constexpr int size() { return 8; }
-    // Limits at a position; a position outside the table gives {0, 0}.
-    DefaultLimit at(int position) const {
-        if (position < 0 || position >= size()) return {};
-        return limits[static_cast<size_t>(position)];
-    }
+    // Lower and upper limit at a position; 0 for a position outside the table.
+    double lower(int position) const { return inside(position) ? limits[static_cast<std::size_t>(position)].lower : 0; }
+    double upper(int position) const { return inside(position) ? limits[static_cast<std::size_t>(position)].upper : 0; }
+    static constexpr bool inside(int position) { return position >= 0 && position < size(); }
 };
 
-// One kind of animal, a row of 축종 (read in code order).
-struct SpeciesEntry {
-    int code = 0;          // 축종
-    std::string name;      // 축종명
-    double 최저체중 = 0;   // lowest body weight, kg (carried, not used by the model)
-    double 최고체중 = 0;   // highest body weight, kg
-    double 최저증체 = 0;   // lowest daily gain, kg/day
-    double 최고증체 = 0;   // highest daily gain, kg/day
-};
-
-// The kinds of animal, in code order.
-using SpeciesList = std::vector<SpeciesEntry>;
-
-// The code of the first entry whose name equals `name` exactly; 0 when none does.
-int get축종코드(const SpeciesList& species, std::string_view name);
-
-// The name of the first entry whose code equals `code`; the text "Error" when none does.
-std::string get축종명(const SpeciesList& species, int code);
-
-// The six kinds every farm file holds (code, name), for callers without a farm file.
-const SpeciesList& standardSpecies();
+// The lookups between kind codes and kind names (get축종코드, get축종명) are members of
+// SpeciesList, animals/species.h.
 
 }  // namespace ruvanta
