@@ -1,0 +1,38 @@
+#pragma once
+// The per-user settings store, organised as application -> section -> key -> text.
+// The desktop program keeps it in QSettings; tests and the command-line tool use the
+// in-memory store below.
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace ruvanta {
+
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+    // The stored text, or nothing when the key is missing.
+    virtual std::optional<std::string> read(const std::string& section, const std::string& key) const = 0;
+    virtual void write(const std::string& section, const std::string& key, const std::string& value) = 0;
+
+    // The stored text, or the empty text when the key is missing.
+    std::string text(const std::string& section, const std::string& key) const {
+        return read(section, key).value_or(std::string());
+    }
+};
+
+class MemorySettings : public SettingsStore {
+public:
+    std::optional<std::string> read(const std::string& section, const std::string& key) const override {
+        auto it = values.find({section, key});
+        if (it == values.end()) return std::nullopt;
+        return it->second;
+    }
+    void write(const std::string& section, const std::string& key, const std::string& value) override {
+        values[{section, key}] = value;
+    }
+    std::map<std::pair<std::string, std::string>, std::string> values;
+};
+
+}  // namespace ruvanta
