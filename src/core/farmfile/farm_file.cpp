@@ -1,0 +1,273 @@
+#include "farmfile/farm_file.h"
+
+#include <SQLiteCpp/Exception.h>
+#include <SQLiteCpp/Statement.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+#include "farmfile/schema.h"
+#include "farmfile/standard_library.h"
+#include "farmfile/table_def.h"
+#include "shell/paths.h"
+
+namespace fs = std::filesystem;
+
+namespace ruvanta {
+namespace {
+
+inline constexpr const char* kOpenTitle = "자료파일 열기";
+
+bool fileExists(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::exists(fs::path(path), ec);
+}
+
+// Opens a farm file shared for reading and writing, and makes sure this process can both
+// read and write it now: another program holding a lock on it shows up here as
+// SQLITE_BUSY (no busy wait), a read-only file as SQLITE_READONLY, a file that is not a
+// database (or a damaged one) as its own engine error.
+std::unique_ptr<SQLite::Database> openShared(const std::string& path) {
+    if (path.empty()) throw SQLite::Exception(sqlite3_errstr(SQLITE_CANTOPEN), SQLITE_CANTOPEN);
+    auto db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE);
+    db->exec("SELECT count(*) FROM sqlite_master");
+    if (sqlite3_db_readonly(db->getHandle(), "main") == 1)
+        throw SQLite::Exception(sqlite3_errstr(SQLITE_READONLY), SQLITE_READONLY);
+    db->exec("BEGIN IMMEDIATE");
+    db->exec("ROLLBACK");
+    return db;
+}
+
+bool isBusy(const SQLite::Exception& e) {
+    const int code = e.getErrorCode() & 0xff;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
+bool tableExists(SQLite::Database& db, const std::string& name) {
+    // sqlite_master compares names in binary: the name must match exactly.
+    SQLite::Statement q(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?");
+    q.bind(1, name);
+    q.executeStep();
+    return q.getColumn(0).getInt() > 0;
+}
+
+void bindColumn(SQLite::Statement& insert, int index, const SQLite::Column& value) {
+    switch (value.getType()) {
+        case SQLITE_INTEGER:
+            insert.bind(index, static_cast<int64_t>(value.getInt64()));
+            break;
+        case SQLITE_FLOAT:
+            insert.bind(index, value.getDouble());
+            break;
+        case SQLITE_NULL:
+            insert.bind(index);
+            break;
+        default:
+            insert.bind(index, value.getString());
+            break;
+    }
+}
+
+void notifyChanged(FarmDb& farm) {
+    if (farm.changed) farm.changed();
+}
+
+}  // namespace
+
+bool OpenFarmFile(FarmDb& farm, const std::string& path, Messages& messages) {
+    if (farm.isOpen() && path == farm.path) return true;
+    if (farm.isOpen() && !CloseFarmFile(farm, messages)) return false;
+    std::unique_ptr<SQLite::Database> db;
+    try {
+        db = openShared(path);
+    } catch (const SQLite::Exception& e) {
+        if (isBusy(e))
+            messages.show("자료파일 ( " + path + " ) 는 다른 프로그램에서 사용중입니다.\n"
+                          "다른 프로그램을 닫고 다시 시도하십시오.",
+                          Icon::Warning, kOpenTitle);
+        else
+            messages.show(e.what(), Icon::Warning, kOpenTitle);
+        messages.processEvents();
+        return false;
+    } catch (const std::exception& e) {
+        messages.show(e.what(), Icon::Warning, kOpenTitle);
+        messages.processEvents();
+        return false;
+    }
+    farm.connection = std::move(db);
+    farm.path = path;
+    notifyChanged(farm);
+    messages.processEvents();
+    return true;
+}
+
+bool CloseFarmFile(FarmDb& farm, Messages& messages) {
+    if (!farm.isOpen()) {
+        farm.connection.reset();
+        farm.path.clear();
+        return true;
+    }
+    try {
+        farm.connection.reset();
+    } catch (const std::exception& e) {
+        messages.show("자료파일 " + farm.path + "를 닫는 중에 오류가 발생하였습니다.\n" + e.what(),
+                      Icon::Error);
+        return false;
+    }
+    farm.path.clear();
+    farm.closingFarm = true;
+    notifyChanged(farm);
+    farm.closingFarm = false;
+    messages.processEvents();
+    return true;
+}
+
+bool CheckFarmFile(FarmDb& farm, const std::string& path, Messages& messages) {
+    if (farm.isOpen() && path == farm.path) return true;
+    if (!fileExists(path)) {
+        messages.show("농장 자료파일(" + path + ")을 찾을 수 없습니다.", Icon::Error);
+        return false;
+    }
+    try {
+        SQLite::Database db(path, SQLite::OPEN_READWRITE);
+        for (const auto& table : requiredFarmTables()) {
+            if (!tableExists(db, table)) {
+                messages.show("농장 자료파일이 아닙니다.", Icon::Warning);
+                return false;
+            }
+        }
+    } catch (const std::exception& e) {
+        messages.show(e.what(), Icon::Warning);
+        return false;
+    }
+    return true;
+}
+
+bool CreateFarmFile(FarmDb& farm, const std::string& path, Messages& messages) {
+    (void)dataFolder();  // created when missing; a failure does not matter here
+    if (fileExists(path)) {
+        if (messages.ask("농장명이 중복됩니다. 기존 자료파일을 덮어쓰시겠습니까?", Buttons::YesNo,
+                         Answer::No, Icon::None, "농장명 중복") != Answer::Yes)
+            return false;
+    }
+    // The new file becomes the shared connection: the file open until now is closed first.
+    if (farm.isOpen() && !CloseFarmFile(farm, messages)) return false;
+    if (fileExists(path)) {
+        std::error_code ec;
+        fs::remove(fs::path(path), ec);
+    }
+
+    const std::string cannotCreate = "자료파일 " + path + "를 생성할 수 없습니다.\n";
+    if (fileExists(path)) {
+        // The old file could not be removed: a new database cannot take its place.
+        messages.show(cannotCreate + std::make_error_code(std::errc::file_exists).message(),
+                      Icon::None);
+        return false;
+    }
+    try {
+        if (path.empty()) throw SQLite::Exception(sqlite3_errstr(SQLITE_CANTOPEN), SQLITE_CANTOPEN);
+        farm.connection = std::make_unique<SQLite::Database>(
+            path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        farm.connection->exec("PRAGMA journal_mode = DELETE");
+        farm.connection->exec("BEGIN");
+    } catch (const std::exception& e) {
+        farm.connection.reset();
+        messages.show(cannotCreate + e.what(), Icon::None);
+        return false;
+    }
+
+    // One outer transaction keeps the creation to a single write; whatever was created
+    // before a failure is committed all the same.
+    SQLite::Database& db = *farm.connection;
+    bool ok = create_원료구분(db, messages) && create_원료명(db, messages) &&
+              create_영양소명(db, messages) && create_원료성분표(db, messages);
+    if (ok) {
+        load_원료성분표_LIB(farm, messages);
+        ok = create_축종(db, messages) && create_축군명(db, messages) && create_축군(db, messages) &&
+             create_원료선택(db, messages) && create_축군원료성분표(db, messages) &&
+             create_요구항목명(db, messages) && create_요구항목(db, messages) &&
+             create_사양단계(db, messages);
+    }
+    try {
+        db.exec("COMMIT");
+        farm.connection.reset();
+    } catch (const std::exception& e) {
+        farm.connection.reset();
+        messages.show(e.what(), Icon::Error);
+        ok = false;
+    }
+    if (!ok) {
+        messages.show("자료파일 " + path + "를 생성하는 도중에 오류가 발생하였습니다.",
+                      Icon::Information);
+        return false;
+    }
+    messages.show("자료파일 " + path + "를 새로 생성하였습니다.", Icon::Information);
+    OpenFarmFile(farm, path, messages);
+    return true;
+}
+
+void load_원료성분표_LIB(FarmDb& farm, const std::string& libraryPath, Messages& messages) {
+    if (!fileExists(libraryPath)) {
+        messages.show("원료성분 파일(" + libraryPath + ")을 찾을 수 없습니다.", Icon::Error);
+        return;
+    }
+    if (!farm.connection) return;
+    SQLite::Database& db = *farm.connection;
+    try {
+        db.exec("SAVEPOINT load_library");
+    } catch (const std::exception& e) {
+        messages.show(e.what(), Icon::Error);
+        return;
+    }
+    try {
+        // The library is only read.
+        SQLite::Database lib(libraryPath, SQLite::OPEN_READONLY);
+        SQLite::Statement names(lib,
+                                "SELECT 원료명, 원료구분, 사용하한, 사용상한, 사용여부 FROM 원료명 "
+                                "ORDER BY rowid");
+        SQLite::Statement addName(db,
+                                  "INSERT INTO 원료명 (원료명, 원료구분, 사용하한, 사용상한, 사용여부) "
+                                  "VALUES (?, ?, ?, ?, ?)");
+        while (names.executeStep()) {
+            for (int i = 0; i < 5; ++i) bindColumn(addName, i + 1, names.getColumn(i));
+            addName.exec();
+            addName.reset();
+        }
+        SQLite::Statement comp(lib, "SELECT 원료명, 영양소명, 함량 FROM 원료성분표 ORDER BY rowid");
+        SQLite::Statement addComp(db, "INSERT INTO 원료성분표 (원료명, 영양소명, 함량) VALUES (?, ?, ?)");
+        while (comp.executeStep()) {
+            for (int i = 0; i < 3; ++i) bindColumn(addComp, i + 1, comp.getColumn(i));
+            addComp.exec();
+            addComp.reset();
+        }
+        db.exec("RELEASE load_library");
+    } catch (const std::exception& e) {
+        // Nothing of a library that cannot be read completely is kept.
+        try {
+            db.exec("ROLLBACK TO load_library");
+            db.exec("RELEASE load_library");
+        } catch (const std::exception&) {
+        }
+        messages.show(e.what(), Icon::Error);
+    }
+}
+
+void load_원료성분표_LIB(FarmDb& farm, Messages& messages) {
+    load_원료성분표_LIB(farm, standardLibraryPath(), messages);
+}
+
+std::string backupPathOf(const std::string& path) {
+    const fs::path p = fs::path(path);
+    std::string name = p.filename().string();
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const auto pos = lower.find(".mdb");
+    name = (pos == std::string::npos ? name : name.substr(0, pos)) + "." + kBackupExtension;
+    return (p.parent_path() / fs::path(name)).string();
+}
+
+}  // namespace ruvanta

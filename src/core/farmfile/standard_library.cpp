@@ -1,0 +1,242 @@
+#include "farmfile/standard_library.h"
+
+#include <SQLiteCpp/Statement.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <system_error>
+
+#include "farmfile/schema.h"
+#include "shell/numbers.h"
+#include "shell/paths.h"
+#include "shell/scripted_messages.h"
+
+namespace fs = std::filesystem;
+
+namespace ruvanta {
+namespace {
+
+// Feed facts columns and the nutrients (영양소명 rows) they fill. 수분 has no column: it is
+// 100 - 건물.
+const std::vector<std::pair<std::string, std::string>>& factColumns() {
+    static const std::vector<std::pair<std::string, std::string>> columns = {
+        {"price_won_per_kg", "단가"}, {"dm_pct_asfed", "건물"}, {"tdn_pct_dm", "TDN"},
+        {"cp_pct_dm", "조단백"},      {"ee_pct_dm", "조지방"},   {"ash_pct_dm", "조회분"},
+        {"cf_pct_dm", "조섬유"},      {"ndf_pct_dm", "NDF"},     {"adf_pct_dm", "ADF"},
+        {"ca_pct_dm", "칼슘"},        {"p_pct_dm", "인"}};
+    return columns;
+}
+
+// Nutrients in their display order (the 영양소명 seed rows).
+const std::vector<std::string>& nutrientOrder() {
+    static const std::vector<std::string> order = {"단가",   "건물",   "수분", "TDN",
+                                                   "조단백", "조지방", "조회분", "조섬유",
+                                                   "NDF",    "ADF",    "칼슘", "인"};
+    return order;
+}
+
+// One CSV record (RFC 4180 quoting) from a line; false when a quote is left open.
+bool splitCsv(const std::string& line, std::vector<std::string>& cells) {
+    cells.clear();
+    std::string cell;
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+                cell += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                cell += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            cells.push_back(cell);
+            cell.clear();
+        } else {
+            cell += c;
+        }
+    }
+    cells.push_back(cell);
+    return !quoted;
+}
+
+// The libraries this installation ships, first found wins.
+std::vector<std::string> shippedCandidates() {
+    std::vector<std::string> folders;
+    if (!installDataFolder().empty()) folders.push_back(installDataFolder());
+#ifdef RUVANTA_INSTALL_DATA_DIR
+    folders.push_back(RUVANTA_INSTALL_DATA_DIR);
+#endif
+#ifdef RUVANTA_BUILD_DATA_DIR
+    folders.push_back(RUVANTA_BUILD_DATA_DIR);
+#endif
+    std::vector<std::string> out;
+    for (const auto& f : folders) out.push_back((fs::path(f) / kStandardLibraryName).string());
+    return out;
+}
+
+}  // namespace
+
+std::string standardLibraryPath() {
+    return (fs::path(dataFolder()) / kStandardLibraryName).string();
+}
+
+std::optional<std::vector<LibraryIngredient>> readFeedFacts(const std::string& csvPath,
+                                                            std::string& error) {
+    std::ifstream in(csvPath, std::ios::binary);
+    if (!in) {
+        error = csvPath + ": 파일을 열 수 없습니다.";
+        return std::nullopt;
+    }
+    std::string line;
+    std::vector<std::string> cells;
+    if (!std::getline(in, line)) {
+        error = csvPath + ": 머리글 행이 없습니다.";
+        return std::nullopt;
+    }
+    if (line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);  // byte order mark
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    splitCsv(line, cells);
+
+    int categoryCol = -1, nameCol = -1;
+    std::vector<std::pair<int, std::string>> valueCols;  // CSV column -> nutrient
+    for (int i = 0; i < static_cast<int>(cells.size()); ++i) {
+        const std::string h = trim(cells[i]);
+        if (h == "category") {
+            categoryCol = i;
+        } else if (h == "name") {
+            nameCol = i;
+        } else if (h == "source") {
+            continue;
+        } else {
+            auto it = std::find_if(factColumns().begin(), factColumns().end(),
+                                   [&](const auto& c) { return c.first == h; });
+            if (it == factColumns().end()) {
+                error = csvPath + ": 알 수 없는 열(" + h + ")이 있습니다.";
+                return std::nullopt;
+            }
+            valueCols.emplace_back(i, it->second);
+        }
+    }
+    if (categoryCol < 0 || nameCol < 0) {
+        error = csvPath + ": category 열과 name 열이 있어야 합니다.";
+        return std::nullopt;
+    }
+
+    const auto& categories = ingredientCategories();
+    std::vector<LibraryIngredient> rows;
+    std::set<std::string> names;
+    int lineNo = 1;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (trim(line).empty()) continue;
+        const std::string where = csvPath + ":" + std::to_string(lineNo) + ": ";
+        if (!splitCsv(line, cells)) {
+            error = where + "따옴표가 닫히지 않았습니다.";
+            return std::nullopt;
+        }
+        auto cell = [&](int i) { return i < static_cast<int>(cells.size()) ? trim(cells[i]) : ""; };
+        LibraryIngredient row;
+        row.category = cell(categoryCol);
+        row.name = cell(nameCol);
+        if (row.name.empty()) {
+            error = where + "원료명이 비어 있습니다.";
+            return std::nullopt;
+        }
+        if (std::find(categories.begin(), categories.end(), row.category) == categories.end()) {
+            error = where + "원료구분(" + row.category + ")이 틀립니다.";
+            return std::nullopt;
+        }
+        if (!names.insert(row.name).second) {
+            error = where + "원료명(" + row.name + ")이 중복됩니다.";
+            return std::nullopt;
+        }
+        std::map<std::string, double> values;
+        for (const auto& [col, nutrient] : valueCols) {
+            const std::string text = cell(col);
+            if (text.empty()) continue;  // no source value: the cell stays empty
+            if (!isNumeric(text)) {
+                error = where + nutrient + " 값(" + text + ")이 숫자가 아닙니다.";
+                return std::nullopt;
+            }
+            values[nutrient] = R(valueOf(text), 2);
+        }
+        if (auto dm = values.find("건물"); dm != values.end()) values["수분"] = R(100 - dm->second, 2);
+        for (const auto& n : nutrientOrder())
+            if (auto v = values.find(n); v != values.end()) row.values.emplace_back(n, v->second);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+bool writeStandardLibrary(const std::string& path, const std::vector<LibraryIngredient>& rows,
+                          std::string& error) {
+    std::error_code ec;
+    fs::remove(fs::path(path), ec);
+    if (fs::exists(fs::path(path), ec)) {
+        error = path + ": " + std::make_error_code(std::errc::file_exists).message();
+        return false;
+    }
+    try {
+        SQLite::Database db(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        db.exec("PRAGMA journal_mode = DELETE");
+        db.exec("BEGIN");
+        ScriptedMessages messages;
+        if (!(create_원료구분(db, messages) && create_원료명(db, messages) &&
+              create_영양소명(db, messages) && create_원료성분표(db, messages))) {
+            error = messages.lastText();
+            db.exec("ROLLBACK");
+            return false;
+        }
+        SQLite::Statement addName(db, "INSERT INTO 원료명 (원료구분, 원료명) VALUES (?, ?)");
+        SQLite::Statement addValue(db,
+                                   "INSERT INTO 원료성분표 (원료명, 영양소명, 함량) VALUES (?, ?, ?)");
+        for (const auto& row : rows) {
+            addName.bind(1, row.category);
+            addName.bind(2, row.name);
+            addName.exec();
+            addName.reset();
+            for (const auto& [nutrient, value] : row.values) {
+                addValue.bind(1, row.name);
+                addValue.bind(2, nutrient);
+                addValue.bind(3, value);
+                addValue.exec();
+                addValue.reset();
+            }
+        }
+        db.exec("COMMIT");
+    } catch (const std::exception& e) {
+        error = path + ": " + e.what();
+        return false;
+    }
+    return true;
+}
+
+std::string locateShippedLibrary() {
+    for (const auto& candidate : shippedCandidates()) {
+        std::error_code ec;
+        if (fs::is_regular_file(fs::path(candidate), ec)) return candidate;
+    }
+    return {};
+}
+
+bool installStandardLibrary() {
+    const std::string target = standardLibraryPath();
+    std::error_code ec;
+    if (fs::exists(fs::path(target), ec)) return true;
+    const std::string shipped = locateShippedLibrary();
+    if (shipped.empty()) return false;
+    fs::copy_file(fs::path(shipped), fs::path(target), ec);
+    return !ec;
+}
+
+}  // namespace ruvanta
