@@ -168,7 +168,7 @@ void FormulationWorksheet::sizeComp() {
     int rows = kIngFirstRow + ingredientCount();
     int cols = static_cast<int>(nutrients.size());
     comp.resize(rows, cols, 0.0);
-    compMarked.resize(rows, cols, false);
+    compMarked.resize(rows, cols, 0);
     compChanges = 0;
 }
 

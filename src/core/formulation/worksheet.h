@@ -138,7 +138,7 @@ public:
     Matrix<double> comp;
     // Cells of comp taken over from the composition table at the last composition load,
     // same shape as comp; saving the group writes exactly these into its stored copy.
-    Matrix<bool> compMarked;
+    Matrix<char> compMarked;
     int compChanges = 0;    // number of marked cells
     int roughageCount = 0;  // ingredient rows of category 조사료 at the last ingredient load
 

@@ -1,0 +1,187 @@
+#include "formulation/group_params.h"
+
+#include <cmath>
+
+#include "shell/messages.h"
+#include "shell/numbers.h"
+
+namespace ruvanta {
+
+namespace {
+
+std::string shown(double v) { return v == 0 ? std::string() : numberText(v); }
+
+bool isWhole(double v) { return v == std::trunc(v); }
+
+bool fail(FormulationWorksheet& ws, int col, const std::string& text, Messages& messages) {
+    messages.show(text, Icon::Warning);
+    ws.pGrid.setCursor(kParamRow, col);
+    return false;
+}
+
+}  // namespace
+
+double paramValue(const FormulationWorksheet& ws, int col) { return ws.pGrid.value(kParamRow, col); }
+
+int paramKind(const FormulationWorksheet& ws) {
+    return ws.species.get축종코드(ws.pGrid.text(kParamRow, pcol::축종));
+}
+
+int paramStage(const FormulationWorksheet& ws) {
+    return ws.stages.seek사양단계(ws.pGrid.text(kParamRow, pcol::사양단계));
+}
+
+void showParams(FormulationWorksheet& ws, const GroupParams& p) {
+    Grid& g = ws.pGrid;
+    g.setText(kParamRow, pcol::축종, p.kind < 1 ? std::string() : ws.species.get축종명(p.kind));
+    g.setText(kParamRow, pcol::사양단계, p.stage);
+    g.setText(kParamRow, pcol::월령, shown(p.age));
+    g.setText(kParamRow, pcol::체중, shown(p.weight));
+    g.setText(kParamRow, pcol::일당증체, shown(p.gain));
+    g.setText(kParamRow, pcol::임신일수, shown(p.daysPregnant));
+    g.setText(kParamRow, pcol::분만후일수, shown(p.daysAfterCalving));
+    g.setText(kParamRow, pcol::산유량, shown(p.milk));
+    g.setText(kParamRow, pcol::수분하한, shown(p.moistureLow));
+    g.setText(kParamRow, pcol::수분상한, shown(p.moistureHigh));
+    g.setText(kParamRow, pcol::급여두수, shown(p.headCount));
+    g.setText(kParamRow, pcol::배합기용량, shown(p.mixerCapacity));
+    ws.showParamCols(p.kind);
+}
+
+GroupParams paramsOf(const FormulationWorksheet& ws) {
+    GroupParams p;
+    p.kind = paramKind(ws);
+    p.stage = ws.pGrid.text(kParamRow, pcol::사양단계);
+    p.age = paramValue(ws, pcol::월령);
+    p.weight = paramValue(ws, pcol::체중);
+    p.gain = paramValue(ws, pcol::일당증체);
+    p.daysPregnant = paramValue(ws, pcol::임신일수);
+    p.daysAfterCalving = paramValue(ws, pcol::분만후일수);
+    p.milk = paramValue(ws, pcol::산유량);
+    p.moistureLow = paramValue(ws, pcol::수분하한);
+    p.moistureHigh = paramValue(ws, pcol::수분상한);
+    p.headCount = paramValue(ws, pcol::급여두수);
+    p.mixerCapacity = paramValue(ws, pcol::배합기용량);
+    return p;
+}
+
+bool loadParams(FormulationWorksheet& ws, SQLite::Database& db, const std::string& group) {
+    auto p = readGroupParams(db, group);
+    if (!p) return false;
+    showParams(ws, *p);
+    return true;
+}
+
+void saveParams(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group) {
+    writeGroupParams(db, group, paramsOf(ws));
+}
+
+void load사양단계(FormulationWorksheet& ws, SQLite::Database& db, int kind) {
+    ws.stages.load(db, kind);
+    ws.pGrid.column(pcol::사양단계).comboList = ws.stages.names();
+}
+
+void setAgeDefault(FormulationWorksheet& ws, int s, int age) {
+    if (s < 0 || s >= ws.stages.size()) return;
+    StageDefaults d = ageDefault(ws.stages.entries[static_cast<size_t>(s)], age);
+    ws.pGrid.setText(kParamRow, pcol::월령, shown(d.age));
+    ws.pGrid.setText(kParamRow, pcol::체중, shown(d.weight));
+    ws.pGrid.setText(kParamRow, pcol::일당증체, shown(d.gain));
+}
+
+void setStageDefault(FormulationWorksheet& ws, int s) {
+    if (s < 0 || s >= ws.stages.size()) return;
+    StageDefaults d = stageDefault(ws.stages.entries[static_cast<size_t>(s)]);
+    setAgeDefault(ws, s, d.age);
+}
+
+bool checkParam(FormulationWorksheet& ws, int col, double value, Messages& messages) {
+    if (col < 0 || col >= pcol::count || ws.pGrid.column(col).hidden) return true;
+    const Stage* stage = nullptr;
+    if (int s = paramStage(ws); s >= 0) stage = &ws.stages.entries[static_cast<size_t>(s)];
+    switch (col) {
+        case pcol::축종:
+            if (!ws.species.contains(ws.pGrid.text(kParamRow, pcol::축종)))
+                return fail(ws, col, kMsgChooseKind, messages);
+            return true;
+        case pcol::사양단계:
+            return true;
+        case pcol::월령:
+            if (stage) {
+                if (!isWhole(value) || value < stage->startAge || value > stage->endAge)
+                    return fail(ws, col,
+                                "월령은 " + numberText(stage->startAge) + "~" + numberText(stage->endAge) +
+                                    " 범위의 정수이어야 합니다.",
+                                messages);
+            } else if (!isWhole(value) || value <= 0) {
+                // Without a stage there is no range: any positive whole age.
+                return fail(ws, col, "월령은 0보다 큰 정수이어야 합니다.", messages);
+            }
+            return true;
+        case pcol::체중: {
+            // Without a stage, the weight range of the kind stands in for the stage's.
+            double lo = 0, hi = 0;
+            bool ranged = false;
+            if (stage) {
+                lo = stage->startWeight;
+                hi = stage->endWeight;
+                ranged = true;
+            } else {
+                for (const auto& sp : ws.species.entries)
+                    if (sp.code == paramKind(ws) && sp.maxWeight > 0) {
+                        lo = sp.minWeight;
+                        hi = sp.maxWeight;
+                        ranged = true;
+                    }
+            }
+            if (ranged) {
+                if (!isWhole(value) || value < lo || value > hi)
+                    return fail(ws, col,
+                                "체중은 " + numberText(lo) + "~" + numberText(hi) + " 범위이어야 합니다.",
+                                messages);
+            } else if (!isWhole(value) || value <= 0) {
+                return fail(ws, col, "체중은 0보다 큰 정수이어야 합니다.", messages);
+            }
+            return true;
+        }
+        case pcol::일당증체:
+            if (value < 0.5 || value > 1.5) return fail(ws, col, kMsgGain, messages);
+            return true;
+        case pcol::임신일수:
+            if (!isWhole(value) || value < 0 || value > 285) return fail(ws, col, kMsgPregnant, messages);
+            return true;
+        case pcol::분만후일수:
+            if (!isWhole(value) || value < 0 || value > 180) return fail(ws, col, kMsgAfterCalving, messages);
+            return true;
+        case pcol::산유량:
+            if (value < 0 || value > 5) return fail(ws, col, kMsgMilk, messages);
+            return true;
+        case pcol::수분하한: {
+            bool ok = true;
+            if (value < 10 || value > 70) ok = fail(ws, col, kMsgMoistLowRange, messages);
+            if (value > paramValue(ws, pcol::수분상한)) ok = fail(ws, col, kMsgMoistLowOrder, messages);
+            return ok;
+        }
+        case pcol::수분상한: {
+            bool ok = true;
+            if (value < 10 || value > 70) ok = fail(ws, col, kMsgMoistHighRange, messages);
+            if (value < paramValue(ws, pcol::수분하한)) ok = fail(ws, col, kMsgMoistHighOrder, messages);
+            return ok;
+        }
+        case pcol::급여두수:
+            if (!isWhole(value) || value < 1) return fail(ws, col, kMsgHeadCount, messages);
+            return true;
+        case pcol::배합기용량:
+            if (!isWhole(value) || value < 10 || value > 10000) return fail(ws, col, kMsgMixer, messages);
+            return true;
+    }
+    return true;
+}
+
+bool checkAllParams(FormulationWorksheet& ws, Messages& messages) {
+    for (int c = pcol::축종; c <= pcol::배합기용량; ++c)
+        if (!checkParam(ws, c, c == pcol::축종 ? 0.0 : paramValue(ws, c), messages)) return false;
+    return true;
+}
+
+}  // namespace ruvanta

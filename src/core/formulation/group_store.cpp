@@ -1,0 +1,347 @@
+#include "formulation/group_store.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+
+#include <exception>
+
+#include "formulation/group_params.h"
+#include "formulation/requirement_writers.h"
+#include "shell/messages.h"
+#include "shell/numbers.h"
+
+namespace ruvanta {
+
+namespace {
+
+std::string emptyWhenZero(double v) { return v == 0 ? std::string() : numberText(v); }
+
+double columnValue(SQLite::Statement& q, const char* name) {
+    auto c = q.getColumn(name);
+    return c.isNull() ? 0.0 : c.getDouble();
+}
+
+// The value a cell shows, also for texts with thousands separators ("+1,234.50 ").
+double shownValue(const std::string& text) {
+    std::string plain;
+    for (char ch : text)
+        if (ch != ',') plain.push_back(ch);
+    return valueOf(plain);
+}
+
+}  // namespace
+
+bool statusCode(const std::string& text, int& code) {
+    if (text == "하한") { code = -1; return true; }
+    if (text.empty()) { code = 0; return true; }
+    if (text == "상한") { code = 1; return true; }
+    return false;
+}
+
+std::string statusTextOf(double code) {
+    if (code < 0) return "하한";
+    if (code > 0) return "상한";
+    return "";
+}
+
+bool load요구항목명(FormulationWorksheet& ws, SQLite::Database& db, Messages& messages) {
+    std::vector<RequirementItem> list;
+    SQLite::Statement q(db, "select * FROM 요구항목명 order by 표시순서, 요구항목");
+    while (q.executeStep()) {
+        RequirementItem item;
+        item.name = q.getColumn("요구항목").getString();
+        item.unit = q.getColumn("단위").getString();
+        list.push_back(std::move(item));
+    }
+    return ws.setRequirementItems(std::move(list), messages);
+}
+
+void load요구항목(FormulationWorksheet& ws, SQLite::Database& db, const std::string& group,
+                  Messages& messages) {
+    SQLite::Statement q(db, "select * from 요구항목 where 축군명 = ?");
+    q.bind(1, group);
+    bool any = false;
+    Grid& g = ws.rGrid;
+    while (q.executeStep()) {
+        any = true;
+        std::string item = q.getColumn("요구항목").getString();
+        int p = ws.find요구항목(item);
+        if (p < 0 || ws.reqRow(p) >= g.rows()) {
+            messages.show("요구항목 읽기오류: 요구항목명을 찾을 수 없습니다.\n" + item, Icon::Error);
+            break;
+        }
+        int r = ws.reqRow(p);
+        g.setText(r, rcol::요구량, numberText(columnValue(q, "요구량")));
+        g.setText(r, rcol::하한, numberText(columnValue(q, "요구량하한_P")));
+        g.setText(r, rcol::상한, numberText(columnValue(q, "요구량상한_P")));
+        g.setText(r, rcol::공급량, numberText(columnValue(q, "공급량")));
+        g.setText(r, rcol::편차, numberText(columnValue(q, "편차")));
+        g.setText(r, rcol::상태, statusTextOf(columnValue(q, "상태")));
+        // Two decimals, without thousands separators so the cell's value reads back whole.
+        double shadow = columnValue(q, "잠재가");
+        g.setText(r, rcol::잠재가, shadow == 0 ? std::string() : formatNumber(shadow, "0.00"));
+        set편차(ws, r);
+    }
+    if (!any) {
+        if (ws.pGrid.text(kParamRow, pcol::축종).empty())
+            messages.show(kMsgChooseKind, Icon::Warning);
+        return;
+    }
+    for (int c : {rcol::요구량, rcol::하한, rcol::상한, rcol::공급량, rcol::잠재가})
+        FormulationWorksheet::fitColFormat(g, c, 2);
+}
+
+void load원료선택(FormulationWorksheet& ws, SQLite::Database& db, const std::string& group) {
+    struct Row {
+        IngredientEntry entry;
+        double amount, lower, upper, share, cost, status, reduced;
+    };
+    std::vector<Row> rows;
+    auto read = [&](SQLite::Statement& q) {
+        while (q.executeStep()) {
+            Row r;
+            r.entry.category = q.getColumn("원료구분").getString();
+            r.entry.name = q.getColumn("원료명").getString();
+            r.amount = columnValue(q, "원물배합량");
+            r.lower = columnValue(q, "배합량하한");
+            r.upper = columnValue(q, "배합량상한");
+            r.share = columnValue(q, "원물배합비");
+            r.cost = columnValue(q, "금액");
+            r.status = columnValue(q, "상태");
+            r.reduced = columnValue(q, "할인가");
+            rows.push_back(std::move(r));
+        }
+    };
+    {
+        SQLite::Statement q(db, "select * from 원료선택 where 축군명 = ? and 원료구분 = '밑사료' order by 원료명");
+        q.bind(1, group);
+        read(q);
+    }
+    {
+        SQLite::Statement q(db,
+                            "select s.* from 원료선택 s join 원료구분 c on s.원료구분 = c.원료구분 "
+                            "where s.축군명 = ? and s.원료구분 <> '밑사료' "
+                            "order by c.표시순서, s.원료구분, s.원료명");
+        q.bind(1, group);
+        read(q);
+    }
+    ws.resetIngredientRows(static_cast<int>(rows.size()));
+    Grid& g = ws.iGrid;
+    int roughage = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row& x = rows[i];
+        int r = ws.ingRow(static_cast<int>(i));
+        ws.ingredients[i] = x.entry;
+        if (x.entry.category == k조사료) ++roughage;
+        g.setText(r, icol::원료구분, x.entry.category);
+        g.setText(r, icol::원료명, x.entry.name);
+        g.setText(r, icol::배합량, emptyWhenZero(x.amount));
+        g.setText(r, icol::하한, emptyWhenZero(x.lower));
+        g.setText(r, icol::상한, emptyWhenZero(x.upper));
+        g.setText(r, icol::배합비, emptyWhenZero(x.share));
+        g.setText(r, icol::금액, emptyWhenZero(x.cost));
+        g.setText(r, icol::상태, statusTextOf(x.status));
+        g.setText(r, icol::할인가, emptyWhenZero(x.reduced));
+    }
+    ws.roughageCount = roughage;
+    FormulationWorksheet::fitColFormat(g, icol::단가, 1);
+    FormulationWorksheet::fitColFormat(g, icol::배합량, 3);
+    FormulationWorksheet::fitColFormat(g, icol::하한, 3);
+    FormulationWorksheet::fitColFormat(g, icol::상한, 3);
+    FormulationWorksheet::fitColFormat(g, icol::금액, 1);
+    FormulationWorksheet::fitColFormat(g, icol::할인가, 2);
+    ws.status = CalcStatus::Saved;
+}
+
+void save원료선택(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group) {
+    const Grid& g = ws.iGrid;
+    SQLite::Statement find(db, "select count(*) from 원료선택 where 축군명 = ? and 원료명 = ?");
+    SQLite::Statement ins(db, "insert into 원료선택(축군명, 원료구분, 원료명) values (?, ?, ?)");
+    SQLite::Statement up(db,
+                         "update 원료선택 set 원물배합량 = ?, 배합량하한 = ?, 배합량상한 = ?, 원물배합비 = ?, "
+                         "금액 = ?, 할인가 = ? where 축군명 = ? and 원료명 = ?");
+    SQLite::Statement upStatus(db, "update 원료선택 set 상태 = ? where 축군명 = ? and 원료명 = ?");
+    for (int i = 0; i < ws.ingredientCount(); ++i) {
+        const IngredientEntry& e = ws.ingredients[static_cast<size_t>(i)];
+        if (e.name.empty()) continue;
+        int r = ws.ingRow(i);
+        find.reset();
+        find.bind(1, group);
+        find.bind(2, e.name);
+        find.executeStep();
+        bool exists = find.getColumn(0).getInt() > 0;
+        find.reset();
+        if (!exists) {
+            ins.reset();
+            ins.bind(1, group);
+            ins.bind(2, e.category);
+            ins.bind(3, e.name);
+            ins.exec();
+        }
+        up.reset();
+        up.bind(1, g.value(r, icol::배합량));
+        up.bind(2, g.value(r, icol::하한));
+        up.bind(3, g.value(r, icol::상한));
+        up.bind(4, g.value(r, icol::배합비));
+        up.bind(5, g.value(r, icol::금액));
+        up.bind(6, g.value(r, icol::할인가));
+        up.bind(7, group);
+        up.bind(8, e.name);
+        up.exec();
+        int code = 0;
+        if (statusCode(g.text(r, icol::상태), code)) {
+            upStatus.reset();
+            upStatus.bind(1, code);
+            upStatus.bind(2, group);
+            upStatus.bind(3, e.name);
+            upStatus.exec();
+        }
+    }
+}
+
+bool save원료가격(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group,
+                  Messages& messages) {
+    try {
+        SQLite::Transaction tx(db);
+        std::vector<std::string> groups;
+        {
+            SQLite::Statement q(db, "select 축군명 from 축군원료성분표 where 원료구분<> '밑사료' group by 축군명");
+            while (q.executeStep()) groups.push_back(q.getColumn(0).getString());
+        }
+        SQLite::Statement upCopy(db,
+                                 "update 축군원료성분표 set 함량 = ? where 축군명 = ? and 원료구분 = ? "
+                                 "and 원료명 = ? and 영양소명 = '단가'");
+        SQLite::Statement insCopy(db,
+                                  "insert into 축군원료성분표(축군명, 원료구분, 원료명, 영양소명, 함량) "
+                                  "values (?, ?, ?, '단가', ?)");
+        SQLite::Statement upLib(db, "update 원료성분표 set 함량 = ? where 원료명 = ? and 영양소명 = '단가'");
+        SQLite::Statement insLib(db, "insert into 원료성분표(원료명, 영양소명, 함량) values (?, '단가', ?)");
+        for (int i = 0; i < ws.ingredientCount(); ++i) {
+            const IngredientEntry& e = ws.ingredients[static_cast<size_t>(i)];
+            if (e.category == k밑사료) continue;
+            double price = ws.iGrid.value(ws.ingRow(i), icol::단가);
+            for (const auto& gname : groups) {
+                upCopy.reset();
+                upCopy.bind(1, price);
+                upCopy.bind(2, gname);
+                upCopy.bind(3, e.category);
+                upCopy.bind(4, e.name);
+                if (upCopy.exec() == 0 && gname == group) {
+                    insCopy.reset();
+                    insCopy.bind(1, gname);
+                    insCopy.bind(2, e.category);
+                    insCopy.bind(3, e.name);
+                    insCopy.bind(4, price);
+                    insCopy.exec();
+                }
+            }
+            upLib.reset();
+            upLib.bind(1, price);
+            upLib.bind(2, e.name);
+            if (upLib.exec() == 0) {
+                insLib.reset();
+                insLib.bind(1, e.name);
+                insLib.bind(2, price);
+                insLib.exec();
+            }
+        }
+        db.exec("delete from 축군원료성분표 where 함량 = 0");
+        db.exec("delete from 원료성분표 where 함량 = 0");
+        tx.commit();
+        return true;
+    } catch (const std::exception& e) {
+        messages.show(std::string("원료가격 저장 오류\n") + e.what(), Icon::Error);
+        return false;
+    }
+}
+
+void save축군원료성분표(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group) {
+    SQLite::Statement up(db,
+                         "update 축군원료성분표 set 함량 = ? where 축군명 = ? and 원료구분 = ? and 원료명 = ? "
+                         "and 영양소명 = ?");
+    SQLite::Statement ins(db,
+                          "insert into 축군원료성분표(축군명, 원료구분, 원료명, 영양소명, 함량) "
+                          "values (?, ?, ?, ?, ?)");
+    int nutrients = static_cast<int>(ws.nutrients.size());
+    for (int i = 0; i < ws.ingredientCount(); ++i) {
+        const IngredientEntry& e = ws.ingredients[static_cast<size_t>(i)];
+        int r = ws.ingRow(i);
+        if (e.name.empty() || r >= ws.compMarked.rows()) continue;
+        for (int j = 0; j < nutrients && j < ws.compMarked.cols(); ++j) {
+            if (!ws.compMarked(r, j)) continue;
+            const std::string& nutrient = ws.nutrients[static_cast<size_t>(j)].name;
+            up.reset();
+            up.bind(1, ws.comp(r, j));
+            up.bind(2, group);
+            up.bind(3, e.category);
+            up.bind(4, e.name);
+            up.bind(5, nutrient);
+            if (up.exec() == 0) {
+                ins.reset();
+                ins.bind(1, group);
+                ins.bind(2, e.category);
+                ins.bind(3, e.name);
+                ins.bind(4, nutrient);
+                ins.bind(5, ws.comp(r, j));
+                ins.exec();
+            }
+        }
+    }
+}
+
+bool save요구항목(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group,
+                  Messages& messages) {
+    try {
+        SQLite::Transaction tx(db);
+        SQLite::Statement find(db, "select count(*) from 요구항목 where 축군명 = ? and 요구항목 = ?");
+        SQLite::Statement ins(db, "insert into 요구항목(축군명, 요구항목) values (?, ?)");
+        SQLite::Statement up(db,
+                             "update 요구항목 set 요구량 = ?, 요구량하한_P = ?, 요구량상한_P = ?, 공급량 = ?, "
+                             "편차 = ?, 잠재가 = ? where 축군명 = ? and 요구항목 = ?");
+        SQLite::Statement upStatus(db, "update 요구항목 set 상태 = ? where 축군명 = ? and 요구항목 = ?");
+        const Grid& g = ws.rGrid;
+        for (size_t p = 0; p < ws.items.size(); ++p) {
+            const std::string& item = ws.items[p].name;
+            int r = ws.reqRow(static_cast<int>(p));
+            if (r >= g.rows()) break;
+            find.reset();
+            find.bind(1, group);
+            find.bind(2, item);
+            find.executeStep();
+            bool exists = find.getColumn(0).getInt() > 0;
+            find.reset();
+            if (!exists) {
+                ins.reset();
+                ins.bind(1, group);
+                ins.bind(2, item);
+                ins.exec();
+            }
+            up.reset();
+            up.bind(1, g.value(r, rcol::요구량));
+            up.bind(2, g.value(r, rcol::하한));
+            up.bind(3, g.value(r, rcol::상한));
+            up.bind(4, g.value(r, rcol::공급량));
+            up.bind(5, shownValue(g.text(r, rcol::편차)));
+            up.bind(6, shownValue(g.text(r, rcol::잠재가)));
+            up.bind(7, group);
+            up.bind(8, item);
+            up.exec();
+            int code = 0;
+            if (statusCode(g.text(r, rcol::상태), code)) {
+                upStatus.reset();
+                upStatus.bind(1, code);
+                upStatus.bind(2, group);
+                upStatus.bind(3, item);
+                upStatus.exec();
+            }
+        }
+        tx.commit();
+        return true;
+    } catch (const std::exception& e) {
+        messages.show(std::string("요구항목 저장 오류\n") + e.what(), Icon::Error);
+        return false;
+    }
+}
+
+}  // namespace ruvanta

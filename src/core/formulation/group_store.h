@@ -1,0 +1,55 @@
+#pragma once
+// Loading a livestock group's stored ration work into the worksheet and writing it back:
+// its requirement rows (요구항목), chosen ingredients (원료선택), prices (the 단가 of the
+// composition table and of every group's composition copy) and the composition cells
+// taken over at the last composition load (축군원료성분표).
+#include <string>
+
+#include "formulation/worksheet.h"
+
+namespace SQLite { class Database; }
+
+namespace ruvanta {
+
+class Messages;
+
+// Reads 요구항목명 into the requirement item list and finds the standard items; at the
+// first missing one shows its read error. Returns false then.
+bool load요구항목명(FormulationWorksheet& ws, SQLite::Database& db, Messages& messages);
+
+// Fills the requirement table from the group's 요구항목 rows. A group without rows shows
+// "축종을 선택하십시오." when no kind is chosen; a stored item the list lacks shows the read
+// error and ends the reading.
+void load요구항목(FormulationWorksheet& ws, SQLite::Database& db, const std::string& group,
+                  Messages& messages);
+
+// Fills the ingredient table and list from the group's 원료선택 rows: base feeds first by
+// name, then the others by category display order, category and name (rows of unknown
+// categories are left out); sets the roughage count, formats, colours, and the status
+// "저장된 자료". comp is sized for the new rows.
+void load원료선택(FormulationWorksheet& ws, SQLite::Database& db, const std::string& group);
+
+// Updates or adds the group's 원료선택 row of every named ingredient row.
+void save원료선택(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group);
+
+// In one transaction: the 단가 of every non-base-feed ingredient row into the composition
+// table and into every group's copy that has the row (the current group's copy gains it),
+// then deletes zero contents. On failure rolls back, shows "원료가격 저장 오류" and the
+// description, and returns false.
+bool save원료가격(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group,
+                  Messages& messages);
+
+// Writes the composition cells marked at the last composition load into the group's copy.
+void save축군원료성분표(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group);
+
+// In one transaction: one 요구항목 row per requirement item from the requirement table.
+// On failure rolls back, shows "요구항목 저장 오류" and the description, and returns false.
+bool save요구항목(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group,
+                  Messages& messages);
+
+// The stored code of a 상태 text ("하한" -1, "" 0, "상한" 1), nothing for another text;
+// and the text of a stored code.
+bool statusCode(const std::string& text, int& code);
+std::string statusTextOf(double code);
+
+}  // namespace ruvanta
