@@ -32,7 +32,7 @@ struct LpProblem {
     // Result of the last solve, n+2m entries each (artificials that left the basis: 0, 0, 0).
     std::vector<int> position;        // 0 basic, -1 nonbasic at lower bound, +1 at upper bound
     std::vector<double> value;        // the variable's value at the final point
-    std::vector<double> reducedCost;  // d_j of a nonbasic variable (phase-2 sign); 0 when basic
+    std::vector<double> reducedCost;  // d_j of a nonbasic variable at the last pricing; 0 when basic
     int iterations = 0;               // iterations the last solve took (phases 1 and 2 together)
 
     // Sizes every array for m rows and n columns, all values 0, names empty, no result.
@@ -48,7 +48,7 @@ struct LpProblem {
 enum class [[nodiscard]] SimplexStatus {
     Solved,          // phase 2 reached its optimum; the result is the optimal point
     Infeasible,      // phase 1 ended with total infeasibility above 0.0001; result = that point
-    IterationLimit,  // 32 767 iterations were done without an optimum; result = the last point
+    IterationLimit,  // 32 767 iterations (or the given cap) done without an optimum; result = last point
     TooLarge,        // n + 2m is 32 768 or more: refused, nothing solved, result all 0
     Malformed,       // m or n negative, or an array does not have its size: nothing solved
 };
@@ -71,7 +71,9 @@ inline constexpr double kLpPivotGuard = 0.000001;
 // Solves the problem in place with the bounded two-phase revised simplex and fills its result.
 // Writes one line per iteration through `log`: " ITERATION " followed by the iteration number
 // as " N " (so iteration 3 gives " ITERATION  3 ").
-SimplexStatus runSimplex(LpProblem& problem, const LpLineWriter& log);
+// `iterationLimit` caps the iterations (never above kLpMaxIterations; a lower cap serves tests).
+SimplexStatus runSimplex(LpProblem& problem, const LpLineWriter& log,
+                         int iterationLimit = kLpMaxIterations);
 
 // Text of a status for messages and logs ("solved", "infeasible", ...).
 const char* simplexStatusText(SimplexStatus status);

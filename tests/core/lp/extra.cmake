@@ -1,0 +1,5 @@
+# The simplex is checked against GLPK, used by the tests only.
+find_library(GLPK_LIBRARY glpk REQUIRED)
+find_path(GLPK_INCLUDE_DIR glpk.h REQUIRED)
+target_link_libraries(core_lp_tests PRIVATE ${GLPK_LIBRARY})
+target_include_directories(core_lp_tests PRIVATE ${GLPK_INCLUDE_DIR})

@@ -1,0 +1,166 @@
+// Small problems whose outcome shows the order of the simplex's choices, traced by hand.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lp/lp_problem.h"
+#include "lp_builders.h"
+
+namespace ruvanta {
+namespace {
+
+using lptest::Ingredient;
+using lptest::makeProblem;
+using lptest::resultCost;
+using lptest::Row;
+
+struct Outcome {
+    SimplexStatus status;
+    std::vector<std::string> lines;
+};
+
+Outcome solve(LpProblem& p, int limit = kLpMaxIterations) {
+    Outcome run{SimplexStatus::Malformed, {}};
+    run.status = runSimplex(p, [&](std::string_view line) { run.lines.emplace_back(line); }, limit);
+    return run;
+}
+
+// Every lower bound 0: the start is feasible, so phase 1 is skipped and the log counts
+// phase-2 iterations from 1. A by-product with a negative price enters first (a degenerate
+// step: the artificial leaves at 0), then the row variable pushes it to its upper limit.
+TEST(Simplex, FeasibleStartSkipsPhaseOneAndCountsFromOne) {
+    LpProblem p = makeProblem({{-1, 0, 5, {1}}}, {{0, 10}});
+    const Outcome run = solve(p);
+    ASSERT_EQ(run.status, SimplexStatus::Solved);
+    EXPECT_EQ(run.lines, (std::vector<std::string>{" ITERATION  1 ", " ITERATION  2 "}));
+    EXPECT_EQ(p.iterations, 2);
+    EXPECT_EQ(p.position[0], 1);
+    EXPECT_EQ(p.value[0], 5);
+    EXPECT_EQ(p.reducedCost[0], -1);  // one more kg allowed lowers the cost by 1
+    EXPECT_EQ(p.position[1], 0);      // the row variable is basic
+    EXPECT_EQ(p.value[1], 5);
+    EXPECT_EQ(p.position[2], 0);      // the artificial left the basis: 0, 0, 0
+    EXPECT_EQ(p.value[2], 0);
+}
+
+TEST(Simplex, NothingToImproveTakesNoIteration) {
+    LpProblem p = makeProblem({{3, 0, 5, {1}}, {2, 0, 5, {1}}}, {{0, 10}});
+    const Outcome run = solve(p);
+    ASSERT_EQ(run.status, SimplexStatus::Solved);
+    EXPECT_TRUE(run.lines.empty());
+    EXPECT_EQ(p.position[0], -1);
+    EXPECT_EQ(p.reducedCost[0], 3);
+    EXPECT_EQ(p.reducedCost[1], 2);
+}
+
+// One row, as fed between 2 and 10 kg, from two feeds that tie in phase 1.
+// First entry wins the tie: feed 0 enters, but its own upper limit of 1 kg comes before the
+// row's (bound flip, basis unchanged); then feed 1 enters and the artificial leaves. In
+// phase 2 the dear feed 0 leaves its upper limit for its lower one, again by a bound flip.
+// Had feed 1 won the tie, one iteration would have done it all.
+TEST(Simplex, FirstEntryWinsTieAndBoundFlipsKeepTheBasis) {
+    LpProblem p = makeProblem({{5, 0, 1, {1}}, {1, 0, 10, {1}}}, {{2, 10}});
+    const Outcome run = solve(p);
+    ASSERT_EQ(run.status, SimplexStatus::Solved);
+    EXPECT_EQ(p.iterations, 3);
+    EXPECT_EQ(run.lines.back(), " ITERATION  3 ");
+    EXPECT_EQ(p.position[0], -1);
+    EXPECT_EQ(p.value[0], 0);
+    EXPECT_EQ(p.reducedCost[0], 4);  // 4 won dearer than feed 1 per kg
+    EXPECT_EQ(p.position[1], 0);
+    EXPECT_EQ(p.value[1], 2);
+    EXPECT_EQ(p.position[2], -1);    // the row's lower limit binds
+    EXPECT_EQ(p.value[2], 2);
+    EXPECT_EQ(p.reducedCost[2], 1);  // shadow price: 1 won per kg more required
+    EXPECT_DOUBLE_EQ(resultCost(p), 2);
+}
+
+// Two rows: as fed exactly 10 kg (equal limits), protein at least 1200 g. Feed 0 is cheap
+// and poor (100 g/kg), feed 1 dear and rich (200 g/kg), feed 2 fixed at exactly 1 kg.
+TEST(Simplex, EqualLimitsOnRowsAndIngredients) {
+    LpProblem p = makeProblem({{100, 0, 20, {1, 100}}, {300, 0, 20, {1, 200}}, {50, 1, 1, {1, 0}}},
+                              {{10, 10}, {1200, 5000}});
+    ASSERT_EQ(solve(p).status, SimplexStatus::Solved);
+    // 9 kg from feeds 0 and 1 with 1200 g: x0 + x1 = 9, 100 x0 + 200 x1 = 1200.
+    EXPECT_NEAR(p.value[0], 6, 1e-9);
+    EXPECT_NEAR(p.value[1], 3, 1e-9);
+    EXPECT_EQ(p.value[2], 1);
+    EXPECT_NEAR(p.value[3], 10, 1e-9);
+    EXPECT_NEAR(p.value[4], 1200, 1e-9);
+    EXPECT_NEAR(resultCost(p), 600 + 900 + 50, 1e-9);
+    // Protein's lower limit binds at 2 won per g.
+    EXPECT_EQ(p.position[4], -1);
+    EXPECT_NEAR(p.reducedCost[4], 2, 1e-9);
+}
+
+// Protein required above what the richest feeds give at their upper amounts (900 g).
+TEST(Simplex, UnreachableRequirementIsInfeasible) {
+    LpProblem p = makeProblem({{100, 0, 10, {1, 50}}, {300, 0, 5, {1, 80}}}, {{0, 20}, {1000, 2000}});
+    const Outcome run = solve(p);
+    ASSERT_EQ(run.status, SimplexStatus::Infeasible);
+    // The final phase-1 point: both feeds at their limits, protein's artificial still basic
+    // with the 100 g that are missing.
+    EXPECT_EQ(p.value[0], 10);
+    EXPECT_EQ(p.value[1], 5);
+    const int artificial = p.n + p.m + 1;
+    EXPECT_EQ(p.position[artificial], 0);
+    EXPECT_NEAR(p.value[artificial], 100, 1e-9);
+}
+
+// Several rows that all block at 0 at once: the lowest row leaves, and the method goes on
+// through the degenerate steps to the optimum.
+TEST(Simplex, DegenerateTiesInTheRatioTest) {
+    LpProblem p = makeProblem({{-2, 0, 4, {1, 1, 1}}, {-3, 0, 4, {1, 2, 0}}, {1, 0, 4, {0, 1, 1}}},
+                              {{0, 6}, {0, 8}, {0, 5}});
+    ASSERT_EQ(solve(p).status, SimplexStatus::Solved);
+    // max 2 x0 + 3 x1 - x2 with x0 + x1 <= 6, x0 + 2 x1 <= 8 -> x0 = 4, x1 = 2.
+    EXPECT_NEAR(p.value[0], 4, 1e-9);
+    EXPECT_NEAR(p.value[1], 2, 1e-9);
+    EXPECT_NEAR(p.value[2], 0, 1e-9);
+    EXPECT_NEAR(resultCost(p), -14, 1e-9);
+}
+
+TEST(Simplex, IterationCapStopsWithTheLastPoint) {
+    LpProblem p = makeProblem({{5, 0, 1, {1}}, {1, 0, 10, {1}}}, {{2, 10}});
+    const Outcome run = solve(p, 2);
+    EXPECT_EQ(run.status, SimplexStatus::IterationLimit);
+    EXPECT_EQ(run.lines.size(), 2u);
+    EXPECT_EQ(p.iterations, 2);
+    // The point after phase 1: feed 0 flipped to its upper limit, feed 1 made up the rest.
+    EXPECT_EQ(p.position[0], 1);
+    EXPECT_EQ(p.value[0], 1);
+    EXPECT_EQ(p.value[1], 1);
+}
+
+TEST(Simplex, RefusesProblemsTooLargeForItsIndices) {
+    LpProblem fits = makeProblem({}, {{0, 1}});
+    fits.resize(1, kLpMaxVariables - 2);  // n + 2m = 32767
+    for (int j = 0; j < fits.n; ++j) {
+        fits.a(0, j) = 1;
+        fits.C[static_cast<size_t>(j)] = 1 + j % 7;
+        fits.UB[static_cast<size_t>(j)] = 1;
+    }
+    fits.a(0, fits.n) = -1;
+    fits.LB[static_cast<size_t>(fits.n)] = 2;
+    fits.UB[static_cast<size_t>(fits.n)] = 3;
+    EXPECT_EQ(runSimplex(fits, {}), SimplexStatus::Solved);
+    EXPECT_DOUBLE_EQ(resultCost(fits), 2);
+
+    LpProblem big;
+    big.resize(1, kLpMaxVariables - 1);  // n + 2m = 32768
+    EXPECT_EQ(runSimplex(big, {}), SimplexStatus::TooLarge);
+    EXPECT_EQ(big.value.size(), 32768u);
+}
+
+TEST(Simplex, RefusesArraysThatDoNotMatchTheSize) {
+    LpProblem p = makeProblem({{1, 0, 1, {1}}}, {{0, 1}});
+    p.UB.pop_back();
+    EXPECT_EQ(runSimplex(p, {}), SimplexStatus::Malformed);
+    p = makeProblem({{1, 0, 1, {1}}}, {{0, 1}});
+    p.m = 2;
+    EXPECT_EQ(runSimplex(p, {}), SimplexStatus::Malformed);
+}
+
+}  // namespace
+}  // namespace ruvanta
