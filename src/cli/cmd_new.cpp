@@ -1,0 +1,57 @@
+// ruvanta-cli new FARM.mdb [--overwrite]
+// Creates a farm data file as 새 농장 등록 does: the twelve tables with their seed rows and
+// the standard library's ingredients. An existing file is replaced only with --overwrite,
+// and is then kept as its .dbk backup.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "command.h"
+#include "farmfile/farm_commands.h"
+#include "farmfile/farm_db.h"
+#include "farmfile/standard_library.h"
+#include "shell/scripted_messages.h"
+
+namespace ruvanta::cli {
+namespace {
+
+void printMessages(const ScriptedMessages& messages) {
+    for (const auto& m : messages.log) std::fprintf(stderr, "%s\n", m.text.c_str());
+}
+
+int runNew(const std::vector<std::string>& args) {
+    const auto files = positional(args);
+    if (files.size() != 1) {
+        std::fprintf(stderr, "사용법: ruvanta-cli new FARM.mdb [--overwrite]\n");
+        return 2;
+    }
+    if (hasFlag(args, "--demo")) {
+        // The example groups are written by the formulation core once it offers them.
+        std::fprintf(stderr, "--demo: 예제 축군 자료는 아직 제공되지 않습니다.\n");
+        return 2;
+    }
+    std::error_code ec;
+    const std::string path = std::filesystem::absolute(files[0], ec).string();
+
+    // As on the program's first start: the shipped library goes into the Data folder.
+    installStandardLibrary();
+
+    ScriptedMessages messages;
+    messages.files.push_back(path);  // the file dialog's answer
+    if (hasFlag(args, "--overwrite")) {
+        messages.answers.push_back(Answer::Yes);  // "... 이미 있습니다.  덮어 쓸까요?"
+        messages.answers.push_back(Answer::Yes);  // "농장명이 중복됩니다. ..."
+    }
+    FarmDb farm;
+    FarmCommandContext ctx{farm, messages, {}};
+    const FarmCommandResult result = mnu새_농장_등록_Click(ctx);
+    printMessages(messages);
+    return result.status == FarmCommandStatus::Done && !result.openedPath.empty() ? 0 : 1;
+}
+
+const bool registered =
+    addCommand({"new", "new FARM.mdb [--overwrite]", runNew});
+
+}  // namespace
+}  // namespace ruvanta::cli
