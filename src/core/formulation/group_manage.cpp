@@ -1,0 +1,197 @@
+#include "formulation/group_manage.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+
+#include <exception>
+
+#include "shell/messages.h"
+
+namespace ruvanta {
+
+namespace {
+
+constexpr const char* kGroupColumn = "축군명";
+
+// A name as an SQL identifier: in double quotes, inner quotes doubled.
+std::string quoted(const std::string& name) {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::vector<std::string> columnsOf(SQLite::Database& db, const std::string& table) {
+    std::vector<std::string> cols;
+    SQLite::Statement q(db, "select name from pragma_table_info(?)");
+    q.bind(1, table);
+    while (q.executeStep()) cols.push_back(q.getColumn(0).getString());
+    return cols;
+}
+
+// The title every "no group" message of a command bears; false when the command may go on.
+bool refuseWithoutGroup(RationWindowModel& w, const char* title) {
+    if (w.groups.empty()) {
+        w.messages().show("등록된 축군이 없습니다.", Icon::Warning, title);
+        return true;
+    }
+    if (w.chosenGroup().empty()) {
+        w.messages().show("먼저 축군을 선택하십시오.", Icon::Warning, title);
+        return true;
+    }
+    return false;
+}
+
+// The save question of add and save-as; false when cancelled.
+bool settleUnsaved(RationWindowModel& w) {
+    if (!w.ws.unsaved) return true;
+    Answer a = w.askSave("현재축군의 변경된 자료를 저장할까요?");
+    if (a == Answer::Cancel) return false;
+    if (a == Answer::Yes) w.cmd저장_Click();
+    else w.ws.unsaved = false;
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::string> tablesWithGroupColumn(SQLite::Database& db) {
+    std::vector<std::string> tables;
+    {
+        SQLite::Statement q(db, "select name from sqlite_master where type = 'table' order by name");
+        while (q.executeStep()) tables.push_back(q.getColumn(0).getString());
+    }
+    std::vector<std::string> out;
+    for (const auto& t : tables)
+        for (const auto& c : columnsOf(db, t))
+            if (c == kGroupColumn) {
+                out.push_back(t);
+                break;
+            }
+    return out;
+}
+
+void addGroup(SQLite::Database& db, const std::string& name) {
+    SQLite::Transaction tx(db);
+    db.exec("update 축군명 set 최근축군 =  False");
+    SQLite::Statement n(db, "insert into 축군명(축군명, 최근축군) values (?, True)");
+    n.bind(1, name);
+    n.exec();
+    SQLite::Statement p(db,
+                        "insert into 축군(축군명, 월령, 임신일수, 분만후일수, 산유량) values (?, 10, 222, 45, 4.34)");
+    p.bind(1, name);
+    p.exec();
+    tx.commit();
+}
+
+void renameGroup(SQLite::Database& db, const std::string& from, const std::string& to) {
+    SQLite::Transaction tx(db);
+    for (const auto& t : tablesWithGroupColumn(db)) {
+        SQLite::Statement q(db, "update " + quoted(t) + " set 축군명 = ? where 축군명 = ?");
+        q.bind(1, to);
+        q.bind(2, from);
+        q.exec();
+    }
+    tx.commit();
+}
+
+void deleteGroup(SQLite::Database& db, const std::string& name) {
+    SQLite::Transaction tx(db);
+    for (const auto& t : tablesWithGroupColumn(db)) {
+        SQLite::Statement q(db, "delete from " + quoted(t) + " where 축군명 = ?");
+        q.bind(1, name);
+        q.exec();
+    }
+    tx.commit();
+}
+
+void copyGroup(SQLite::Database& db, const std::string& from, const std::string& to) {
+    SQLite::Transaction tx(db);
+    db.exec("update 축군명 set 최근축군 =  False");
+    for (const char* t : {"축군명", "축군", "원료선택", "축군원료성분표", "요구항목"}) {
+        std::string cols, values;
+        for (const auto& c : columnsOf(db, t)) {
+            if (!cols.empty()) {
+                cols += ", ";
+                values += ", ";
+            }
+            cols += quoted(c);
+            values += c == kGroupColumn ? std::string("?") : quoted(c);
+        }
+        SQLite::Statement q(db, "insert into " + quoted(t) + " (" + cols + ") select " + values + " from " +
+                                    quoted(t) + " where 축군명 = ?");
+        q.bind(1, to);
+        q.bind(2, from);
+        q.exec();
+    }
+    tx.commit();
+}
+
+void cmd축군_추가_Click(RationWindowModel& w, const GroupNameDialog& dialog) {
+    if (!settleUnsaved(w)) return;
+    auto name = dialog("축군 추가", "");
+    if (!name) return;
+    try {
+        addGroup(w.farm().db(), *name);
+    } catch (const std::exception& e) {
+        w.messages().show(std::string("축군 추가:") + e.what(), Icon::Error);
+        return;
+    }
+    w.messages().processEvents();
+    w.fill축군목록(*name);
+    w.focus = RationControl::ParamTable;
+}
+
+void cmd축군명_수정_Click(RationWindowModel& w, const GroupNameDialog& dialog) {
+    if (refuseWithoutGroup(w, "축군명 수정")) return;
+    std::string old = w.chosenGroup();
+    auto name = dialog("축군명 수정", old);
+    if (!name || *name == old) return;
+    try {
+        renameGroup(w.farm().db(), old, *name);
+    } catch (const std::exception& e) {
+        w.messages().show(std::string("축군명 수정:") + e.what(), Icon::Error);
+        return;
+    }
+    w.fill축군목록(*name);
+}
+
+void cmd축군_삭제_Click(RationWindowModel& w) {
+    if (refuseWithoutGroup(w, "축군명 삭제")) return;
+    std::string name = w.chosenGroup();
+    if (w.messages().ask("축군(" + name + ")을 삭제하시겠습니까?", Buttons::YesNo, Answer::No, Icon::Question,
+                         "축군 삭제") != Answer::Yes)
+        return;
+    w.ws.unsaved = false;
+    try {
+        deleteGroup(w.farm().db(), name);
+    } catch (const std::exception& e) {
+        w.messages().show(std::string("축군 삭제:") + e.what(), Icon::Error);
+        return;
+    }
+    w.fill축군목록("");
+}
+
+void cmd축군_다른_이름으로_저장_Click(RationWindowModel& w, const GroupNameDialog& dialog) {
+    if (refuseWithoutGroup(w, "축군 다른이름으로 저장")) return;
+    if (!settleUnsaved(w)) return;
+    std::string old = w.chosenGroup();
+    auto name = dialog("축군 다른이름으로 저장", old);
+    while (true) {
+        if (!name) return;
+        if (*name != old) break;
+        w.messages().show("현재축군과 다른 축군명을 입력하세요.", Icon::Warning);
+        name = dialog("축군명 입력", "");
+    }
+    try {
+        copyGroup(w.farm().db(), old, *name);
+    } catch (const std::exception& e) {
+        w.messages().show(std::string("축군 다른이름으로 저장:") + e.what(), Icon::Error);
+        return;
+    }
+    w.fill축군목록(*name);
+}
+
+}  // namespace ruvanta

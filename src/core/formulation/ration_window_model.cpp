@@ -1,0 +1,546 @@
+#include "formulation/ration_window_model.h"
+
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+
+#include <cmath>
+#include <exception>
+
+#include "animals/group_params.h"
+#include "formulation/evaluation.h"
+#include "formulation/group_params.h"
+#include "formulation/group_store.h"
+#include "formulation/model_assembly.h"
+#include "formulation/requirement_writers.h"
+#include "formulation/solve.h"
+#include "shell/numbers.h"
+
+namespace ruvanta {
+
+namespace {
+
+std::string shown(double v) { return v == 0 ? std::string() : numberText(v); }
+
+}  // namespace
+
+RationWindowModel::RationWindowModel(FarmDb& farm, Messages& messages, SolveRunOptions solveOptions)
+    : farm_(farm), messages_(messages), solveOptions_(std::move(solveOptions)) {}
+
+const std::string& RationWindowModel::chosenGroup() const {
+    static const std::string none;
+    if (listIndex < 0 || listIndex >= static_cast<int>(groups.size())) return none;
+    return groups[static_cast<size_t>(listIndex)];
+}
+
+void RationWindowModel::enableKindCommands(bool on) {
+    ws.rGrid.enabled = on;
+    ws.iGrid.enabled = on;
+    commands.standard = commands.calculate = commands.select = commands.print = commands.printMenu = on;
+    if (on) calcButtonEnabled = true;
+}
+
+void RationWindowModel::evaluate() { evalRation(ws, messages_); }
+
+// ---- Opening, the group list, loading ------------------------------------------------
+
+void RationWindowModel::open() {
+    ws.species.load(farm_.db());
+    load요구항목명(ws, farm_.db(), messages_);
+    fill축군목록("");
+    if (groups.empty()) messages_.show(kMsgNoGroups, Icon::Warning);
+}
+
+void RationWindowModel::fill축군목록(const std::string& name) {
+    ws.setupTables();
+    ws.pGrid.column(pcol::축종).comboList = ws.species.names();
+    enableKindCommands(false);
+    calcButtonEnabled = false;
+    ws.unsaved = false;
+    ws.rationEdited = false;
+    cur축군명.clear();
+    groups.clear();
+    listIndex = -1;
+
+    int recent = -1;
+    SQLite::Statement q(farm_.db(), "select * FROM 축군명 order by 축군명");
+    while (q.executeStep()) {
+        groups.push_back(q.getColumn("축군명").getString());
+        auto flag = q.getColumn("최근축군");
+        if (!flag.isNull() && flag.getInt() != 0) recent = static_cast<int>(groups.size()) - 1;
+    }
+    if (groups.empty()) return;
+    int chosen = -1;
+    if (!name.empty())
+        for (size_t i = 0; i < groups.size(); ++i)
+            if (groups[i] == name) chosen = static_cast<int>(i);
+    if (chosen < 0) chosen = recent >= 0 ? recent : 0;
+    listIndex = chosen;
+    select축군(groups[static_cast<size_t>(chosen)]);
+}
+
+bool RationWindowModel::select축군(const std::string& name) {
+    auto showInList = [&](const std::string& n) {
+        listIndex = -1;
+        for (size_t i = 0; i < groups.size(); ++i)
+            if (groups[i] == n) listIndex = static_cast<int>(i);
+    };
+    if (name == cur축군명) return true;
+    if (ws.unsaved) {
+        Answer a = askSave(kAskSaveSwitch);
+        if (a == Answer::Cancel) {
+            showInList(cur축군명);
+            return false;
+        }
+        if (a == Answer::Yes) cmd저장_Click();
+    }
+    try {
+        SQLite::Transaction tx(farm_.db());
+        farm_.db().exec("update 축군명 set 최근축군 =  False");
+        SQLite::Statement set(farm_.db(), "update 축군명 set 최근축군 = True where 축군명 = ?");
+        set.bind(1, name);
+        set.exec();
+        tx.commit();
+    } catch (const std::exception& e) {
+        // The tables still show the previous group: it stays the current one, so a later
+        // save cannot write its worksheet under the name that was chosen.
+        messages_.show(std::string("최근축군 설정:") + e.what(), Icon::Error);
+        showInList(cur축군명);
+        return false;
+    }
+    cur축군명 = name;
+    showInList(name);
+    loadGroup(name);
+    return true;
+}
+
+void RationWindowModel::loadGroup(const std::string& name) {
+    SQLite::Database& db = farm_.db();
+    // Start from empty tables, so nothing of the group shown before can remain.
+    ws.setupTables();
+    ws.pGrid.column(pcol::축종).comboList = ws.species.names();
+    loadParams(ws, db, name);
+    load요구항목(ws, db, name, messages_);
+    loadNutrients(ws, db, messages_);
+    load원료선택(ws, db, name);
+    loadComposition(ws, db, name, messages_);
+    evaluate();
+    ws.pGrid.enabled = true;
+    int kind = paramKind(ws);
+    enableKindCommands(kind > 0);
+    load사양단계(ws, db, kind);
+    ws.unsaved = false;
+    ws.rationEdited = false;
+}
+
+// ---- Commands ------------------------------------------------------------------------
+
+void RationWindowModel::calc배합비() {
+    calcButtonEnabled = false;
+    messages_.setBusy(true);
+    messages_.processEvents();
+    auto stop = [&] {
+        calcButtonEnabled = true;
+        messages_.setBusy(false);
+    };
+    if (groups.empty()) {
+        messages_.show(kMsgAddGroup, Icon::Warning);
+        return stop();
+    }
+    if (ws.pGrid.text(kParamRow, pcol::축종).empty()) {
+        messages_.show(kMsgChooseKind, Icon::Warning);
+        return stop();
+    }
+    if (ws.ingredientCount() == 0) {
+        messages_.show(kMsgChooseIngredients, Icon::Warning);
+        return stop();
+    }
+    if (!checkAllParams(ws, messages_)) {
+        focus = RationControl::ParamTable;
+        return stop();
+    }
+    lastSolve = solveLp(ws, cur축군명, messages_, solveOptions_);
+    if (lastSolve.outcome == SolveOutcome::Solved || lastSolve.outcome == SolveOutcome::Infeasible) {
+        ws.status = lastSolve.success() ? CalcStatus::Done : CalcStatus::Infeasible;
+        evaluate();
+        ws.rationEdited = true;
+    }
+    messages_.beep();
+    messages_.processEvents();
+    stop();
+    focus = actCtl;
+}
+
+void RationWindowModel::cmd저장_Click() {
+    if (cur축군명.empty()) return;
+    BusyGuard busy(messages_);
+    SQLite::Database& db = farm_.db();
+    bool ok = true;
+    auto step = [&](const char* label, const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            messages_.show(std::string(label) + "\n" + e.what(), Icon::Error);
+            ok = false;
+        }
+    };
+    step("축군 저장 오류", [&] { saveParams(ws, db, cur축군명); });
+    step("원료선택 저장 오류", [&] { save원료선택(ws, db, cur축군명); });
+    if (!save원료가격(ws, db, cur축군명, messages_)) ok = false;
+    if (ws.compChanges > 0)
+        step("축군원료성분표 저장 오류", [&] { save축군원료성분표(ws, db, cur축군명); });
+    if (!save요구항목(ws, db, cur축군명, messages_)) ok = false;
+    // A part that could not be written keeps the window unsaved, so the user can try again.
+    if (ok) {
+        ws.unsaved = false;
+        ws.rationEdited = false;
+    }
+}
+
+Answer RationWindowModel::askSave(const std::string& text) {
+    return messages_.ask(text, Buttons::YesNoCancel, Answer::Yes, Icon::None);
+}
+
+void RationWindowModel::flush원료() {
+    BusyGuard busy(messages_);
+    SQLite::Database& db = farm_.db();
+    load원료선택(ws, db, cur축군명);
+    loadComposition(ws, db, cur축군명, messages_);
+    bool wasUnsaved = ws.unsaved;
+    evaluate();
+    ws.unsaved = wasUnsaved;
+    ws.rationEdited = false;
+    if (ws.iGrid.enabled) focus = RationControl::IngredientTable;
+}
+
+bool RationWindowModel::cmd원료_선택_Click(const std::function<bool()>& showSelection) {
+    if (chosenGroup().empty() || cur축군명.empty()) {
+        messages_.beep();
+        messages_.show(kMsgRegisterGroupFirst, Icon::Warning);
+        return false;
+    }
+    if (ws.rationEdited) {
+        Answer a = askSave(kAskSave);
+        if (a == Answer::Cancel) return false;
+        if (a == Answer::Yes) cmd저장_Click();
+    }
+    if (showSelection && showSelection()) flush원료();
+    return true;
+}
+
+bool RationWindowModel::cmd인쇄_Click(const std::function<void()>& showReport) {
+    if (ws.status == CalcStatus::NeedsRecalc &&
+        messages_.ask(kAskPrintAnyway, Buttons::YesNo, Answer::Yes, Icon::None) != Answer::Yes)
+        return false;
+    if (ws.unsaved) {
+        Answer a = askSave(kAskSave);
+        if (a == Answer::Cancel) return false;
+        if (a == Answer::Yes) cmd저장_Click();
+    }
+    if (showReport) showReport();
+    return true;
+}
+
+bool RationWindowModel::queryUnload(UnloadMode mode) {
+    if (mode == UnloadMode::AppShutdown) {
+        if (!cur축군명.empty()) cmd저장_Click();
+        return false;
+    }
+    if (ws.unsaved) {
+        Answer a = askSave(kAskSave);
+        if (a == Answer::Cancel) return true;
+        if (a == Answer::Yes) cmd저장_Click();
+        else ws.unsaved = false;
+    }
+    return false;
+}
+
+void RationWindowModel::cmd표준_요구량_Click() {
+    if (ws.pGrid.text(kParamRow, pcol::축종).empty()) {
+        messages_.show(kMsgChooseKind, Icon::Warning);
+        return;
+    }
+    int s = paramStage(ws);
+    if (s >= 0) setStageDefault(ws, s);
+    put표준요구량(ws, paramKind(ws));
+}
+
+void RationWindowModel::focusLost(RationControl control) {
+    if (control == RationControl::GroupList || control == RationControl::ParamTable ||
+        control == RationControl::RequirementTable || control == RationControl::IngredientTable)
+        actCtl = control;
+}
+
+// ---- Parameter table -----------------------------------------------------------------
+
+bool RationWindowModel::canEdit(const Grid& table, int row, int col) const {
+    if (!table.enabled || row < table.fixedRows() || row >= table.rows() || col < 0 || col >= table.cols())
+        return false;
+    if (table.column(col).hidden) return false;
+    return table.isEditable(row, col);
+}
+
+bool RationWindowModel::editParam(int row, int col, const std::string& text) {
+    if (row != kParamRow || !canEdit(ws.pGrid, row, col)) return false;
+    if (col == pcol::축종) {
+        chooseKind(text);
+        return true;
+    }
+    if (col == pcol::사양단계) {
+        chooseStage(text);
+        return true;
+    }
+    Grid& g = ws.pGrid;
+    const std::string old = g.text(row, col);
+    if (text == old) return true;
+    double value = R(valueOf(text), 2);
+    if (!checkParam(ws, col, value, messages_)) {
+        focus = RationControl::ParamTable;
+        return false;
+    }
+    g.setText(row, col, text);
+    ws.unsaved = true;
+    bool zero = valueOf(text) == 0;
+    switch (col) {
+        case pcol::월령: {
+            if (zero) g.setText(row, col, "");
+            int s = paramStage(ws);
+            if (s >= 0) setAgeDefault(ws, s, static_cast<int>(std::floor(valueOf(text))));
+            put표준요구량(ws, paramKind(ws));
+            break;
+        }
+        case pcol::체중:
+        case pcol::일당증체:
+        case pcol::임신일수:
+        case pcol::분만후일수:
+        case pcol::산유량:
+            if (zero) g.setText(row, col, "");
+            put표준요구량(ws, paramKind(ws));
+            break;
+        case pcol::수분하한:
+        case pcol::수분상한:
+            if (zero) g.setText(row, col, "");
+            put수분요구량(ws);
+            break;
+        default: break;
+    }
+    return true;
+}
+
+void RationWindowModel::chooseKind(const std::string& name) {
+    Grid& g = ws.pGrid;
+    if (name == g.text(kParamRow, pcol::축종)) return;
+    g.setText(kParamRow, pcol::축종, name);
+    int code = ws.species.get축종코드(name);
+    if (code > 0) enableKindCommands(true);
+    ws.showParamCols(code);
+    load사양단계(ws, farm_.db(), code);
+    ws.unsaved = true;
+    if (!ws.stages.empty()) {
+        g.setText(kParamRow, pcol::사양단계, ws.stages.entries.front().name);
+        setStageDefault(ws, 0);
+        put표준요구량(ws, code);
+    }
+}
+
+void RationWindowModel::chooseStage(const std::string& name) {
+    Grid& g = ws.pGrid;
+    if (name == g.text(kParamRow, pcol::사양단계)) return;
+    g.setText(kParamRow, pcol::사양단계, name);
+    ws.unsaved = true;
+    setStageDefault(ws, ws.stages.seek사양단계(name));
+    put표준요구량(ws, paramKind(ws));
+}
+
+void RationWindowModel::deleteParam(int row, int col) {
+    if (row != kParamRow || !canEdit(ws.pGrid, row, col)) return;
+    Grid& g = ws.pGrid;
+    int kind = paramKind(ws);
+    double v = g.value(row, col);
+    switch (col) {
+        case pcol::월령:
+        case pcol::체중:
+        case pcol::일당증체: {
+            ws.unsaved = true;
+            int s = paramStage(ws);
+            if (s >= 0) setStageDefault(ws, s);
+            put표준요구량(ws, kind);
+            break;
+        }
+        case pcol::임신일수:
+            if (v != 0) {
+                g.setText(row, col, "");
+                put표준요구량(ws, kind);
+            }
+            break;
+        case pcol::분만후일수:
+            if (v != 45) {
+                g.setText(row, col, "45");
+                g.setText(row, pcol::산유량, shown(getMilkYield(kind, 45)));
+                put표준요구량(ws, kind);
+            }
+            break;
+        case pcol::산유량: {
+            double m = getMilkYield(kind, static_cast<int>(g.value(row, pcol::분만후일수)));
+            if (v != m) {
+                g.setText(row, col, shown(m));
+                put표준요구량(ws, kind);
+            }
+            break;
+        }
+        case pcol::수분하한:
+            if (v != 25) {
+                g.setText(row, col, "25");
+                if (25 > g.value(row, pcol::수분상한)) g.setText(row, pcol::수분상한, "25");
+                ws.unsaved = true;
+                put수분요구량(ws);
+            }
+            break;
+        case pcol::수분상한:
+            if (v != 40) {
+                g.setText(row, col, "40");
+                if (40 < g.value(row, pcol::수분하한)) g.setText(row, pcol::수분하한, "40");
+                ws.unsaved = true;
+                put수분요구량(ws);
+            }
+            break;
+        case pcol::급여두수:
+            if (v != 1) {
+                g.setText(row, col, "1");
+                ws.unsaved = true;
+            }
+            break;
+        case pcol::배합기용량:
+            if (v != 1000) {
+                g.setText(row, col, "1000");
+                ws.unsaved = true;
+            }
+            break;
+        default: break;
+    }
+}
+
+// ---- Requirement table ---------------------------------------------------------------
+
+bool RationWindowModel::editRequirement(int row, int col, const std::string& text) {
+    Grid& g = ws.rGrid;
+    if (col < rcol::요구량 || col > rcol::상한 || !canEdit(g, row, col)) return false;
+    const std::string old = g.text(row, col);
+    if (text == old) return true;
+    double value = R(valueOf(text), 2);
+    int p = row - kReqFirstRow;
+    if (col == rcol::요구량) {
+        g.setText(row, rcol::하한, numberText(ws.defaultLower(p)));
+        g.setText(row, rcol::상한, numberText(ws.defaultUpper(p)));
+        if (p == ws.pos건물섭취량 && ws.pos원물섭취량 >= 0 && ws.pos수분함량 >= 0) {
+            double moisture = g.value(ws.reqRow(ws.pos수분함량), rcol::요구량);
+            if (moisture != 100)
+                g.setText(ws.reqRow(ws.pos원물섭취량), rcol::요구량, numberText(R(value / (100 - moisture) * 100, 2)));
+        }
+        FormulationWorksheet::fitColFormat(g, rcol::하한, 2);
+        FormulationWorksheet::fitColFormat(g, rcol::상한, 2);
+    } else if (col == rcol::하한 && value > g.value(row, rcol::상한)) {
+        messages_.show(kMsgReqLowerAboveUpper, Icon::Warning);
+        focus = RationControl::RequirementTable;
+        return false;
+    } else if (col == rcol::상한 && g.value(row, rcol::하한) > value) {
+        messages_.show(kMsgReqUpperBelowLower, Icon::Warning);
+        focus = RationControl::RequirementTable;
+        return false;
+    }
+    g.setText(row, col, numberText(value));
+    if (g.text(row, col) != old) {
+        if (value == 0) g.setText(row, col, "");
+        ws.unsaved = true;
+        set편차(ws, row);
+        ws.status = CalcStatus::NeedsRecalc;
+        FormulationWorksheet::fitColFormat(g, col, 2);
+    }
+    return true;
+}
+
+void RationWindowModel::deleteRequirement(int row, int col) {
+    Grid& g = ws.rGrid;
+    if (col < rcol::요구량 || col > rcol::상한 || !canEdit(g, row, col)) return;
+    int p = row - kReqFirstRow;
+    if (col == rcol::요구량) {
+        if (g.value(row, col) != 0) {
+            for (int c : {rcol::요구량, rcol::하한, rcol::상한}) g.setText(row, c, "");
+            for (int c : {rcol::요구량, rcol::하한, rcol::상한}) FormulationWorksheet::fitColFormat(g, c, 2);
+            set편차(ws, row);
+            ws.unsaved = true;
+        }
+    } else if (g.value(row, col) != 0) {
+        double d = col == rcol::하한 ? ws.defaultLower(p) : ws.defaultUpper(p);
+        g.setText(row, col, shown(d));
+        FormulationWorksheet::fitColFormat(g, col, 2);
+        set편차(ws, row);
+        ws.unsaved = true;
+    }
+    evaluate();
+    ws.rationEdited = true;
+}
+
+// ---- Ingredient table ----------------------------------------------------------------
+
+bool RationWindowModel::editIngredient(int row, int col, const std::string& text) {
+    Grid& g = ws.iGrid;
+    if (row < kIngFirstRow || col < icol::단가 || col > icol::상한 || !canEdit(g, row, col)) return false;
+    const std::string old = g.text(row, col);
+    if (text == old) return true;
+    double value = R(valueOf(text), col == icol::단가 ? 1 : 3);
+    if (col == icol::하한 && g.value(row, icol::상한) < value) {
+        messages_.show(kMsgIngLowerAboveUpper, Icon::Warning);
+        focus = RationControl::IngredientTable;
+        return false;
+    }
+    if (col == icol::상한 && g.value(row, icol::하한) > value) {
+        messages_.show(kMsgIngUpperBelowLower, Icon::Warning);
+        focus = RationControl::IngredientTable;
+        return false;
+    }
+    g.setText(row, col, numberText(value));
+    if (g.text(row, col) != old) {
+        FormulationWorksheet::fitColFormat(g, col, col == icol::단가 ? 1 : 3);
+        if (col != icol::단가) ws.status = CalcStatus::NeedsRecalc;
+        evaluate();
+        ws.rationEdited = true;
+    }
+    return true;
+}
+
+void RationWindowModel::deleteIngredient(int row, int col) {
+    Grid& g = ws.iGrid;
+    if (row < kIngFirstRow || col < icol::단가 || col > icol::상한 || !canEdit(g, row, col)) return;
+    bool acted = false;
+    switch (col) {
+        case icol::단가:
+        case icol::하한:
+            if (g.value(row, col) != 0) {
+                g.setText(row, col, "");
+                FormulationWorksheet::fitColFormat(g, col, col == icol::단가 ? 1 : 3);
+                acted = true;
+            }
+            break;
+        case icol::상한:
+            if (g.value(row, col) != 999) {
+                g.setText(row, col, "999");
+                FormulationWorksheet::fitColFormat(g, col, 3);
+                acted = true;
+            }
+            break;
+        case icol::배합량:
+            g.setText(row, icol::배합량, "");
+            g.setText(row, icol::배합비, "");
+            FormulationWorksheet::fitColFormat(g, icol::배합량, 3);
+            FormulationWorksheet::fitColFormat(g, icol::배합비, 3);
+            acted = true;
+            break;
+        default: break;
+    }
+    if (!acted) return;
+    ws.status = CalcStatus::NeedsRecalc;
+    evaluate();
+    ws.rationEdited = true;
+}
+
+}  // namespace ruvanta
