@@ -1,0 +1,215 @@
+#include "formulation/model_assembly.h"
+
+#include <SQLiteCpp/Statement.h>
+
+#include <cmath>
+#include <unordered_map>
+
+#include "formulation/base_feed.h"
+#include "shell/numbers.h"
+
+namespace ruvanta {
+
+namespace {
+
+// find원료 for many names at once: the first entry of each name.
+std::unordered_map<std::string, int> ingredientIndex(const FormulationWorksheet& ws) {
+    std::unordered_map<std::string, int> index;
+    index.reserve(ws.ingredients.size());
+    for (int i = 0; i < ws.ingredientCount(); ++i) index.emplace(ws.ingredients[static_cast<size_t>(i)].name, i);
+    return index;
+}
+
+int lookup(const std::unordered_map<std::string, int>& index, const std::string& name) {
+    auto it = index.find(name);
+    return it == index.end() ? -1 : it->second;
+}
+
+void readError(Messages& messages, const char* what, const std::string& name) {
+    messages.show(std::string("원료성분표 읽기오류: ") + what + "을 찾을 수 없습니다.\n" + name, Icon::Error);
+}
+
+}  // namespace
+
+bool loadNutrients(FormulationWorksheet& ws, SQLite::Database& db, Messages& messages) {
+    std::vector<NutrientEntry> list;
+    const int count = db.execAndGet("select count(*) as recCnt from 영양소명").getInt();
+    bool ok = count > 0;
+    if (!ok) {
+        messages.show("영양소명이 등록되지 않았습니다.", Icon::Error);
+    } else {
+        SQLite::Statement q(db, "select * from 영양소명 order by 표시순서, 영양소명");
+        while (q.executeStep()) {
+            NutrientEntry e;
+            e.name = q.getColumn("영양소명").getString();
+            e.unit = q.getColumn("단위").getString();
+            e.order = q.getColumn("표시순서").getInt();
+            list.push_back(std::move(e));
+        }
+    }
+    ws.setNutrients(std::move(list));
+    return ok;
+}
+
+bool loadComposition(FormulationWorksheet& ws, SQLite::Database& db, const std::string& group,
+                     Messages& messages) {
+    ws.sizeComp();
+    const int rows = ws.comp.rows();
+    const int cols = ws.comp.cols();
+    const auto index = ingredientIndex(ws);
+
+    // The group's stored copy.
+    {
+        SQLite::Statement count(db, "select count(*) from 축군원료성분표 where 축군명 = ? and 함량 <> 0");
+        count.bind(1, group);
+        count.executeStep();
+        if (count.getColumn(0).getInt() > 0) {
+            SQLite::Statement q(db,
+                                "select 원료명, 영양소명, 함량 from 축군원료성분표 "
+                                "where 축군명 = ? and 함량 <> 0 order by 원료명, 영양소명");
+            q.bind(1, group);
+            while (q.executeStep()) {
+                const std::string name = q.getColumn(0).getString();
+                const int i = lookup(index, name);
+                if (i < 0) {
+                    readError(messages, "원료명", name);
+                    return false;
+                }
+                const std::string nutrient = q.getColumn(1).getString();
+                const int j = ws.find영양소(nutrient);
+                if (j < 0) {
+                    readError(messages, "영양소명", nutrient);
+                    return false;
+                }
+                ws.comp(ws.ingRow(i), j) = q.getColumn(2).getDouble();
+            }
+        }
+    }
+
+    // The farm's composition table, for the listed ingredients only (the other rows of the
+    // table take no part), read ingredient by ingredient through the table's key.
+    Matrix<double> lib;
+    lib.resize(rows, cols, -1.0);
+    {
+        SQLite::Statement q(db,
+                            "select 원료명, 영양소명, 함량 from 원료성분표 "
+                            "where 원료명 = ? and 함량 <> 0 order by 영양소명");
+        for (int i = 0; i < ws.ingredientCount(); ++i) {
+            const std::string& name = ws.ingredients[static_cast<size_t>(i)].name;
+            if (name.empty() || lookup(index, name) != i) continue;  // first entry of a name only
+            q.reset();
+            q.bind(1, name);
+            while (q.executeStep()) {
+                // The database compares names without regard to case; the list does not.
+                if (q.getColumn(0).getString() != name) continue;
+                const std::string nutrient = q.getColumn(1).getString();
+                const int j = ws.find영양소(nutrient);
+                if (j < 0) {
+                    readError(messages, "영양소명", nutrient);
+                    return false;
+                }
+                lib(ws.ingRow(i), j) = q.getColumn(2).getDouble();
+            }
+        }
+    }
+
+    // Base feeds: computed from the other group's saved ration.
+    for (int i = 0; i < ws.ingredientCount(); ++i) {
+        if (ws.ingredients[static_cast<size_t>(i)].category == k밑사료) calc밑사료(ws, db, ws.ingRow(i), lib);
+    }
+
+    // Refresh: take over every value that differs from the stored one.
+    int changes = 0;
+    for (int r = 0; r < rows; ++r)
+        for (int j = 0; j < cols; ++j) {
+            const double v = lib(r, j);
+            if (v >= 0 && std::fabs(ws.comp(r, j) - v) > 0.001) {
+                ws.comp(r, j) = v;
+                ws.compMarked(r, j) = true;
+                ++changes;
+            }
+        }
+    ws.compChanges = changes;
+
+    // Prices.
+    if (ws.pos단가 >= 0) {
+        for (int i = 0; i < ws.ingredientCount(); ++i) {
+            const int r = ws.ingRow(i);
+            if (ws.ingredients[static_cast<size_t>(i)].name.empty() || r >= ws.iGrid.rows()) continue;
+            ws.iGrid.setText(r, icol::단가, numberText(ws.comp(r, ws.pos단가)));
+        }
+        FormulationWorksheet::fitColFormat(ws.iGrid, icol::단가, 1);
+    }
+
+    if (changes > 0) {
+        ws.status = CalcStatus::NeedsRecalc;
+        messages.show("원료성분표가 변경되었습니다.\n다시 배합비계산을 하십시오.", Icon::Warning);
+    }
+    return true;
+}
+
+void buildLp(const FormulationWorksheet& ws, LpProblem& problem) {
+    // Rows: the requirement items except 수분함량.
+    std::vector<int> rowItems;
+    for (int p = 0; p < static_cast<int>(ws.items.size()); ++p)
+        if (ws.items[static_cast<size_t>(p)].name != "수분함량") rowItems.push_back(p);
+    // Columns: the named ingredient entries.
+    std::vector<int> columns;
+    for (int i = 0; i < ws.ingredientCount(); ++i)
+        if (!ws.ingredients[static_cast<size_t>(i)].name.empty()) columns.push_back(i);
+
+    const int m = static_cast<int>(rowItems.size());
+    const int n = static_cast<int>(columns.size());
+    problem.resize(m, n);
+    for (int k = 0; k < m; ++k) problem.rowNames[static_cast<size_t>(k)] = ws.items[static_cast<size_t>(rowItems[static_cast<size_t>(k)])].name;
+
+    const auto index = ingredientIndex(ws);
+    const int p건물 = ws.find영양소("건물"), pTDN = ws.find영양소("TDN"), p조단백 = ws.find영양소("조단백"),
+              p칼슘 = ws.find영양소("칼슘"), p인 = ws.find영양소("인");
+    auto compAt = [&](int r, int j) {
+        return (j >= 0 && r < ws.comp.rows() && j < ws.comp.cols()) ? ws.comp(r, j) : 0.0;
+    };
+    auto cellValue = [](const Grid& g, int r, int c) { return r < g.rows() ? g.value(r, c) : 0.0; };
+
+    for (int k = 0; k < n; ++k) {
+        const IngredientEntry& e = ws.ingredients[static_cast<size_t>(columns[static_cast<size_t>(k)])];
+        problem.columnNames[static_cast<size_t>(k)] = {e.category, e.name};
+        const int r = ws.ingRow(lookup(index, e.name));
+        const double h = compAt(r, p건물) / 100;
+        const bool roughage = e.category == k조사료;
+        for (int row = 0; row < m; ++row) {
+            const std::string& item = problem.rowNames[static_cast<size_t>(row)];
+            double a = 0;
+            if (row == 0 || item == "원물섭취량") a = 1;
+            else if (item == "건물섭취량") a = h;
+            else if (item == "조사료비율") a = roughage ? h : 0;
+            else if (item == "TDN") a = h * compAt(r, pTDN) / 100;
+            else if (item == "조단백") a = h * compAt(r, p조단백) * 10;
+            else if (item == "칼슘") a = h * compAt(r, p칼슘) * 10;
+            else if (item == "인") a = h * compAt(r, p인) * 10;
+            problem.a(row, k) = a;
+        }
+        problem.C[static_cast<size_t>(k)] = cellValue(ws.iGrid, r, icol::단가);
+        problem.LB[static_cast<size_t>(k)] = cellValue(ws.iGrid, r, icol::하한);
+        problem.UB[static_cast<size_t>(k)] = cellValue(ws.iGrid, r, icol::상한);
+    }
+
+    const double dmi = ws.pos건물섭취량 >= 0 ? cellValue(ws.rGrid, ws.reqRow(ws.pos건물섭취량), rcol::요구량) : 0;
+    for (int k = 0; k < m; ++k) {
+        problem.a(k, n + k) = -1;
+        const int p = rowItems[static_cast<size_t>(k)];
+        const int r = ws.reqRow(p);
+        const double V = cellValue(ws.rGrid, r, rcol::요구량);
+        const double L = cellValue(ws.rGrid, r, rcol::하한);
+        const double U = cellValue(ws.rGrid, r, rcol::상한);
+        double lower = L * V / 100, upper = U * V / 100;
+        if (problem.rowNames[static_cast<size_t>(k)] == "조사료비율") {
+            lower = L * V * dmi / 100 / 100;
+            upper = U * V * dmi / 100 / 100;
+        }
+        problem.LB[static_cast<size_t>(n + k)] = lower;
+        problem.UB[static_cast<size_t>(n + k)] = upper;
+    }
+}
+
+}  // namespace ruvanta
