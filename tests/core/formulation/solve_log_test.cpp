@@ -1,0 +1,218 @@
+// The solve log: its number formats, its file name, and two complete logs of small fixed
+// problems compared byte for byte with files written by hand.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <cstdint>
+#include <unistd.h>
+
+#include "lp/lp_log.h"
+#include "lp/solve_run.h"
+#include "shell/scripted_messages.h"
+
+namespace fs = std::filesystem;
+using namespace ruvanta;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+fs::path goldenDir() { return fs::path(__FILE__).parent_path() / "data"; }
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        path = fs::temp_directory_path() / ("ruvanta_log_" + std::to_string(::getpid()) + "_" +
+                                            std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        fs::create_directories(path);
+    }
+    ~TempDir() { std::error_code ec; fs::remove_all(path, ec); }
+};
+
+// Two feeds (300 and 100 won/kg; 90 % and 40 % dry matter), as-fed intake 10 to 12 kg,
+// dry matter 7 to 8 kg. Traced by hand: 3 iterations of phase 1, 2 of phase 2, ending at
+// 4.4 kg and 7.6 kg.
+LpProblem twoFeedProblem() {
+    LpProblem p;
+    p.resize(2, 2);
+    p.rowNames = {"원물섭취량", "건물섭취량"};
+    p.columnNames = {{"농후사료", "A"}, {"조사료", "B"}};
+    p.a(0, 0) = 1; p.a(0, 1) = 1; p.a(0, 2) = -1;
+    p.a(1, 0) = 0.9; p.a(1, 1) = 0.4; p.a(1, 3) = -1;
+    p.C = {300, 100, 0, 0};
+    p.LB = {0, 0, 10, 7, 0, 0};
+    p.UB = {20, 20, 12, 8, 0, 0};
+    return p;
+}
+
+// One feed of 20 % protein (200 g per kg) held at most 5 kg against a protein need of
+// 1 500 to 2 000 g: phase 1 ends with 1 000 g reached.
+LpProblem proteinShortProblem() {
+    LpProblem p;
+    p.resize(2, 1);
+    p.rowNames = {"원물섭취량", "조단백"};
+    p.columnNames = {{"농후사료", "A"}};
+    p.a(0, 0) = 1; p.a(0, 1) = -1;
+    p.a(1, 0) = 200; p.a(1, 2) = -1;
+    p.C = {250, 0, 0};
+    p.LB = {0, 0, 1500, 0, 0};
+    p.UB = {5, 100, 2000, 0, 0};
+    return p;
+}
+
+SolveRunResult solveInto(const fs::path& folder, const std::string& group, const LpProblem& source,
+                         LpProblem& solved, ScriptedMessages& messages, int* resultsWritten = nullptr) {
+    SolveRunHooks hooks;
+    hooks.build = [&](LpProblem& p) { p = source; };
+    hooks.writeResults = [&](const LpProblem&) { if (resultsWritten) ++*resultsWritten; };
+    SolveRunOptions options;
+    options.folder = folder.string();
+    options.clock = [] { return std::string("2024-05-01 09:30:00"); };
+    return runSolve(group, solved, hooks, messages, options);
+}
+
+}  // namespace
+
+TEST(SolveLogFormat, NumbersFixedTextAndFields) {
+    struct Case { double x; const char* number; const char* fixed; };
+    const Case cases[] = {
+        {3, " 3 ", "3.000"},        {0, " 0 ", "0.000"},          {-2.5, "-2.5 ", "-2.500"},
+        {1500, " 1500 ", "1500.000"}, {0.1 + 0.2, " 0.3 ", "0.300"}, {1234567.5, " 1234567.5 ", "1234567.500"},
+        {-0.0004, "-0.0004 ", "0.000"}, {0.0005, " 0.0005 ", "0.001"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(lpNumber(c.x), c.number) << c.x;
+        EXPECT_EQ(lpFixed(c.x), c.fixed) << c.x;
+    }
+    EXPECT_EQ(rightAlign("0.900", 10), "     0.900");
+    EXPECT_EQ(rightAlign(lpFixed(1234567.5), 10), "234567.500");  // keeps the last 10 characters
+    EXPECT_EQ(rightAlign("조단백", 5), "  조단백");                 // counted in characters
+    EXPECT_EQ(rightAlign("12", 2), "12");
+}
+
+TEST(SolveLogFileName, GroupNamesStayInsideTheLogFolder) {
+    struct Case { const char* group; const char* file; bool mapped; };
+    const Case cases[] = {
+        {"거세우 비육 전기", "거세우 비육 전기.log", false},
+        {"  비육우  ", "비육우.log", false},  // trimmed only
+        {"../../etc/passwd", ".._.._etc_passwd.log", true},
+        {"a/b\\c", "a_b_c.log", true},
+        {"..", "__.log", true},
+        {".", "_.log", true},
+        {"   ", "_.log", true},
+        {"", "_.log", true},
+        {"탭\t줄\n", "탭_줄.log", true},  // the trailing line end is trimmed, the tab mapped
+        {"a:b*c?d\"e<f>g|h", "a_b_c_d_e_f_g_h.log", true},
+        {"x\x7fy", "x_y.log", true},
+        {"bad\xff" "byte", "bad_byte.log", true},
+    };
+    for (const auto& c : cases) {
+        bool mapped = !c.mapped;
+        EXPECT_EQ(logFileName(c.group, &mapped), c.file) << c.group;
+        EXPECT_EQ(mapped, c.mapped) << c.group;
+    }
+    // An overlong name is cut on a character boundary and still opens.
+    std::string longName;
+    for (int i = 0; i < 150; ++i) longName += "가";
+    const std::string file = logFileName(longName);
+    EXPECT_LE(file.size(), 255u);
+    EXPECT_EQ(file.substr(file.size() - 4), ".log");
+    EXPECT_EQ((file.size() - 4) % 3, 0u);
+}
+
+TEST(SolveLogFile, UnsafeGroupNameWritesInsideTheFolder) {
+    TempDir dir;
+    const fs::path folder = dir.path / "logs";
+    fs::create_directories(folder);
+    ScriptedMessages messages;
+    LpProblem solved;
+    auto run = solveInto(folder, "../escape", twoFeedProblem(), solved, messages);
+    EXPECT_EQ(run.outcome, SolveOutcome::Solved);
+    EXPECT_TRUE(run.nameMapped);
+    EXPECT_EQ(fs::path(run.logPath).parent_path(), folder);
+    EXPECT_TRUE(fs::exists(folder / ".._escape.log"));
+    EXPECT_FALSE(fs::exists(dir.path / "escape.log"));
+    EXPECT_TRUE(messages.log.empty());
+}
+
+TEST(SolveLogFile, SolvedRunMatchesTheHandWrittenLog) {
+    TempDir dir;
+    ScriptedMessages messages;
+    LpProblem solved;
+    int written = 0;
+    // Trailing blanks of the group name do not reach the file name.
+    auto run = solveInto(dir.path, "시험축군", twoFeedProblem(), solved, messages, &written);
+    ASSERT_EQ(run.outcome, SolveOutcome::Solved);
+    EXPECT_TRUE(run.success());
+    EXPECT_EQ(written, 1);
+    EXPECT_EQ(readFile(run.logPath), readFile(goldenDir() / "solve_log_feasible.log"));
+    EXPECT_NEAR(solved.value[0], 4.4, 1e-9);
+    EXPECT_NEAR(solved.value[1], 7.6, 1e-9);
+
+    auto again = solveInto(dir.path, "시험축군  ", twoFeedProblem(), solved, messages);
+    EXPECT_EQ(again.logPath, run.logPath);
+}
+
+TEST(SolveLogFile, InfeasibleRunEndsWithTheInfeasibleList) {
+    TempDir dir;
+    ScriptedMessages messages;
+    LpProblem solved;
+    int written = 0;
+    auto run = solveInto(dir.path, "단백부족", proteinShortProblem(), solved, messages, &written);
+    ASSERT_EQ(run.outcome, SolveOutcome::Infeasible);
+    EXPECT_FALSE(run.success());
+    EXPECT_EQ(written, 1);  // the final phase-1 point is still written back
+    EXPECT_EQ(readFile(run.logPath), readFile(goldenDir() / "solve_log_infeasible.log"));
+
+    const auto list = infeasibleList(solved);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].name, "조단백");
+    EXPECT_DOUBLE_EQ(list[0].reached, 1000);
+}
+
+TEST(SolveLogFile, AsFedRowIsListedAsMoistureInPercent) {
+    // Only the as-fed row is short: 1 feed of at most 5 kg against 10 to 12 kg.
+    LpProblem p;
+    p.resize(1, 1);
+    p.rowNames = {"원물섭취량"};
+    p.columnNames = {{"조사료", "볏짚"}};
+    p.a(0, 0) = 1; p.a(0, 1) = -1;
+    p.C = {100, 0};
+    p.LB = {0, 10, 0};
+    p.UB = {5, 12, 0};
+    TempDir dir;
+    ScriptedMessages messages;
+    LpProblem solved;
+    auto run = solveInto(dir.path, "원물부족", p, solved, messages);
+    ASSERT_EQ(run.outcome, SolveOutcome::Infeasible);
+    const std::string log = readFile(run.logPath);
+    EXPECT_NE(log.find("Infeasible list\r\ninf 0 수분 1  1000  500  1200 \r\ninf 1  0  0  0  0 \r\n"),
+              std::string::npos)
+        << log;
+}
+
+TEST(SolveLogFile, UnopenableLogShowsTheErrorAndSolvesNothing) {
+    TempDir dir;
+    ScriptedMessages messages;
+    LpProblem solved;
+    int written = 0;
+    bool built = false;
+    SolveRunHooks hooks;
+    hooks.build = [&](LpProblem& p) { built = true; p = twoFeedProblem(); };
+    hooks.writeResults = [&](const LpProblem&) { ++written; };
+    SolveRunOptions options;
+    options.folder = (dir.path / "missing" / "folder").string();
+    auto run = runSolve("축군", solved, hooks, messages, options);
+    EXPECT_EQ(run.outcome, SolveOutcome::LogFailed);
+    EXPECT_FALSE(built);
+    EXPECT_EQ(written, 0);
+    ASSERT_EQ(messages.log.size(), 1u);
+    EXPECT_FALSE(messages.log[0].text.empty());
+}
