@@ -1,0 +1,84 @@
+// ruvanta-cli requirements --kind K --weight W [--gain G] [--days-pregnant D] [--milk Y] [--json]
+// The daily nutrient requirements of one animal, as the ration window computes them when
+// the group's parameters change: dry-matter intake, roughage share, TDN, crude protein,
+// calcium and phosphorus.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "animals/requirements.h"
+#include "command.h"
+#include "shell/numbers.h"
+
+namespace ruvanta::cli {
+namespace {
+
+constexpr const char* kUsage =
+    "requirements --kind K --weight W [--gain G] [--days-pregnant D] [--milk Y] [--json]";
+
+// Reads a numeric flag; absent gives `fallback`, a text that is not a number fails.
+bool numberFlag(const std::vector<std::string>& args, const std::string& flag, double fallback, double& out) {
+    const std::string* text = flagValue(args, flag);
+    if (!text) {
+        out = fallback;
+        return !hasFlag(args, flag);  // a flag given as the last word has no value
+    }
+    if (!isNumeric(*text)) {
+        std::fprintf(stderr, "%s: 숫자가 아닙니다: %s\n", flag.c_str(), text->c_str());
+        return false;
+    }
+    out = valueOf(*text);
+    return true;
+}
+
+int runRequirements(const std::vector<std::string>& args) {
+    double kind = 0, weight = 0, gain = 0, days = 0, milk = 0;
+    const std::vector<std::string> valueFlags = {"--kind", "--weight", "--gain", "--days-pregnant", "--milk"};
+    if (!flagValue(args, "--kind") || !flagValue(args, "--weight") || !positional(args, valueFlags).empty() ||
+        !numberFlag(args, "--kind", 0, kind) || !numberFlag(args, "--weight", 0, weight) ||
+        !numberFlag(args, "--gain", 0, gain) || !numberFlag(args, "--days-pregnant", 0, days) ||
+        !numberFlag(args, "--milk", 0, milk)) {
+        std::fprintf(stderr, "사용법: ruvanta-cli %s\n", kUsage);
+        return 2;
+    }
+    if (kind != static_cast<int>(kind) || kind < 1 || kind > 6) {
+        std::fprintf(stderr, "축종은 1부터 6까지의 번호입니다.\n");
+        return 2;
+    }
+
+    RequirementInput in;
+    in.kind = static_cast<int>(kind);
+    in.weight = weight;
+    in.gain = gain;
+    in.daysPregnant = days;
+    in.milk = milk;
+    in.headCount = 1;
+    RequirementResult r;
+    if (!calc요구량(in, r)) {
+        std::fprintf(stderr, "체중은 0보다 커야 합니다.\n");
+        return 1;
+    }
+
+    if (hasFlag(args, "--json")) {
+        std::printf(
+            "{\"kind\":%d,\"weight\":%s,\"gain\":%s,\"days_pregnant\":%s,\"milk\":%s,"
+            "\"dmi\":%s,\"roughage\":%s,\"tdn\":%s,\"cp\":%s,\"ca\":%s,\"p\":%s}\n",
+            in.kind, numberText(weight).c_str(), numberText(gain).c_str(), numberText(days).c_str(),
+            numberText(milk).c_str(), numberText(r.dmi).c_str(), numberText(r.roughage).c_str(),
+            numberText(r.tdn).c_str(), numberText(r.cp).c_str(), numberText(r.ca).c_str(),
+            numberText(r.p).c_str());
+    } else {
+        std::printf("건물섭취량\t%s\tkg\n", numberText(r.dmi).c_str());
+        std::printf("조사료비율\t%s\t%%건물\n", numberText(r.roughage).c_str());
+        std::printf("TDN\t%s\tkg\n", numberText(r.tdn).c_str());
+        std::printf("조단백\t%s\tg\n", numberText(r.cp).c_str());
+        std::printf("칼슘\t%s\tg\n", numberText(r.ca).c_str());
+        std::printf("인\t%s\tg\n", numberText(r.p).c_str());
+    }
+    return 0;
+}
+
+const bool registered = addCommand({"requirements", kUsage, runRequirements});
+
+}  // namespace
+}  // namespace ruvanta::cli
