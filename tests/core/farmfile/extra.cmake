@@ -1,0 +1,3 @@
+# The feed facts the standard library is built from, to compare the built library with.
+target_compile_definitions(core_farmfile_tests PRIVATE
+  RUVANTA_FEED_FACTS="${CMAKE_SOURCE_DIR}/data/feed_facts.csv")

@@ -1,0 +1,357 @@
+// Opening, closing, checking and creating farm files, bad input among them, and a file
+// held by another process.
+#include <gtest/gtest.h>
+
+#include <SQLiteCpp/Database.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "farm_test_support.h"
+#include "farmfile/farm_file.h"
+#include "farmfile/schema.h"
+#include "shell/scripted_messages.h"
+
+namespace fs = std::filesystem;
+
+namespace ruvanta {
+namespace {
+
+using test::countRows;
+using test::readBytes;
+using test::writeBytes;
+
+class FarmFileTest : public test::TempFolderTest {
+protected:
+    // A farm file made the ordinary way, then closed.
+    std::string makeFarm(const std::string& name) {
+        const std::string p = path(name);
+        FarmDb other;
+        ScriptedMessages quiet;
+        EXPECT_TRUE(CreateFarmFile(other, p, quiet));
+        EXPECT_TRUE(CloseFarmFile(other, quiet));
+        return p;
+    }
+    FarmDb farm;
+    ScriptedMessages messages;
+};
+
+TEST_F(FarmFileTest, CreateFillsTheTablesCopiesTheLibraryAndOpensTheFile) {
+    installLibrary();
+    int changes = 0;
+    farm.changed = [&] { ++changes; };
+    const std::string p = path("농장.mdb");
+    ASSERT_TRUE(CreateFarmFile(farm, p, messages));
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"자료파일 " + p + "를 새로 생성하였습니다."});
+    EXPECT_EQ(messages.log[0].icon, Icon::Information);
+    ASSERT_TRUE(farm.isOpen());
+    EXPECT_EQ(farm.path, p);
+    EXPECT_EQ(changes, 1);
+
+    SQLite::Database lib(RUVANTA_STD_LIBRARY);
+    for (const auto& table : farmTableNames())
+        EXPECT_TRUE(farm.db().tableExists(table)) << table;
+    EXPECT_EQ(test::column(farm.db(), "SELECT 원료명 || '|' || 원료구분 || '|' || 사용하한 || '|' || 사용상한 || '|' || 사용여부 FROM 원료명 ORDER BY rowid"),
+              test::column(lib, "SELECT 원료명 || '|' || 원료구분 || '|' || 사용하한 || '|' || 사용상한 || '|' || 사용여부 FROM 원료명 ORDER BY rowid"));
+    EXPECT_EQ(test::column(farm.db(), "SELECT 원료명 || '|' || 영양소명 || '|' || 함량 FROM 원료성분표 ORDER BY 1"),
+              test::column(lib, "SELECT 원료명 || '|' || 영양소명 || '|' || 함량 FROM 원료성분표 ORDER BY 1"));
+    EXPECT_GT(countRows(farm.db(), "SELECT count(*) FROM 원료명"), 0);
+    // A farm at rest is one file.
+    EXPECT_EQ(countRows(farm.db(), "SELECT count(*) FROM pragma_journal_mode WHERE journal_mode = 'delete'"), 1);
+}
+
+TEST_F(FarmFileTest, CreateWithoutTheLibraryStillMakesAFarmWithoutIngredients) {
+    const std::string p = path("a.mdb");
+    ASSERT_TRUE(CreateFarmFile(farm, p, messages));
+    const std::string lib = dataPath("원료성분표.std");
+    EXPECT_EQ(messages.texts(), (std::vector<std::string>{"원료성분 파일(" + lib + ")을 찾을 수 없습니다.",
+                                                          "자료파일 " + p + "를 새로 생성하였습니다."}));
+    EXPECT_EQ(messages.log[0].icon, Icon::Error);
+    EXPECT_EQ(countRows(farm.db(), "SELECT count(*) FROM 원료명"), 0);
+    EXPECT_EQ(countRows(farm.db(), "SELECT count(*) FROM 원료성분표"), 0);
+    EXPECT_EQ(countRows(farm.db(), "SELECT count(*) FROM 사양단계"), 12);
+}
+
+TEST_F(FarmFileTest, AnUnreadableLibraryIsReportedAndTheFarmKeepsNoHalfCopy) {
+    fs::create_directories(home / "Data");
+    {
+        SQLite::Database lib(dataPath("원료성분표.std"), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        ScriptedMessages quiet;
+        ASSERT_TRUE(create_원료명(lib, quiet));
+        lib.exec("INSERT INTO 원료명 (원료명, 원료구분) VALUES ('옥수수', '농후사료')");
+        // no 원료성분표 table
+    }
+    const std::string p = path("a.mdb");
+    ASSERT_TRUE(CreateFarmFile(farm, p, messages));
+    ASSERT_EQ(messages.log.size(), 2u);
+    EXPECT_EQ(messages.log[0].text, "no such table: 원료성분표");
+    EXPECT_EQ(countRows(farm.db(), "SELECT count(*) FROM 원료명"), 0);
+}
+
+TEST_F(FarmFileTest, CreateOverAnExistingFileAsksFirst) {
+    const std::string p = path("a.mdb");
+    writeBytes(p, "old farm");
+    messages.answers = {Answer::No};
+    EXPECT_FALSE(CreateFarmFile(farm, p, messages));
+    ASSERT_EQ(messages.log.size(), 1u);
+    const auto& q = messages.log[0];
+    EXPECT_EQ(q.text, "농장명이 중복됩니다. 기존 자료파일을 덮어쓰시겠습니까?");
+    EXPECT_EQ(q.title, "농장명 중복");
+    EXPECT_EQ(q.buttons, Buttons::YesNo);
+    EXPECT_EQ(q.defaultAnswer, Answer::No);
+    EXPECT_EQ(q.icon, Icon::None);
+    EXPECT_EQ(readBytes(p), "old farm");
+
+    messages.clear();
+    messages.answers = {Answer::Yes};
+    EXPECT_TRUE(CreateFarmFile(farm, p, messages));
+    EXPECT_TRUE(farm.isOpen());
+    EXPECT_EQ(countRows(farm.db(), "SELECT count(*) FROM 축종"), 6);
+}
+
+TEST_F(FarmFileTest, CreateInAMissingFolderSaysSoAndLeavesNothing) {
+    const std::string p = path("없는 폴더/a.mdb");
+    EXPECT_FALSE(CreateFarmFile(farm, p, messages));
+    ASSERT_EQ(messages.log.size(), 1u);
+    EXPECT_EQ(messages.log[0].text, "자료파일 " + p + "를 생성할 수 없습니다.\nunable to open database file");
+    EXPECT_EQ(messages.log[0].icon, Icon::None);
+    EXPECT_FALSE(fs::exists(dir / "없는 폴더"));
+    EXPECT_FALSE(farm.isOpen());
+    EXPECT_EQ(farm.connection, nullptr);
+}
+
+TEST_F(FarmFileTest, OpeningTheOpenFileDoesNothing) {
+    const std::string p = makeFarm("a.mdb");
+    ASSERT_TRUE(OpenFarmFile(farm, p, messages));
+    int changes = 0;
+    farm.changed = [&] { ++changes; };
+    SQLite::Database* before = farm.connection.get();
+    EXPECT_TRUE(OpenFarmFile(farm, p, messages));
+    EXPECT_TRUE(CheckFarmFile(farm, p, messages));
+    EXPECT_EQ(farm.connection.get(), before);
+    EXPECT_EQ(changes, 0);
+    EXPECT_TRUE(messages.log.empty());
+}
+
+TEST_F(FarmFileTest, OpeningAnotherFileClosesTheFirstAndCloseClearsThePath) {
+    const std::string a = makeFarm("a.mdb");
+    const std::string b = makeFarm("b.mdb");
+    std::vector<std::string> seen;
+    farm.changed = [&] { seen.push_back(farm.path + (farm.closingFarm ? " (closing)" : "")); };
+    ASSERT_TRUE(OpenFarmFile(farm, a, messages));
+    ASSERT_TRUE(OpenFarmFile(farm, b, messages));
+    ASSERT_TRUE(CloseFarmFile(farm, messages));
+    EXPECT_TRUE(CloseFarmFile(farm, messages));  // nothing open: nothing happens
+    EXPECT_EQ(seen, (std::vector<std::string>{a, " (closing)", b, " (closing)"}));
+    EXPECT_FALSE(farm.isOpen());
+    EXPECT_EQ(farm.connection, nullptr);
+    EXPECT_FALSE(farm.closingFarm);
+    EXPECT_TRUE(messages.log.empty());
+}
+
+TEST_F(FarmFileTest, CheckRefusesAFileLackingAnyFarmTableButNot사양단계) {
+    const std::string p = makeFarm("a.mdb");
+    for (const auto& table : farmTableNames()) {
+        SCOPED_TRACE(table);
+        const std::string copy = path("copy.mdb");
+        fs::copy_file(p, copy, fs::copy_options::overwrite_existing);
+        { SQLite::Database db(copy, SQLite::OPEN_READWRITE); db.exec("DROP TABLE " + table); }
+        messages.clear();
+        const bool required = table != "사양단계";
+        EXPECT_EQ(CheckFarmFile(farm, copy, messages), !required);
+        if (required) {
+            EXPECT_EQ(messages.texts(), std::vector<std::string>{"농장 자료파일이 아닙니다."});
+            EXPECT_EQ(messages.log[0].icon, Icon::Warning);
+        } else {
+            EXPECT_TRUE(messages.log.empty());
+        }
+    }
+    // Exactly that name: a look-alike with a trailing blank does not count.
+    fs::copy_file(p, path("copy2.mdb"));
+    {
+        SQLite::Database db(path("copy2.mdb"), SQLite::OPEN_READWRITE);
+        db.exec("ALTER TABLE 축군원료성분표 RENAME TO \"축군원료성분표 \"");
+    }
+    messages.clear();
+    EXPECT_FALSE(CheckFarmFile(farm, path("copy2.mdb"), messages));
+}
+
+// Bad input: each gets its message, nothing is opened and the file is left as it was.
+TEST_F(FarmFileTest, BadFilesAreRefusedWithTheirMessageAndLeftAsTheyWere) {
+    const std::string good = makeFarm("good.mdb");
+    const std::string goodBytes = readBytes(good);
+    struct Case {
+        std::string what;
+        std::string bytes;  // the file's content; not written when `missing`
+        bool missing;
+        std::string checkMessage;  // CheckFarmFile's message; empty: the check passes
+        Icon checkIcon;
+        std::string openMessage;  // OpenFarmFile's message; empty: it opens
+    };
+    const std::string notFound = "농장 자료파일(" + path("bad.mdb") + ")을 찾을 수 없습니다.";
+    const std::vector<Case> cases = {
+        {"not a database", std::string(4096, 'x'), false, "file is not a database", Icon::Warning,
+         "file is not a database"},
+        {"text file", "이것은 농장 자료파일이 아닙니다\n", false, "file is not a database",
+         Icon::Warning, "file is not a database"},
+        {"empty file", "", false, "농장 자료파일이 아닙니다.", Icon::Warning, ""},
+        {"truncated to its header", goodBytes.substr(0, 100), false,
+         "database disk image is malformed", Icon::Warning, "database disk image is malformed"},
+        {"truncated to half", goodBytes.substr(0, goodBytes.size() / 2), false,
+         "database disk image is malformed", Icon::Warning, "database disk image is malformed"},
+        {"missing", "", true, notFound, Icon::Error, "unable to open database file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string p = path("bad.mdb");
+        fs::remove(p);
+        if (!c.missing) writeBytes(p, c.bytes);
+        messages.clear();
+        EXPECT_EQ(CheckFarmFile(farm, p, messages), c.checkMessage.empty());
+        if (!c.checkMessage.empty()) {
+            ASSERT_EQ(messages.log.size(), 1u);
+            EXPECT_EQ(messages.log[0].text, c.checkMessage);
+            EXPECT_EQ(messages.log[0].icon, c.checkIcon);
+        }
+        messages.clear();
+        EXPECT_EQ(OpenFarmFile(farm, p, messages), c.openMessage.empty());
+        if (!c.openMessage.empty()) {
+            ASSERT_EQ(messages.log.size(), 1u);
+            EXPECT_EQ(messages.log[0].text, c.openMessage);
+            EXPECT_EQ(messages.log[0].icon, Icon::Warning);
+            EXPECT_EQ(messages.log[0].title, "자료파일 열기");
+            EXPECT_FALSE(farm.isOpen());
+        }
+        ASSERT_TRUE(CloseFarmFile(farm, messages));
+        if (c.missing) {
+            EXPECT_FALSE(fs::exists(p));
+        } else {
+            EXPECT_EQ(readBytes(p), c.bytes);
+        }
+    }
+    EXPECT_EQ(readBytes(good), goodBytes);
+}
+
+// Runs `body` in a child process without root's power over file permissions; the child's
+// exit status 0 means its expectations held.
+int runUnprivileged(const std::function<bool()>& body) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        _exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 4;
+}
+
+TEST_F(FarmFileTest, AReadOnlyFileIsNotOpened) {
+    const std::string p = makeFarm("a.mdb");
+    const std::string before = readBytes(p);
+    fs::permissions(dir, fs::perms::all);  // the unprivileged child must reach the file
+    fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const int status = runUnprivileged([&] {
+        FarmDb f;
+        ScriptedMessages m;
+        const bool opened = OpenFarmFile(f, p, m);
+        return !opened && !f.isOpen() && m.log.size() == 1 &&
+               m.log[0].text == "attempt to write a readonly database" &&
+               m.log[0].icon == Icon::Warning && m.log[0].title == "자료파일 열기";
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(readBytes(p), before);
+}
+
+// Another process holds the file with the given lock until told to let go.
+class LockHolder {
+public:
+    LockHolder(const std::string& file, const std::string& lockSql) {
+        int ready[2], release[2];
+        if (pipe(ready) != 0 || pipe(release) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(ready[0]);
+            close(release[1]);
+            sqlite3* db = nullptr;
+            char ok = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                              sqlite3_exec(db, lockSql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK
+                          ? '1'
+                          : '0';
+            if (write(ready[1], &ok, 1) != 1) _exit(1);
+            char c;
+            (void)!read(release[0], &c, 1);
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+            _exit(0);
+        }
+        close(ready[1]);
+        close(release[0]);
+        releaseFd_ = release[1];
+        char ok = '0';
+        held_ = read(ready[0], &ok, 1) == 1 && ok == '1';
+        close(ready[0]);
+    }
+    ~LockHolder() { letGo(); }
+    bool held() const { return held_; }
+    void letGo() {
+        if (pid_ <= 0) return;
+        (void)!write(releaseFd_, "x", 1);
+        close(releaseFd_);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int releaseFd_ = -1;
+    bool held_ = false;
+};
+
+TEST_F(FarmFileTest, AFileHeldByAnotherProcessIsReportedAsInUse) {
+    const std::string p = makeFarm("a.mdb");
+    const std::string before = readBytes(p);
+    const std::string inUse = "자료파일 ( " + p + " ) 는 다른 프로그램에서 사용중입니다.\n"
+                              "다른 프로그램을 닫고 다시 시도하십시오.";
+    for (const std::string lock :
+         {"BEGIN EXCLUSIVE", "BEGIN IMMEDIATE",
+          "BEGIN; INSERT INTO 축군명 (축군명) VALUES ('잠금')"}) {
+        SCOPED_TRACE(lock);
+        LockHolder other(p, lock);
+        ASSERT_TRUE(other.held());
+        messages.clear();
+        EXPECT_FALSE(OpenFarmFile(farm, p, messages));
+        EXPECT_FALSE(farm.isOpen());
+        ASSERT_EQ(messages.log.size(), 1u);
+        EXPECT_EQ(messages.log[0].text, inUse);
+        EXPECT_EQ(messages.log[0].icon, Icon::Warning);
+        EXPECT_EQ(messages.log[0].title, "자료파일 열기");
+        other.letGo();
+        messages.clear();
+        EXPECT_TRUE(OpenFarmFile(farm, p, messages));
+        EXPECT_TRUE(messages.log.empty());
+        ASSERT_TRUE(CloseFarmFile(farm, messages));
+    }
+    EXPECT_EQ(readBytes(p), before);
+}
+
+TEST(BackupPath, StaysInTheFilesFolder) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"/farms/a.mdb", "/farms/a.dbk"},
+        {"/farms/한우농장.MDB", "/farms/한우농장.dbk"},
+        {"/farms/a.mdb.mdb", "/farms/a.dbk"},
+        {"/farms/a.mdbx", "/farms/a.dbk"},
+        {"/old.mdb.d/a.mdb", "/old.mdb.d/a.dbk"},
+        {"/farms/a", "/farms/a.dbk"},
+        {"/farms/a.db", "/farms/a.db.dbk"},
+        {"a.mdb", "a.dbk"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(backupPathOf(in), out) << in;
+}
+
+}  // namespace
+}  // namespace ruvanta
