@@ -72,11 +72,11 @@ bool splitCsv(const std::string& line, std::vector<std::string>& cells) {
 std::vector<std::string> shippedCandidates() {
     std::vector<std::string> folders;
     if (!installDataFolder().empty()) folders.push_back(installDataFolder());
-#ifdef RUVANTA_INSTALL_DATA_DIR
-    folders.push_back(RUVANTA_INSTALL_DATA_DIR);
-#endif
 #ifdef RUVANTA_BUILD_DATA_DIR
     folders.push_back(RUVANTA_BUILD_DATA_DIR);
+#endif
+#ifdef RUVANTA_INSTALL_DATA_DIR
+    folders.push_back(RUVANTA_INSTALL_DATA_DIR);
 #endif
     std::vector<std::string> out;
     for (const auto& f : folders) out.push_back((fs::path(f) / kStandardLibraryName).string());
