@@ -47,6 +47,8 @@ int runNew(const std::vector<std::string>& args) {
     FarmCommandContext ctx{farm, messages, {}};
     const FarmCommandResult result = mnu새_농장_등록_Click(ctx);
     printMessages(messages);
+    if (result.status == FarmCommandStatus::Cancelled && std::filesystem::exists(path, ec))
+        std::fprintf(stderr, "기존 파일을 바꾸려면 --overwrite 를 붙이십시오.\n");
     return result.status == FarmCommandStatus::Done && !result.openedPath.empty() ? 0 : 1;
 }
 
