@@ -1,0 +1,211 @@
+#include "ui/shell/frm_menu.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QResizeEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "shell/main_window_model.h"
+#include "ui/shell/frm_main.h"
+#include "ui/shell/look.h"
+#include "ui/shell/picture_art.h"
+
+namespace ruvanta::ui {
+namespace {
+
+constexpr int kIconSize = 84;
+const QSize kBackSize(900, 620);
+
+// The background picture on which the buttons sit: a light card with a pasture below.
+class MenuBackground : public QWidget {
+public:
+    explicit MenuBackground(QWidget* parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(6, 6, -6, -6);
+        QPainterPath card;
+        card.addRoundedRect(r, 18, 18);
+        QLinearGradient g(r.topLeft(), r.bottomLeft());
+        g.setColorAt(0, QColor(246, 251, 244));
+        g.setColorAt(1, QColor(234, 244, 230));
+        p.fillPath(card, g);
+        p.save();
+        p.setClipPath(card);
+        QPainterPath hill;
+        const qreal w = r.width(), h = r.height(), x = r.left(), y = r.top();
+        hill.moveTo(x, y + h * 0.90);
+        hill.cubicTo(x + w * 0.3, y + h * 0.82, x + w * 0.65, y + h * 0.95, x + w, y + h * 0.86);
+        hill.lineTo(x + w, y + h);
+        hill.lineTo(x, y + h);
+        hill.closeSubpath();
+        p.fillPath(hill, QColor(200, 226, 186));
+        p.restore();
+        p.setPen(QPen(QColor(168, 200, 170), 1.5));
+        p.drawPath(card);
+    }
+};
+
+QToolButton* pictureButton(QWidget* parent, const char* name, const QString& caption, MenuIcon icon) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromUtf8(name));
+    b->setText(caption);
+    b->setIcon(QIcon(menuIcon(icon, kIconSize, parent->devicePixelRatioF())));
+    b->setIconSize(QSize(kIconSize, kIconSize));
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::TabFocus);
+    b->setFixedSize(188, 150);
+    QFont f = screenFont();
+    f.setPointSize(11);
+    f.setBold(true);
+    b->setFont(f);
+    return b;
+}
+
+}  // namespace
+
+frm_Menu::frm_Menu(frm_Main& main, QWidget* parent) : QWidget(parent), main_(main) {
+    setObjectName(QStringLiteral("frm_Menu"));
+    setWindowTitle(QStringLiteral("Ruvanta"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    pic_Back = new MenuBackground(this);
+    pic_Back->setObjectName(QStringLiteral("pic_Back"));
+    pic_Back->setFixedSize(kBackSize);
+    pic_Back->setStyleSheet(QStringLiteral(
+        "QToolButton { color: #22402a; border: 1px solid transparent; border-radius: 12px; padding: 6px; }"
+        "QToolButton:hover { background: rgba(255,255,255,210); border: 1px solid #8fbf95; }"
+        "QToolButton:pressed { background: #d7e9d9; }"
+        "QToolButton:focus { border: 1px dashed #5f8f66; }"
+        "QToolButton:disabled { color: #9aa89c; }"));
+
+    auto* outer = new QVBoxLayout(pic_Back);
+    outer->setContentsMargins(40, 26, 40, 34);
+    outer->setSpacing(10);
+
+    // Title row: emblem, name, what the program is for.
+    auto* titleRow = new QHBoxLayout;
+    auto* logo = new QLabel(pic_Back);
+    logo->setPixmap(emblem(76, devicePixelRatioF()));
+    auto* titles = new QVBoxLayout;
+    auto* title = new QLabel(QStringLiteral("Ruvanta"), pic_Back);
+    QFont tf = screenFont();
+    tf.setPointSize(24);
+    tf.setBold(true);
+    title->setFont(tf);
+    title->setStyleSheet(QStringLiteral("color: #245a2c;"));
+    auto* subtitle = new QLabel(QStringLiteral("한우 TMR 배합비 설계 프로그램"), pic_Back);
+    QFont sf = screenFont();
+    sf.setPointSize(12);
+    subtitle->setFont(sf);
+    subtitle->setStyleSheet(QStringLiteral("color: #3f5f45;"));
+    titles->addWidget(title);
+    titles->addWidget(subtitle);
+    titleRow->addWidget(logo);
+    titleRow->addSpacing(12);
+    titleRow->addLayout(titles);
+    titleRow->addStretch(1);
+    outer->addLayout(titleRow);
+    outer->addSpacing(8);
+
+    auto* buttons = new QGridLayout;
+    buttons->setHorizontalSpacing(14);
+    buttons->setVerticalSpacing(10);
+    pic_농장자료_열기 = pictureButton(pic_Back, "pic_농장자료_열기", QStringLiteral("농장자료 열기"), MenuIcon::OpenFarm);
+    pic_새_농장_등록 = pictureButton(pic_Back, "pic_새_농장_등록", QStringLiteral("새 농장 등록"), MenuIcon::NewFarm);
+    pic_다른이름으로_저장 =
+        pictureButton(pic_Back, "pic_다른이름으로_저장", QStringLiteral("다른 이름으로 저장"), MenuIcon::SaveAs);
+    pic_사양단계_등록 =
+        pictureButton(pic_Back, "pic_사양단계_등록", QStringLiteral("사양단계 등록"), MenuIcon::FeedingStage);
+    pic_원료_등록 = pictureButton(pic_Back, "pic_원료_등록", QStringLiteral("원료 등록"), MenuIcon::Ingredients);
+    pic_배합비_계산 = pictureButton(pic_Back, "pic_배합비_계산", QStringLiteral("배합비 계산"), MenuIcon::Ration);
+    pic_사용설명서 = pictureButton(pic_Back, "pic_사용설명서", QStringLiteral("사용설명서"), MenuIcon::Manual);
+    pic_프로그램_닫기 = pictureButton(pic_Back, "pic_프로그램_닫기", QStringLiteral("프로그램 닫기"), MenuIcon::Exit);
+    QToolButton* order[8] = {pic_농장자료_열기, pic_새_농장_등록, pic_다른이름으로_저장, pic_사양단계_등록,
+                             pic_원료_등록,     pic_배합비_계산,  pic_사용설명서,       pic_프로그램_닫기};
+    for (int i = 0; i < 8; ++i) buttons->addWidget(order[i], i / 4, i % 4, Qt::AlignCenter);
+    outer->addLayout(buttons);
+    outer->addSpacing(6);
+
+    fraRecent = new QGroupBox(QStringLiteral("최근 사용 자료파일"), pic_Back);
+    fraRecent->setObjectName(QStringLiteral("fraRecent"));
+    fraRecent->setFont(screenFont());
+    auto* recentLayout = new QVBoxLayout(fraRecent);
+    recentLayout->setContentsMargins(12, 8, 12, 10);
+    cmb자료파일 = new QComboBox(fraRecent);
+    cmb자료파일->setObjectName(QStringLiteral("cmb자료파일"));
+    cmb자료파일->setEditable(false);
+    cmb자료파일->setFont(screenFont());
+    cmb자료파일->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmb자료파일->setMinimumContentsLength(40);
+    cmb자료파일->setMinimumHeight(28);
+    recentLayout->addWidget(cmb자료파일);
+    outer->addWidget(fraRecent);
+    outer->addStretch(1);
+
+    QObject::connect(pic_농장자료_열기, &QToolButton::clicked, this, [this] { main_.mnu농장자료_열기_Click(); });
+    QObject::connect(pic_새_농장_등록, &QToolButton::clicked, this, [this] { main_.mnu새_농장_등록_Click(); });
+    QObject::connect(pic_다른이름으로_저장, &QToolButton::clicked, this,
+                     [this] { main_.mnu농장자료_다른_이름으로_저장_Click(); });
+    QObject::connect(pic_사양단계_등록, &QToolButton::clicked, this,
+                     [this] { main_.openWorkWindow(WorkWindowKind::FeedingStages); });
+    QObject::connect(pic_원료_등록, &QToolButton::clicked, this,
+                     [this] { main_.openWorkWindow(WorkWindowKind::Ingredients); });
+    QObject::connect(pic_배합비_계산, &QToolButton::clicked, this,
+                     [this] { main_.openWorkWindow(WorkWindowKind::Ration); });
+    QObject::connect(pic_사용설명서, &QToolButton::clicked, this, [this] { main_.mnuHELP_Click(); });
+    QObject::connect(pic_프로그램_닫기, &QToolButton::clicked, this, [this] { main_.mnu종료_Click(); });
+    QObject::connect(cmb자료파일, &QComboBox::activated, this, [this](int index) { cmb자료파일_Click(index); });
+    centre();
+}
+
+void frm_Menu::init_form(bool openFirst) {
+    ready_ = false;
+    cmb자료파일->clear();
+    const PictureMenuList list = pictureMenuList(main_.recentList(), main_.farm().closingFarm);
+    for (const auto& item : list.items) {
+        cmb자료파일->addItem(QString::fromStdString(item));
+        cmb자료파일->setItemData(cmb자료파일->count() - 1, QString::fromStdString(item), Qt::ToolTipRole);
+    }
+    cmb자료파일->setCurrentIndex(list.selected);
+    ready_ = true;
+    if (openFirst && list.openFirst) {
+        cmb자료파일->setCurrentIndex(0);
+        cmb자료파일_Click(0);
+    }
+}
+
+void frm_Menu::cmb자료파일_Click(int index) {
+    if (!ready_) return;
+    if (index < 0 || index >= cmb자료파일->count()) {
+        main_.mnu농장자료_닫기_Click();
+        return;
+    }
+    main_.Open_File(cmb자료파일->itemText(index).toStdString());
+}
+
+void frm_Menu::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!isMinimized()) centre();
+}
+
+void frm_Menu::centre() {
+    const int x = width() > pic_Back->width() ? (width() - pic_Back->width()) / 2 : 0;
+    const int y = height() > pic_Back->height() ? (height() - pic_Back->height()) / 2 : 0;
+    pic_Back->move(x, y);
+}
+
+}  // namespace ruvanta::ui

@@ -1,0 +1,568 @@
+#include "ui/shell/grid_view.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include "shell/startup.h"
+#include "ui/shell/look.h"
+
+namespace ruvanta::ui {
+namespace {
+
+const QColor kLineColour(176, 190, 178);
+const QColor kCursorColour(20, 80, 190);
+constexpr int kCellMargin = 4;      // pixels of text inset
+constexpr int kFitExtraTwips = 30;  // added to every fitted width
+constexpr int kMaxFittedWidth = 520;
+
+bool isEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+bool isNavigationKey(int key) { return key == Qt::Key_Left || key == Qt::Key_Right || isEnterKey(key); }
+
+int lineCount(const std::string& text) {
+    int n = 1;
+    for (char ch : text)
+        if (ch == '\n' || ch == '\r') ++n;
+    return n;
+}
+
+// A block of grid cells drawn outside the table's own viewport (header rows, header
+// columns, the corner), merged cells included.
+struct CellBlock {
+    int rowFrom, rowTo, colFrom, colTo;  // grid ranges, end exclusive
+    std::function<int(int)> rowTop, rowHeight, colLeft, colWidth;
+};
+
+void drawCell(QPainter& p, const QRect& rect, const Grid& grid, int row, int col, const QFont& base) {
+    const Cell& cell = grid.cell(row, col);
+    p.fillRect(rect, toQColor(cell.back));
+    p.setPen(kLineColour);
+    p.drawLine(rect.topRight(), rect.bottomRight());
+    p.drawLine(rect.bottomLeft(), rect.bottomRight());
+    const std::string text = grid.displayText(row, col);
+    if (text.empty()) return;
+    QFont f = base;
+    f.setBold(cell.bold);
+    p.setFont(f);
+    // Header text is black unless a window gave the cell its own colour.
+    p.setPen(cell.fore == clrEditFore ? QColor(Qt::black) : toQColor(cell.fore));
+    int flags = Qt::AlignVCenter | Qt::TextWordWrap;
+    if (row < grid.fixedRows()) {
+        flags |= Qt::AlignHCenter;
+    } else {
+        switch (grid.column(col).align) {
+        case Align::Center: flags |= Qt::AlignHCenter; break;
+        case Align::Right: flags |= Qt::AlignRight; break;
+        case Align::Left: flags |= Qt::AlignLeft; break;
+        }
+    }
+    QString shown = QString::fromStdString(text);
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    p.drawText(rect.adjusted(kCellMargin, 1, -kCellMargin, -1), flags, shown);
+}
+
+void paintBlock(QPainter& p, const Grid& grid, const CellBlock& b, const QRect& clip, const QFont& font) {
+    if (b.rowFrom >= b.rowTo || b.colFrom >= b.colTo) return;
+    std::vector<char> covered(static_cast<size_t>((b.rowTo - b.rowFrom) * (b.colTo - b.colFrom)), 0);
+    auto at = [&](int r, int c) -> char& {
+        return covered[static_cast<size_t>((r - b.rowFrom) * (b.colTo - b.colFrom) + (c - b.colFrom))];
+    };
+    for (const Span& s : grid.spans()) {
+        const int r0 = std::max(s.row, b.rowFrom), r1 = std::min(s.row + s.rows, b.rowTo);
+        const int c0 = std::max(s.col, b.colFrom), c1 = std::min(s.col + s.cols, b.colTo);
+        if (r0 >= r1 || c0 >= c1 || (s.rows == 1 && s.cols == 1)) continue;
+        int left = -1, right = -1, top = -1, bottom = -1;
+        for (int c = c0; c < c1; ++c) {
+            if (b.colWidth(c) <= 0) continue;
+            if (left < 0) left = b.colLeft(c);
+            right = b.colLeft(c) + b.colWidth(c);
+        }
+        for (int r = r0; r < r1; ++r) {
+            if (b.rowHeight(r) <= 0) continue;
+            if (top < 0) top = b.rowTop(r);
+            bottom = b.rowTop(r) + b.rowHeight(r);
+        }
+        for (int r = r0; r < r1; ++r)
+            for (int c = c0; c < c1; ++c) at(r, c) = 1;
+        if (left < 0 || top < 0) continue;
+        const QRect rect(left, top, right - left, bottom - top);
+        if (rect.intersects(clip)) drawCell(p, rect.adjusted(0, 0, -1, -1), grid, s.row, s.col, font);
+    }
+    for (int r = b.rowFrom; r < b.rowTo; ++r) {
+        const int h = b.rowHeight(r);
+        if (h <= 0) continue;
+        const int top = b.rowTop(r);
+        if (top > clip.bottom() || top + h < clip.top()) continue;
+        for (int c = b.colFrom; c < b.colTo; ++c) {
+            const int w = b.colWidth(c);
+            if (w <= 0 || at(r, c)) continue;
+            const QRect rect(b.colLeft(c), top, w, h);
+            if (rect.intersects(clip)) drawCell(p, rect.adjusted(0, 0, -1, -1), grid, r, c, font);
+        }
+    }
+}
+
+}  // namespace
+
+// The header rows (horizontal) or header columns (vertical) of the grid.
+class GridHeader : public QHeaderView {
+public:
+    GridHeader(Qt::Orientation o, GridView* view) : QHeaderView(o, view), view_(view) {
+        setSectionsClickable(false);
+        setHighlightSections(false);
+        setMinimumSectionSize(8);
+        if (o == Qt::Horizontal) {
+            setSectionResizeMode(QHeaderView::Interactive);
+        } else {
+            setSectionResizeMode(QHeaderView::Fixed);
+        }
+    }
+
+    QSize sizeHint() const override {
+        if (orientation() == Qt::Horizontal) return {QHeaderView::sizeHint().width(), view_->headerRowsHeight()};
+        return {view_->fixedColumnsWidth(), view_->rowHeight()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter p(viewport());
+        const Grid& g = view_->grid();
+        p.fillRect(event->rect(), toQColor(clrFixedBack));
+        CellBlock b;
+        if (orientation() == Qt::Horizontal) {
+            b.rowFrom = 0;
+            b.rowTo = std::min(g.fixedRows(), g.rows());
+            b.colFrom = g.fixedCols();
+            b.colTo = g.cols();
+            b.rowTop = [this](int r) {
+                int y = 0;
+                for (int i = 0; i < r; ++i) y += view_->headerRowHeight(i);
+                return y;
+            };
+            b.rowHeight = [this](int r) { return view_->headerRowHeight(r); };
+            b.colLeft = [this, &g](int c) { return sectionViewportPosition(c - g.fixedCols()); };
+            b.colWidth = [this, &g](int c) {
+                const int s = c - g.fixedCols();
+                return s < count() && !isSectionHidden(s) ? sectionSize(s) : 0;
+            };
+        } else {
+            b.rowFrom = g.fixedRows();
+            b.rowTo = g.rows();
+            b.colFrom = 0;
+            b.colTo = std::min(g.fixedCols(), g.cols());
+            b.rowTop = [this, &g](int r) { return sectionViewportPosition(r - g.fixedRows()); };
+            b.rowHeight = [this, &g](int r) {
+                const int s = r - g.fixedRows();
+                return s < count() && !isSectionHidden(s) ? sectionSize(s) : 0;
+            };
+            b.colLeft = [this](int c) {
+                int x = 0;
+                for (int i = 0; i < c; ++i) x += view_->fixedColumnWidth(i);
+                return x;
+            };
+            b.colWidth = [this](int c) { return view_->fixedColumnWidth(c); };
+        }
+        paintBlock(p, g, b, event->rect(), view_->font());
+    }
+
+private:
+    GridView* view_;
+};
+
+// The top-left block where header rows and header columns meet.
+class GridCorner : public QWidget {
+public:
+    explicit GridCorner(GridView* view) : QWidget(view), view_(view) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter p(this);
+        const Grid& g = view_->grid();
+        p.fillRect(rect(), toQColor(clrFixedBack));
+        CellBlock b;
+        b.rowFrom = 0;
+        b.rowTo = std::min(g.fixedRows(), g.rows());
+        b.colFrom = 0;
+        b.colTo = std::min(g.fixedCols(), g.cols());
+        b.rowTop = [this](int r) {
+            int y = 0;
+            for (int i = 0; i < r; ++i) y += view_->headerRowHeight(i);
+            return y;
+        };
+        b.rowHeight = [this](int r) { return view_->headerRowHeight(r); };
+        b.colLeft = [this](int c) {
+            int x = 0;
+            for (int i = 0; i < c; ++i) x += view_->fixedColumnWidth(i);
+            return x;
+        };
+        b.colWidth = [this](int c) { return view_->fixedColumnWidth(c); };
+        paintBlock(p, g, b, event->rect(), view_->font());
+    }
+
+private:
+    GridView* view_;
+};
+
+// Draws data cells without the selection fill (the cell colours carry meaning) and a
+// frame around the cursor cell; edits with a line box or a list of choices.
+class GridDelegate : public QStyledItemDelegate {
+public:
+    explicit GridDelegate(GridView* view) : QStyledItemDelegate(view), view_(view) {}
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        opt.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        if (const QVariant back = index.data(Qt::BackgroundRole); back.canConvert<QColor>())
+            p->fillRect(opt.rect, back.value<QColor>());
+        opt.rect = opt.rect.adjusted(kCellMargin - 3, 0, -(kCellMargin - 3), 0);
+        QStyledItemDelegate::paint(p, opt, index);
+        if (index == view_->currentIndex()) {
+            p->save();
+            QPen pen(view_->hasFocus() || view_->state() == QAbstractItemView::EditingState ? kCursorColour
+                                                                                        : QColor(120, 140, 170));
+            pen.setWidth(2);
+            p->setPen(pen);
+            p->drawRect(option.rect.adjusted(1, 1, -1, -1));
+            p->restore();
+        }
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+        GridModel* model = view_->gridModel();
+        const int row = model->gridRow(index.row());
+        const int col = model->gridCol(index.column());
+        if (model->hooks.startEdit && !model->hooks.startEdit(row, col)) return nullptr;
+        const GridColumn& column = std::as_const(view_->grid()).column(col);
+        QWidget* editor = nullptr;
+        if (!column.comboList.empty()) {
+            auto* combo = new QComboBox(parent);
+            combo->setEditable(false);
+            for (const auto& choice : column.comboList) combo->addItem(QString::fromStdString(choice));
+            combo->setFont(view_->font());
+            QObject::connect(combo, &QComboBox::activated, combo, [this, combo, row, col](int) {
+                auto* self = const_cast<GridDelegate*>(this);
+                emit self->commitData(combo);
+                emit self->closeEditor(combo, QAbstractItemDelegate::NoHint);
+                if (view_->keyHooks.comboClosed) view_->keyHooks.comboClosed(row, col);
+                view_->refresh();
+            });
+            editor = combo;
+        } else {
+            auto* line = new QLineEdit(parent);
+            line->setFrame(false);
+            line->setFont(view_->font());
+            if (column.maxLength > 0) line->setMaxLength(column.maxLength);
+            line->setAlignment(index.data(Qt::TextAlignmentRole).value<Qt::Alignment>());
+            editor = line;
+        }
+        editor->setProperty("gridRow", row);
+        editor->setProperty("gridCol", col);
+        return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        const QString text = index.data(Qt::EditRole).toString();
+        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            combo->setCurrentIndex(combo->findText(text));
+        } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            line->setText(text);
+            line->selectAll();
+        }
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            if (combo->currentIndex() >= 0) model->setData(index, combo->currentText());
+        } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            model->setData(index, line->text());
+        }
+    }
+
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override {
+        editor->setGeometry(option.rect.adjusted(1, 1, -1, -1));
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (!editor || event->type() != QEvent::KeyPress) return QStyledItemDelegate::eventFilter(object, event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (view_->keyHooks.keyDown && view_->keyHooks.keyDown(key->key(), key->modifiers(), true)) return true;
+        const int row = editor->property("gridRow").toInt();
+        const int col = editor->property("gridCol").toInt();
+        if (view_->standardKeys && isNavigationKey(key->key())) {
+            auto* combo = qobject_cast<QComboBox*>(editor);
+            if (combo && isEnterKey(key->key()) && combo->view() && combo->view()->isVisible())
+                return QStyledItemDelegate::eventFilter(object, event);
+            const QModelIndex index = view_->gridModel()->indexOfCell(row, col);
+            QString text;
+            if (auto* line = qobject_cast<QLineEdit*>(editor)) text = line->text();
+            else if (combo) text = combo->currentText();
+            const bool unchanged = index.isValid() && text == index.data(Qt::EditRole).toString();
+            if (!unchanged && !view_->gridModel()->setData(index, text)) {
+                if (auto* line = qobject_cast<QLineEdit*>(editor)) line->selectAll();
+                return true;  // refused: keep editing
+            }
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            view_->refresh();
+            view_->navigate(key->key());
+            return true;
+        }
+        if (qobject_cast<QLineEdit*>(editor) && !key->text().isEmpty() && key->text().at(0).isPrint() &&
+            !view_->acceptsCharacter(row, col, key->text()))
+            return true;
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    GridView* view_;
+};
+
+GridView::GridView(Grid& grid, QWidget* parent) : QTableView(parent), grid_(grid) {
+    setFont(screenFont());
+    model_ = new GridModel(grid_, this);
+    model_->setBaseFont(font());
+    setModel(model_);
+    top_ = new GridHeader(Qt::Horizontal, this);
+    left_ = new GridHeader(Qt::Vertical, this);
+    setHorizontalHeader(top_);
+    setVerticalHeader(left_);
+    corner_ = new GridCorner(this);
+    setCornerButtonEnabled(false);
+    delegate_ = new GridDelegate(this);
+    setItemDelegate(delegate_);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    setTabKeyNavigation(true);
+    setWordWrap(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, toQColor(clrEditBack));
+    pal.setColor(QPalette::Text, toQColor(clrEditFore));
+    setPalette(pal);
+
+    const QFontMetrics fm(font());
+    rowHeight_ = std::max(twipsToPixels(minRowHeightTwips(kScreenFontPt), logicalDpiY() > 0 ? logicalDpiY() : 96),
+                          fm.height() + 8);
+    left_->setDefaultSectionSize(rowHeight_);
+    left_->setMinimumSectionSize(8);
+
+    attachTableHooks(grid_, TableHooks{
+                                [this] {
+                                    refresh();
+                                    QApplication::processEvents();
+                                },
+                                [this] { setFocus(); },
+                                [this] { fitColumns(); },
+                            });
+    refresh();
+}
+
+GridView::~GridView() { detachTableHooks(grid_); }
+
+int GridView::headerRowHeight(int gridRow) const {
+    if (gridRow >= 0 && gridRow < static_cast<int>(headerRows_.size())) return headerRows_[static_cast<size_t>(gridRow)];
+    return rowHeight_;
+}
+
+int GridView::headerRowsHeight() const {
+    int h = 0;
+    for (int r = 0; r < grid_.fixedRows() && r < grid_.rows(); ++r) h += headerRowHeight(r);
+    return h;
+}
+
+int GridView::columnPixelWidth(int gridCol) const {
+    const Grid& g = grid_;
+    if (gridCol < 0 || gridCol >= g.cols()) return 0;
+    const GridColumn& column = g.column(gridCol);
+    if (column.hidden) return 0;
+    if (column.width > 0) return twipsToPixels(column.width, logicalDpiX() > 0 ? logicalDpiX() : 96);
+    if (gridCol < static_cast<int>(fitted_.size()) && fitted_[static_cast<size_t>(gridCol)] > 0)
+        return fitted_[static_cast<size_t>(gridCol)];
+    return 64;
+}
+
+int GridView::fixedColumnWidth(int gridCol) const {
+    if (gridCol >= grid_.fixedCols()) return 0;
+    return columnPixelWidth(gridCol);
+}
+
+int GridView::fixedColumnsWidth() const {
+    int w = 0;
+    for (int c = 0; c < grid_.fixedCols() && c < grid_.cols(); ++c) w += fixedColumnWidth(c);
+    return w;
+}
+
+void GridView::fitColumns() {
+    const Grid& g = grid_;
+    QFont boldFont = font();
+    boldFont.setBold(true);
+    const QFontMetrics fm(font()), fmBold(boldFont);
+    const int extra = twipsToPixels(kFitExtraTwips, logicalDpiX() > 0 ? logicalDpiX() : 96) + 2 * kCellMargin;
+    // Header cells merged across columns do not widen a single column.
+    std::vector<char> spanned(static_cast<size_t>(g.rows() * g.cols()), 0);
+    for (const Span& s : g.spans())
+        if (s.cols > 1)
+            for (int r = s.row; r < s.row + s.rows && r < g.rows(); ++r)
+                for (int c = s.col; c < s.col + s.cols && c < g.cols(); ++c)
+                    spanned[static_cast<size_t>(r * g.cols() + c)] = 1;
+    fitted_.assign(static_cast<size_t>(g.cols()), 0);
+    headerRows_.assign(static_cast<size_t>(std::min(g.fixedRows(), g.rows())), rowHeight_);
+    for (int c = 0; c < g.cols(); ++c) {
+        int w = 0;
+        for (int r = 0; r < g.rows(); ++r) {
+            if (spanned[static_cast<size_t>(r * g.cols() + c)]) continue;
+            const std::string text = g.displayText(r, c);
+            if (text.empty()) continue;
+            const QFontMetrics& m = g.cell(r, c).bold ? fmBold : fm;
+            QString shown = QString::fromStdString(text);
+            shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            for (const QString& line : shown.split(QLatin1Char('\n'))) w = std::max(w, m.horizontalAdvance(line));
+            if (r < g.fixedRows()) {
+                const int h = lineCount(text) * fm.height() + 8;
+                auto& slot = headerRows_[static_cast<size_t>(r)];
+                slot = std::max(slot, h);
+            }
+        }
+        fitted_[static_cast<size_t>(c)] = std::min(kMaxFittedWidth, std::max(w + extra, 24));
+    }
+    for (int c = g.fixedCols(); c < g.cols(); ++c) {
+        const int s = c - g.fixedCols();
+        if (s < top_->count()) top_->resizeSection(s, columnPixelWidth(c));
+    }
+    updateGeometries();
+    viewport()->update();
+    top_->viewport()->update();
+    left_->viewport()->update();
+    corner_->update();
+}
+
+void GridView::applyShape(bool reset) {
+    const Grid& g = grid_;
+    top_->setVisible(g.fixedRows() > 0);
+    left_->setVisible(g.fixedCols() > 0);
+    for (int c = g.fixedCols(); c < g.cols(); ++c) setColumnHidden(c - g.fixedCols(), g.column(c).hidden);
+    clearSpans();
+    for (const Span& s : g.spans()) {
+        const int r0 = std::max(s.row, g.fixedRows()), c0 = std::max(s.col, g.fixedCols());
+        const int r1 = std::min(s.row + s.rows, g.rows()), c1 = std::min(s.col + s.cols, g.cols());
+        if (r1 - r0 >= 1 && c1 - c0 >= 1 && (r1 - r0 > 1 || c1 - c0 > 1))
+            setSpan(r0 - g.fixedRows(), c0 - g.fixedCols(), r1 - r0, c1 - c0);
+    }
+    if (reset || static_cast<int>(fitted_.size()) != g.cols()) {
+        fitColumns();
+    } else {
+        for (int c = g.fixedCols(); c < g.cols(); ++c) {
+            const int s = c - g.fixedCols();
+            if (s < top_->count() && !g.column(c).hidden && g.column(c).width > 0)
+                top_->resizeSection(s, columnPixelWidth(c));
+        }
+    }
+    setEnabled(g.enabled);
+    setVisible(g.visible || !parentWidget());
+    updateGeometries();
+}
+
+void GridView::refresh() {
+    const bool reset = model_->refresh();
+    applyShape(reset);
+    syncCursor();
+    viewport()->update();
+    top_->viewport()->update();
+    left_->viewport()->update();
+    corner_->update();
+}
+
+void GridView::syncCursor() {
+    const QModelIndex index = model_->indexOfCell(grid_.row(), grid_.col());
+    syncing_ = true;
+    if (index.isValid()) {
+        if (index != currentIndex()) setCurrentIndex(index);
+        scrollTo(index);
+    } else if (selectionModel()) {
+        selectionModel()->clearCurrentIndex();
+        selectionModel()->clearSelection();
+    }
+    syncing_ = false;
+}
+
+void GridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (syncing_ || !current.isValid()) return;
+    const int row = model_->gridRow(current.row());
+    const int col = model_->gridCol(current.column());
+    if (row != grid_.row() || col != grid_.col()) grid_.setCursor(row, col);
+}
+
+void GridView::updateGeometries() {
+    QTableView::updateGeometries();
+    const QMargins m = viewportMargins();
+    corner_->setGeometry(frameWidth(), frameWidth(), m.left(), m.top());
+    corner_->setVisible(m.left() > 0 && m.top() > 0);
+    corner_->raise();
+}
+
+void GridView::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && keyHooks.doubleClicked)
+        keyHooks.doubleClicked(model_->gridRow(index.row()), model_->gridCol(index.column()));
+    QTableView::mouseDoubleClickEvent(event);
+}
+
+bool GridView::acceptsCharacter(int row, int col, const QString& typed) const {
+    if (keyHooks.keyPress) return keyHooks.keyPress(row, col, typed);
+    const Grid& g = grid_;
+    if (col < 0 || col >= g.cols() || g.column(col).pattern.empty()) return true;
+    for (QChar ch : typed)
+        if (!ch.isDigit() && ch != QLatin1Char('.') && ch != QLatin1Char('-')) return false;
+    return true;
+}
+
+bool GridView::navigate(int key) {
+    if (!isNavigationKey(key)) return false;
+    if (key == Qt::Key_Left) {
+        prevEditColumn(grid_, *registry);
+    } else if (key == Qt::Key_Right) {
+        nextEditColumn(grid_, *registry);
+    } else if (registry->enterMovesRight) {
+        nextEditColumn(grid_, *registry);
+    } else {
+        nextRow(grid_);
+    }
+    syncCursor();
+    return true;
+}
+
+void GridView::keyPressEvent(QKeyEvent* event) {
+    if (keyHooks.keyDown && keyHooks.keyDown(event->key(), event->modifiers(), false)) {
+        event->accept();
+        return;
+    }
+    if (standardKeys && event->modifiers() == Qt::NoModifier && navigate(event->key())) {
+        event->accept();
+        return;
+    }
+    if (standardKeys && isEnterKey(event->key()) && (event->modifiers() & Qt::KeypadModifier) && navigate(event->key())) {
+        event->accept();
+        return;
+    }
+    const QString typed = event->text();
+    if (!typed.isEmpty() && typed.at(0).isPrint() && currentIndex().isValid()) {
+        const int row = model_->gridRow(currentIndex().row());
+        const int col = model_->gridCol(currentIndex().column());
+        if ((model_->flags(currentIndex()) & Qt::ItemIsEditable) && !acceptsCharacter(row, col, typed)) {
+            event->accept();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+}  // namespace ruvanta::ui

@@ -1,0 +1,86 @@
+#pragma once
+// The one table view of the program: shows a core Grid with its header rows and columns
+// fixed at the top and left, per-cell colours and bold, merged cells, hidden columns,
+// display patterns and alignment; edits cells (free text or a list of choices) and moves
+// between editable cells with Left, Right and Enter as every table of the program does.
+#include <functional>
+#include <vector>
+
+#include <QTableView>
+
+#include "shell/table_edit.h"
+#include "ui/shell/grid_model.h"
+
+namespace ruvanta::ui {
+
+class GridHeader;
+class GridCorner;
+class GridDelegate;
+
+// Keys and list choices a window may answer. Rows and columns are grid numbers.
+struct GridKeyHooks {
+    // A key pressed in the table or in a cell editor; true when the window consumed it.
+    std::function<bool(int key, Qt::KeyboardModifiers modifiers, bool editing)> keyDown;
+    // A character typed into the cell; false drops it. Without a hook, cells of columns
+    // with a display pattern take only digits, "." and "-".
+    std::function<bool(int row, int col, const QString& typed)> keyPress;
+    // A choice was made in a cell's drop-down list (after it was written).
+    std::function<void(int row, int col)> comboClosed;
+    // A data cell was double-clicked.
+    std::function<void(int row, int col)> doubleClicked;
+};
+
+class GridView : public QTableView {
+public:
+    explicit GridView(Grid& grid, QWidget* parent = nullptr);
+    ~GridView() override;
+
+    Grid& grid() { return grid_; }
+    GridModel* gridModel() { return model_; }
+
+    // Re-reads the grid: shape, contents, spans, hidden columns, widths and the cursor.
+    void refresh();
+    // Fits every column to its contents plus 30 twips.
+    void fitColumns();
+    // Puts the view's current cell where the grid's cursor is.
+    void syncCursor();
+
+    GridEditHooks& editHooks() { return model_->hooks; }
+    GridKeyHooks keyHooks;
+    // Left/Right/Enter move between editable cells (the table support's rules).
+    bool standardKeys = true;
+    const ColumnRegistry* registry = &columnRegistry();
+
+    // Geometry shared with the header painters (pixels).
+    int rowHeight() const { return rowHeight_; }
+    int headerRowHeight(int gridRow) const;
+    int headerRowsHeight() const;
+    int fixedColumnWidth(int gridCol) const;
+    int fixedColumnsWidth() const;
+    int columnPixelWidth(int gridCol) const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void updateGeometries() override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    friend class GridDelegate;
+    // The standard navigation; true when the key was one of them.
+    bool navigate(int key);
+    bool acceptsCharacter(int row, int col, const QString& typed) const;
+    void applyShape(bool reset);
+    Grid& grid_;
+    GridModel* model_;
+    GridHeader* top_;
+    GridHeader* left_;
+    GridCorner* corner_;
+    GridDelegate* delegate_;
+    std::vector<int> fitted_;      // fitted width per grid column, pixels
+    std::vector<int> headerRows_;  // height of each header row, pixels
+    int rowHeight_ = 23;
+    bool syncing_ = false;
+};
+
+}  // namespace ruvanta::ui

@@ -1,0 +1,51 @@
+#pragma once
+// What the main window asks of a work window (feeding stages, composition table, ration
+// calculation): whether it may close, and the commands the main menu forwards to it.
+// A work window is a QWidget that also derives from WorkWindow and from the command
+// interfaces it serves; the main window finds them with dynamic_cast.
+
+namespace ruvanta::ui {
+
+// Why a work window is being closed.
+enum class CloseReason {
+    User,     // its close box
+    Program,  // the main window needs it gone (another window, a file command, the end)
+    System,   // the session is ending
+};
+
+class WorkWindow {
+public:
+    virtual ~WorkWindow() = default;
+    // Asked before the window closes; false keeps it open (for example when the user
+    // answers Cancel to the question about unsaved changes).
+    virtual bool queryClose(CloseReason reason) = 0;
+};
+
+// 인쇄 of the File menu.
+class PrintCommand {
+public:
+    virtual ~PrintCommand() = default;
+    virtual void cmd인쇄_Click() = 0;
+};
+
+// The 원료 menu, shown while the composition table window is open.
+class IngredientCommands {
+public:
+    virtual ~IngredientCommands() = default;
+    virtual void cmd원료_추가_Click() = 0;
+    virtual void cmd원료_복제_Click() = 0;
+    virtual void cmd원료명_수정_Click() = 0;
+    virtual void cmd원료_삭제_Click() = 0;
+};
+
+// The 축군 menu, used as a pop-up menu by the ration window.
+class GroupCommands {
+public:
+    virtual ~GroupCommands() = default;
+    virtual void cmd축군_추가_Click() = 0;
+    virtual void cmd축군_다른_이름으로_저장_Click() = 0;
+    virtual void cmd축군명_수정_Click() = 0;
+    virtual void cmd축군_삭제_Click() = 0;
+};
+
+}  // namespace ruvanta::ui

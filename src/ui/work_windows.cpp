@@ -1,0 +1,13 @@
+#include "ui/work_windows.h"
+
+#include "ui/shell/frm_main.h"
+
+namespace ruvanta::ui {
+
+void registerWorkWindows(frm_Main& main) {
+    // Each work window adds one line here:
+    //   main.setWorkWindowFactory(WorkWindowKind::Ration, [](frm_Main& m) { return new frm_배합비_계산(m); });
+    (void)main;
+}
+
+}  // namespace ruvanta::ui
