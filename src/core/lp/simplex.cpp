@@ -39,9 +39,11 @@ struct Solver {
     double* pi = nullptr;     // m
     double* d = nullptr;      // V (only the entries of nonbasic j < N are meaningful)
     double* alpha = nullptr;  // m
+    double* sgn = nullptr;    // N: +1 nonbasic at lower, -1 at upper, 0 basic (pricing sign)
     int* basis = nullptr;     // m
     int* nonbasic = nullptr;  // N
     int* status = nullptr;    // V
+    int* place = nullptr;     // V: position of a nonbasic variable in the nonbasic list
     int phase = 1;
     int iteration = 1;
     int iterationLimit = kLpMaxIterations;
@@ -51,19 +53,21 @@ struct Solver {
 
     void allocate() {
         const size_t M = static_cast<size_t>(m);
-        dblock.assign(M * M + M + static_cast<size_t>(V) + M + static_cast<size_t>(V) + M, 0.0);
+        dblock.assign(M * M + M + static_cast<size_t>(V) + M + static_cast<size_t>(V) + M + static_cast<size_t>(N), 0.0);
         double* p = dblock.data();
         Binv = p; p += M * M;
         xB = p; p += M;
         cost = p; p += V;
         pi = p; p += M;
         d = p; p += V;
-        alpha = p;
-        iblock.assign(M + static_cast<size_t>(N) + static_cast<size_t>(V), 0);
+        alpha = p; p += M;
+        sgn = p;
+        iblock.assign(M + static_cast<size_t>(N) + 2 * static_cast<size_t>(V), 0);
         int* q = iblock.data();
         basis = q; q += M;
         nonbasic = q; q += N;
-        status = q;
+        status = q; q += V;
+        place = q;
     }
 
     double boundOf(int j) const { return status[j] == kAtUpper ? UB[j] : LB[j]; }
@@ -76,7 +80,9 @@ struct Solver {
         }
         for (int j = 0; j < N; ++j) {
             nonbasic[j] = j;
+            place[j] = j;
             status[j] = kAtLower;
+            sgn[j] = 1.0;
         }
         for (int k = 0; k < m; ++k) {
             LB[N + k] = 0;
@@ -140,43 +146,61 @@ struct Solver {
         (*log)(std::string_view(buf, static_cast<size_t>(end - buf)));
     }
 
+    // Columns of A priced together, so that a block of reduced costs stays in the first-level
+    // cache while the rows pass over it.
+    static constexpr int kBlock = 256;
+
+    // Reduced costs of columns j0..j1-1 of A: d_j = sum over rows i of pi_i * A(i, j), minus
+    // cost j in phase 2. Each d_j sums its rows in ascending order; a row whose multiplier
+    // is 0 adds nothing and is passed over.
+    void reducedCosts(int j0, int j1) {
+        for (int j = j0; j < j1; ++j) d[j] = 0;
+        for (int i = 0; i < m; ++i) {
+            const double p = pi[i];
+            if (p == 0) continue;
+            const double* row = A + static_cast<size_t>(i) * N;
+            for (int j = j0; j < j1; ++j) d[j] += p * row[j];
+        }
+        if (phase == 2)
+            for (int j = j0; j < j1; ++j) d[j] -= cost[j];
+    }
+
     // Runs the iteration loop of the current phase. Returns false when the iteration limit
     // stopped it before the phase reached its optimum.
     bool iterate(double tolerance) {
+        bool basisChanged = true;  // the costs of the phase are new
         for (;;) {
-            // Multipliers: pi_i = sum over rows j of cost(basis j) * Binv(j, i).
-            for (int i = 0; i < m; ++i) pi[i] = 0;
-            for (int j = 0; j < m; ++j) {
-                const double cb = cost[basis[j]];
-                const double* brow = Binv + static_cast<size_t>(j) * m;
-                for (int i = 0; i < m; ++i) pi[i] += cb * brow[i];
+            // After a bound flip the basis and the costs are as before, and so are the
+            // multipliers and reduced costs: only the pricing is run again.
+            if (basisChanged) {
+                // Multipliers: pi_i = sum over rows j of cost(basis j) * Binv(j, i).
+                for (int i = 0; i < m; ++i) pi[i] = 0;
+                for (int j = 0; j < m; ++j) {
+                    const double cb = cost[basis[j]];
+                    const double* brow = Binv + static_cast<size_t>(j) * m;
+                    for (int i = 0; i < m; ++i) pi[i] += cb * brow[i];
+                }
             }
 
-            // Reduced costs of the columns of A, row by row so the inner loop runs along a
-            // contiguous row; every d_j still sums its rows in ascending order.
-            for (int j = 0; j < N; ++j) d[j] = 0;
-            for (int i = 0; i < m; ++i) {
-                const double p = pi[i];
-                if (p == 0) continue;
-                const double* row = A + static_cast<size_t>(i) * N;
-                for (int j = 0; j < N; ++j) d[j] += p * row[j];
-            }
-            if (phase == 2)
-                for (int j = 0; j < N; ++j) d[j] -= cost[j];
-
-            // Pricing: the most negative adjusted reduced cost, first entry wins a tie.
+            // Pricing: the least adjusted reduced cost v (d_j, negated at the upper bound),
+            // the earliest entry of the nonbasic list winning a tie; below 10 000 000 000 only.
+            // Walking the columns in index order and breaking ties by list position chooses
+            // exactly what a walk along the list with a strict comparison chooses. Basic
+            // variables count with v = 0, which never enters: the loop ends unless v < -t.
+            // Artificials are not priced (they only leave the basis).
             double dmin = 10000000000.0;
             int e = -1;
-            int place = -1;
-            for (int k = 0; k < N; ++k) {
-                const int j = nonbasic[k];
-                const int s = status[j];
-                if (s == kLeftArtificial) continue;
-                const double v = s == kAtUpper ? -d[j] : d[j];
-                if (v < dmin) {
-                    dmin = v;
-                    e = j;
-                    place = k;
+            int bestPlace = 0;
+            for (int j0 = 0; j0 < N; j0 += kBlock) {
+                const int j1 = N - j0 < kBlock ? N : j0 + kBlock;
+                if (basisChanged) reducedCosts(j0, j1);
+                for (int j = j0; j < j1; ++j) {
+                    const double v = sgn[j] * d[j];
+                    if (v < dmin || (v == dmin && e >= 0 && place[j] < bestPlace)) {
+                        dmin = v;
+                        e = j;
+                        bestPlace = place[j];
+                    }
                 }
             }
             if (dmin > -tolerance) return true;
@@ -222,6 +246,7 @@ struct Solver {
                 }
                 if (!found) {
                     status[e] = kAtUpper;
+                    sgn[e] = -1.0;
                     theta = UB[e];
                 } else if (dL > dU) {
                     r = rU; leavingStatus = kAtUpper; theta = dU;
@@ -247,6 +272,7 @@ struct Solver {
                 }
                 if (!found) {
                     status[e] = kAtLower;
+                    sgn[e] = 1.0;
                     theta = LB[e];
                 } else if (dU >= dL) {
                     r = rU; leavingStatus = kAtUpper; theta = dU;
@@ -258,10 +284,17 @@ struct Solver {
             if (r >= 0) {
                 // The leaving variable takes the entering one's place in the pricing order.
                 const int leaving = basis[r];
-                status[leaving] = leaving >= N ? kLeftArtificial : leavingStatus;
-                nonbasic[place] = leaving;
+                if (leaving >= N) {
+                    status[leaving] = kLeftArtificial;
+                } else {
+                    status[leaving] = leavingStatus;
+                    sgn[leaving] = leavingStatus == kAtUpper ? -1.0 : 1.0;
+                }
+                nonbasic[bestPlace] = leaving;
+                place[leaving] = bestPlace;
                 basis[r] = e;
                 status[e] = kBasic;
+                sgn[e] = 0.0;
 
                 // Pivot: rows other than r use the old row r.
                 const double ar = alpha[r];
@@ -290,6 +323,7 @@ struct Solver {
             else
                 obj = totalInfeasibility();
 
+            basisChanged = r >= 0;
             writeIterationLine();
             ++iteration;
         }
