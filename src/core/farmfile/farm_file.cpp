@@ -21,6 +21,11 @@ namespace {
 
 inline constexpr const char* kOpenTitle = "자료파일 열기";
 
+std::string inUseMessage(const std::string& path) {
+    return "자료파일 ( " + path + " ) 는 다른 프로그램에서 사용중입니다.\n"
+           "다른 프로그램을 닫고 다시 시도하십시오.";
+}
+
 bool fileExists(const std::string& path) {
     std::error_code ec;
     return !path.empty() && fs::exists(fs::path(path), ec);
@@ -85,9 +90,7 @@ bool OpenFarmFile(FarmDb& farm, const std::string& path, Messages& messages) {
         db = openShared(path);
     } catch (const SQLite::Exception& e) {
         if (isBusy(e))
-            messages.show("자료파일 ( " + path + " ) 는 다른 프로그램에서 사용중입니다.\n"
-                          "다른 프로그램을 닫고 다시 시도하십시오.",
-                          Icon::Warning, kOpenTitle);
+            messages.show(inUseMessage(path), Icon::Warning, kOpenTitle);
         else
             messages.show(e.what(), Icon::Warning, kOpenTitle);
         messages.processEvents();
@@ -139,6 +142,10 @@ bool CheckFarmFile(FarmDb& farm, const std::string& path, Messages& messages) {
                 return false;
             }
         }
+    } catch (const SQLite::Exception& e) {
+        // A file another program holds exclusively cannot even be read: say so plainly.
+        messages.show(isBusy(e) ? inUseMessage(path) : std::string(e.what()), Icon::Warning);
+        return false;
     } catch (const std::exception& e) {
         messages.show(e.what(), Icon::Warning);
         return false;

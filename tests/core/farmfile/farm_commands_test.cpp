@@ -167,6 +167,23 @@ TEST_F(FarmCommandsTest, OpenOffersTheDataFolderOrTheOpenFileAndRefusesBadFiles)
     EXPECT_EQ(readBytes(path("bad.mdb")), "no farm here");
 }
 
+TEST_F(FarmCommandsTest, OpeningAFileAnotherProcessHoldsSaysItIsInUse) {
+    const std::string a = makeFarm("a.mdb", "a");
+    const std::string inUse = "자료파일 ( " + a + " ) 는 다른 프로그램에서 사용중입니다.\n"
+                              "다른 프로그램을 닫고 다시 시도하십시오.";
+    auto ctx = context();
+    for (const char* lock : {"BEGIN EXCLUSIVE", "BEGIN IMMEDIATE"}) {
+        SCOPED_TRACE(lock);
+        test::LockHolder other(a, lock);
+        ASSERT_TRUE(other.held());
+        messages.clear();
+        EXPECT_EQ(Open_File(ctx, a).status, FarmCommandStatus::Failed);
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{inUse});
+        EXPECT_FALSE(farm.isOpen());
+    }
+    EXPECT_EQ(Open_File(ctx, a).status, FarmCommandStatus::Done);
+}
+
 TEST_F(FarmCommandsTest, CloseAsksTheWorkWindowFirst) {
     const std::string a = makeFarm("a.mdb", "a");
     ASSERT_TRUE(OpenFarmFile(farm, a, messages));

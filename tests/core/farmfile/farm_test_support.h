@@ -5,6 +5,9 @@
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -72,5 +75,50 @@ inline std::vector<std::string> column(SQLite::Database& db, const std::string& 
     while (q.executeStep()) out.push_back(q.getColumn(0).isNull() ? "<null>" : q.getColumn(0).getString());
     return out;
 }
+
+// Another process holds the file with the given lock until told to let go.
+class LockHolder {
+public:
+    LockHolder(const std::string& file, const std::string& lockSql) {
+        int ready[2], release[2];
+        if (pipe(ready) != 0 || pipe(release) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(ready[0]);
+            close(release[1]);
+            sqlite3* db = nullptr;
+            char ok = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                              sqlite3_exec(db, lockSql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK
+                          ? '1'
+                          : '0';
+            if (write(ready[1], &ok, 1) != 1) _exit(1);
+            char c;
+            (void)!read(release[0], &c, 1);
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+            _exit(0);
+        }
+        close(ready[1]);
+        close(release[0]);
+        releaseFd_ = release[1];
+        char ok = '0';
+        held_ = read(ready[0], &ok, 1) == 1 && ok == '1';
+        close(ready[0]);
+    }
+    ~LockHolder() { letGo(); }
+    bool held() const { return held_; }
+    void letGo() {
+        if (pid_ <= 0) return;
+        (void)!write(releaseFd_, "x", 1);
+        close(releaseFd_);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int releaseFd_ = -1;
+    bool held_ = false;
+};
 
 }  // namespace ruvanta::test
