@@ -11,9 +11,11 @@ namespace ruvanta {
 inline constexpr const char* kFarmFileExtension = "mdb";
 inline constexpr const char* kBackupExtension = "dbk";
 
-// Makes `path` the open farm file (closing the one open before). Another process holding
-// the file gives "자료파일 ( path ) 는 다른 프로그램에서 사용중입니다." and so on; any other
-// engine failure its description (warning, title "자료파일 열기"). Calls farm.changed.
+// Makes `path` the open farm file (closing the one open before); nothing happens when it
+// is already the open one. The file must be readable and writable now: another process
+// holding a lock on it gives the in-use message, any other engine failure (read-only file,
+// not a database, damaged) the engine's description, both as a warning titled
+// "자료파일 열기". Calls farm.changed after a successful open.
 bool OpenFarmFile(FarmDb& farm, const std::string& path, Messages& messages);
 
 // Closes the open farm file, if any. Calls farm.changed (closingFarm raised) on success.
