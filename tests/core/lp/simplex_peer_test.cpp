@@ -1,5 +1,6 @@
 // The simplex against a peer: random bounded problems in the ration's form, solved by
-// runSimplex and by GLPK, must agree on feasibility and on the least cost.
+// runSimplex and by GLPK, must agree on feasibility and on the least cost; and runSimplex
+// must reach exactly the point of the plain transcription of the method.
 #include <glpk.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 
 #include "lp/lp_problem.h"
 #include "lp_builders.h"
+#include "simplex_reference.h"
 
 namespace ruvanta {
 namespace {
@@ -205,7 +207,15 @@ TEST(SimplexPeer, AgreesWithGlpkOnRandomRationProblems) {
         degenerate += family == Family::Degenerate;
 
         const PeerResult peer = solveWithGlpk(p);
+        LpProblem plain = p;
+        const SimplexStatus plainStatus = lptest::referenceSimplex(plain, {});
         const SimplexStatus status = runSimplex(p, {});
+        // The same choices as the plain transcription, so the very same point.
+        ASSERT_EQ(status, plainStatus);
+        ASSERT_EQ(p.iterations, plain.iterations);
+        ASSERT_EQ(p.position, plain.position);
+        ASSERT_EQ(p.value, plain.value);
+        ASSERT_EQ(p.reducedCost, plain.reducedCost);
         ASSERT_TRUE(status == SimplexStatus::Solved || status == SimplexStatus::Infeasible);
         const bool feasible = status == SimplexStatus::Solved;
         ++total;
