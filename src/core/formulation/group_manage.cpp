@@ -57,6 +57,31 @@ bool settleUnsaved(RationWindowModel& w) {
 
 }  // namespace
 
+std::vector<GroupSummary> listGroups(SQLite::Database& db) {
+    std::vector<GroupSummary> out;
+    SQLite::Statement q(db,
+                        "select n.축군명, n.최근축군, g.축종, k.축종명, g.사양단계, g.체중, "
+                        "(select count(*) from 원료선택 s where s.축군명 = n.축군명), "
+                        "(select total(원물배합량) from 원료선택 s where s.축군명 = n.축군명), "
+                        "(select total(금액) from 원료선택 s where s.축군명 = n.축군명) "
+                        "from 축군명 n left join 축군 g on g.축군명 = n.축군명 "
+                        "left join 축종 k on k.축종 = g.축종 order by n.축군명");
+    while (q.executeStep()) {
+        GroupSummary s;
+        s.name = q.getColumn(0).getString();
+        s.recent = !q.getColumn(1).isNull() && q.getColumn(1).getInt() != 0;
+        s.kind = q.getColumn(2).isNull() ? 0 : q.getColumn(2).getInt();
+        s.kindName = q.getColumn(3).isNull() ? std::string() : q.getColumn(3).getString();
+        s.stage = q.getColumn(4).isNull() ? std::string() : q.getColumn(4).getString();
+        s.weight = q.getColumn(5).isNull() ? 0 : q.getColumn(5).getDouble();
+        s.ingredients = q.getColumn(6).getInt();
+        s.amount = q.getColumn(7).getDouble();
+        s.costPerKg = q.getColumn(8).getDouble();
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
 std::vector<std::string> tablesWithGroupColumn(SQLite::Database& db) {
     std::vector<std::string> tables;
     {

@@ -181,3 +181,21 @@ TEST_F(GroupManageTest, CommandsNeedAGroup) {
     }
     EXPECT_TRUE(dialog.shown.empty());
 }
+
+TEST_F(GroupManageTest, GroupListWithSavedRationTotals) {
+    exec("update 축군 set 축종 = 2, 사양단계 = '비육 전기', 체중 = 371 where 축군명 = 'A'");
+    exec("update 원료선택 set 원물배합량 = 5, 금액 = 120.5 where 축군명 = 'A'");
+    auto groups = listGroups(db());
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0].name, "A");
+    EXPECT_TRUE(groups[0].recent);
+    EXPECT_EQ(groups[0].kindName, "거세우 육성 및 비육");
+    EXPECT_EQ(groups[0].stage, "비육 전기");
+    EXPECT_EQ(groups[0].ingredients, 1);
+    EXPECT_EQ(groups[0].amount, 5);
+    EXPECT_EQ(groups[0].costPerKg, 120.5);
+    EXPECT_EQ(groups[1].name, "B");
+    EXPECT_FALSE(groups[1].recent);
+    EXPECT_EQ(groups[1].kind, 0);
+    EXPECT_EQ(groups[1].kindName, "");
+}
