@@ -44,6 +44,7 @@ void RationWindowModel::evaluate() { evalRation(ws, messages_); }
 // ---- Opening, the group list, loading ------------------------------------------------
 
 void RationWindowModel::open() {
+    if (!farm_.isOpen()) return;
     ws.species.load(farm_.db());
     load요구항목명(ws, farm_.db(), messages_);
     fill축군목록("");
@@ -541,6 +542,105 @@ void RationWindowModel::deleteIngredient(int row, int col) {
     ws.status = CalcStatus::NeedsRecalc;
     evaluate();
     ws.rationEdited = true;
+}
+
+// ---- Keys ----------------------------------------------------------------------------
+
+namespace {
+
+// The next row below (step 1) or above (step -1) whose cell in `col` is editable; -1 if none.
+int nextEditableRow(const Grid& g, int row, int col, int step) {
+    for (int r = row + step; r >= g.fixedRows() && r < g.rows(); r += step)
+        if (g.isEditable(r, col)) return r;
+    return -1;
+}
+
+// The next visible column to the right (step 1) or left (-1) in `row` that passes `ok`.
+template <class Ok>
+int nextColumn(const Grid& g, int row, int col, int step, Ok ok) {
+    for (int c = col + step; c >= g.fixedCols() && c < g.cols(); c += step)
+        if (!g.column(c).hidden && ok(row, c)) return c;
+    return -1;
+}
+
+KeyResult beepAndEnd(Messages& messages, bool editing) {
+    messages.beep();
+    KeyResult r;
+    r.beeped = true;
+    r.endEdit = editing;
+    return r;
+}
+
+}  // namespace
+
+KeyResult RationWindowModel::key(RationControl table, TableKey k, bool editing, const std::string& editText) {
+    Grid* g = table == RationControl::ParamTable         ? &ws.pGrid
+              : table == RationControl::RequirementTable ? &ws.rGrid
+              : table == RationControl::IngredientTable  ? &ws.iGrid
+                                                         : nullptr;
+    KeyResult r;
+    if (!g) return r;
+    const int row = g->row(), col = g->col();
+    auto moveTo = [&](int newRow, int newCol) {
+        g->setCursor(newRow, newCol);
+        KeyResult m;
+        m.moved = true;
+        m.endEdit = editing;
+        return m;
+    };
+
+    if (table == RationControl::ParamTable) {
+        const bool listCell = col == pcol::축종 || col == pcol::사양단계;
+        auto editable = [&](int rr, int cc) { return g->isEditable(rr, cc); };
+        if ((k == TableKey::Enter && (!editing || !listCell)) || (k == TableKey::Right && !editing)) {
+            int c = nextColumn(*g, row, col, 1, editable);
+            return c < 0 ? beepAndEnd(messages_, editing) : moveTo(row, c);
+        }
+        if (k == TableKey::Left && !editing) {
+            int c = nextColumn(*g, row, col, -1, editable);
+            return c < 0 ? beepAndEnd(messages_, editing) : moveTo(row, c);
+        }
+        if ((k == TableKey::Up || k == TableKey::Down) && (!editing || !listCell)) {
+            int rr = nextEditableRow(*g, row, col, k == TableKey::Down ? 1 : -1);
+            return rr < 0 ? beepAndEnd(messages_, editing) : moveTo(rr, col);
+        }
+    } else {
+        if (k == TableKey::Enter) {
+            int rr = nextEditableRow(*g, row, col, 1);
+            if (rr >= 0) return moveTo(rr, col);
+            KeyResult stay;
+            stay.endEdit = editing;
+            return stay;
+        }
+        if (table == RationControl::IngredientTable && (k == TableKey::Left || k == TableKey::Right)) {
+            auto editFore = [&](int rr, int cc) { return g->cell(rr, cc).fore == clrEditFore; };
+            int c = nextColumn(*g, row, col, k == TableKey::Right ? 1 : -1, editFore);
+            return c < 0 ? beepAndEnd(messages_, editing) : moveTo(row, c);
+        }
+    }
+
+    // Typing.
+    switch (k) {
+        case TableKey::Digit:
+        case TableKey::Backspace:
+        case TableKey::Escape: r.pass = true; return r;
+        case TableKey::Dot:
+            r.pass = !editing || editText.find('.') == std::string::npos;
+            break;
+        case TableKey::Tab: r.pass = !editing; break;
+        case TableKey::Space: r.pass = !editing && table == RationControl::ParamTable; break;
+        case TableKey::Enter: r.pass = table == RationControl::ParamTable; break;  // a list cell's editor
+        case TableKey::Left:
+        case TableKey::Right:
+        case TableKey::Up:
+        case TableKey::Down: r.pass = true; return r;  // inside an editor or a list
+        case TableKey::Other: break;
+    }
+    if (!r.pass) {
+        messages_.beep();
+        r.beeped = true;
+    }
+    return r;
 }
 
 }  // namespace ruvanta

@@ -46,6 +46,17 @@ inline constexpr const char* kMsgReqUpperBelowLower = "영양소 요구량 상�
 inline constexpr const char* kMsgIngLowerAboveUpper = "배합량 제한 하한은 배합량 제한 상한보다 작거나 같아야 합니다.";
 inline constexpr const char* kMsgIngUpperBelowLower = "배합량 제한 상한은 배합량 제한 하한보다 크거나 같아야 합니다.";
 
+// Keys the three editable tables react to.
+enum class TableKey { Digit, Dot, Backspace, Tab, Enter, Escape, Space, Left, Right, Up, Down, Other };
+
+// What becomes of a key pressed in a table.
+struct KeyResult {
+    bool pass = false;     // the key goes on to the table or its editor
+    bool endEdit = false;  // an edit in progress is to be finished (with its checks)
+    bool moved = false;    // the table's cursor was moved
+    bool beeped = false;   // the key was refused with a beep
+};
+
 class RationWindowModel {
 public:
     // `solveOptions` chooses the log folder and clock of the solves (default: the user's).
@@ -110,6 +121,12 @@ public:
     // ---- Ingredient table ------------------------------------------------------------
     bool editIngredient(int row, int col, const std::string& text);
     void deleteIngredient(int row, int col);
+
+    // ---- Keys ------------------------------------------------------------------------
+    // A key in the parameter, requirement or ingredient table, `editing` telling whether a
+    // cell editor is open and `editText` what it holds: which keys may be typed, and where
+    // Enter and the arrows move the cursor (onto editable cells only).
+    KeyResult key(RationControl table, TableKey key, bool editing, const std::string& editText = "");
 
 private:
     void enableKindCommands(bool on);

@@ -252,3 +252,51 @@ TEST_F(RationModelTest, FocusReturnsAfterTheCalculation) {
     w().calc배합비();
     EXPECT_EQ(w().focus, RationControl::IngredientTable);
 }
+
+TEST_F(RationModelTest, KeysTypingAndMovingBetweenEditableCells) {
+    using K = TableKey;
+    using C = RationControl;
+    // Typing rules: what passes, what beeps.
+    struct Case { C table; K key; bool editing; const char* text; bool pass; } cases[] = {
+        {C::ParamTable, K::Space, false, "", true},        {C::ParamTable, K::Other, false, "", false},
+        {C::ParamTable, K::Dot, true, "1.5", false},       {C::ParamTable, K::Dot, true, "15", true},
+        {C::RequirementTable, K::Tab, false, "", true},    {C::RequirementTable, K::Space, false, "", false},
+        {C::RequirementTable, K::Dot, true, "0.", false},  {C::IngredientTable, K::Digit, true, "1", true},
+        {C::IngredientTable, K::Tab, true, "1", false},
+    };
+    for (const auto& c : cases) {
+        int beeps = msgs.beeps;
+        KeyResult r = w().key(c.table, c.key, c.editing, c.text);
+        EXPECT_EQ(r.pass, c.pass) << static_cast<int>(c.table) << "/" << static_cast<int>(c.key);
+        EXPECT_EQ(msgs.beeps - beeps, c.pass ? 0 : 1);
+    }
+
+    // Parameter table of kind 2: Right skips the hidden columns; at the last shown one it beeps.
+    Grid& p = w().ws.pGrid;
+    p.setCursor(kParamRow, pcol::일당증체);
+    EXPECT_TRUE(w().key(C::ParamTable, K::Right, false).moved);
+    EXPECT_EQ(p.col(), pcol::수분하한);
+    p.setCursor(kParamRow, pcol::배합기용량);
+    KeyResult edge = w().key(C::ParamTable, K::Enter, true, "500");
+    EXPECT_TRUE(edge.beeped);
+    EXPECT_TRUE(edge.endEdit);
+    EXPECT_TRUE(w().key(C::ParamTable, K::Down, false).beeped);  // a single data row
+
+    // Requirement table: Enter goes down, not past the last row.
+    Grid& rq = w().ws.rGrid;
+    rq.setCursor(reqRow(w().ws.pos칼슘), rcol::하한);
+    EXPECT_TRUE(w().key(C::RequirementTable, K::Enter, true, "100").moved);
+    EXPECT_EQ(rq.row(), reqRow(w().ws.pos인));
+    KeyResult last = w().key(C::RequirementTable, K::Enter, false);
+    EXPECT_FALSE(last.moved);
+    EXPECT_FALSE(last.pass);
+
+    // Ingredient table: arrows stay among the editable columns.
+    Grid& ig = w().ws.iGrid;
+    ig.setCursor(row("옥수수"), icol::상한);
+    EXPECT_TRUE(w().key(C::IngredientTable, K::Right, false).beeped);
+    EXPECT_TRUE(w().key(C::IngredientTable, K::Left, true, "5").moved);
+    EXPECT_EQ(ig.col(), icol::하한);
+    ig.setCursor(row("옥수수"), icol::단가);
+    EXPECT_TRUE(w().key(C::IngredientTable, K::Left, false).beeped);
+}
