@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <glpk.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -191,6 +192,8 @@ void sizes(benchmark::internal::Benchmark* b) {
     b->ArgNames({"m", "n"});
     b->Args({7, 30})->Args({7, 300})->Args({7, 3000})->Args({50, 3000});
     b->Unit(benchmark::kMicrosecond);
+    // The fastest repetition is the least disturbed by other work on the machine.
+    b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }
 
 BENCHMARK(BM_runSimplex)->Apply(sizes);

@@ -20,6 +20,56 @@ namespace {
 
 enum : int { kBasic = 1, kAtLower = 2, kAtUpper = 3, kLeftArtificial = 4 };
 
+// d[j] = 0 + p[0] * rows[0][j] + p[1] * rows[1][j] + ..., added left to right, for j in
+// [j0, j1): four rows at a time with d[j] held in a register, which adds in exactly the
+// same order as one row at a time. Built for several instruction sets; lanes hold separate
+// columns, so every build computes the same bits.
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
+__attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
+void addRows(double* __restrict d, const double* const* rows, const double* p, int count, int j0, int j1) {
+    int k = 0;
+    if (count >= 4) {
+        // The first four rows start the sums from 0.
+        const double p0 = p[0], p1 = p[1], p2 = p[2], p3 = p[3];
+        const double* __restrict r0 = rows[0];
+        const double* __restrict r1 = rows[1];
+        const double* __restrict r2 = rows[2];
+        const double* __restrict r3 = rows[3];
+        for (int j = j0; j < j1; ++j) {
+            double s = 0;
+            s += p0 * r0[j];
+            s += p1 * r1[j];
+            s += p2 * r2[j];
+            s += p3 * r3[j];
+            d[j] = s;
+        }
+        k = 4;
+    } else {
+        for (int j = j0; j < j1; ++j) d[j] = 0;
+    }
+    for (; k + 4 <= count; k += 4) {
+        const double p0 = p[k], p1 = p[k + 1], p2 = p[k + 2], p3 = p[k + 3];
+        const double* __restrict r0 = rows[k];
+        const double* __restrict r1 = rows[k + 1];
+        const double* __restrict r2 = rows[k + 2];
+        const double* __restrict r3 = rows[k + 3];
+        for (int j = j0; j < j1; ++j) {
+            double s = d[j];
+            s += p0 * r0[j];
+            s += p1 * r1[j];
+            s += p2 * r2[j];
+            s += p3 * r3[j];
+            d[j] = s;
+        }
+    }
+    for (; k < count; ++k) {
+        const double p0 = p[k];
+        const double* __restrict r0 = rows[k];
+        for (int j = j0; j < j1; ++j) d[j] += p0 * r0[j];
+    }
+}
+
 struct Solver {
     int m = 0, n = 0;
     int N = 0;  // n + m: ingredients and row variables (the columns of A)
@@ -33,6 +83,7 @@ struct Solver {
     // Working state.
     std::vector<double> dblock;
     std::vector<int> iblock;
+    std::vector<const double*> rowBlock;
     double* Binv = nullptr;   // m x m, row-major
     double* xB = nullptr;     // m
     double* cost = nullptr;   // V
@@ -53,7 +104,9 @@ struct Solver {
 
     void allocate() {
         const size_t M = static_cast<size_t>(m);
-        dblock.assign(M * M + M + static_cast<size_t>(V) + M + static_cast<size_t>(V) + M + static_cast<size_t>(N), 0.0);
+        dblock.assign(M * M + M + static_cast<size_t>(V) + M + static_cast<size_t>(V) + M + M + static_cast<size_t>(N), 0.0);
+        rowBlock.assign(M, nullptr);
+        pricedRows = rowBlock.data();
         double* p = dblock.data();
         Binv = p; p += M * M;
         xB = p; p += M;
@@ -61,6 +114,7 @@ struct Solver {
         pi = p; p += M;
         d = p; p += V;
         alpha = p; p += M;
+        pricedPi = p; p += M;
         sgn = p;
         iblock.assign(M + static_cast<size_t>(N) + 2 * static_cast<size_t>(V), 0);
         int* q = iblock.data();
@@ -154,15 +208,24 @@ struct Solver {
     // cost j in phase 2. Each d_j sums its rows in ascending order; a row whose multiplier
     // is 0 adds nothing and is passed over.
     void reducedCosts(int j0, int j1) {
-        for (int j = j0; j < j1; ++j) d[j] = 0;
-        for (int i = 0; i < m; ++i) {
-            const double p = pi[i];
-            if (p == 0) continue;
-            const double* row = A + static_cast<size_t>(i) * N;
-            for (int j = j0; j < j1; ++j) d[j] += p * row[j];
-        }
+        addRows(d, pricedRows, pricedPi, pricedCount, j0, j1);
         if (phase == 2)
             for (int j = j0; j < j1; ++j) d[j] -= cost[j];
+    }
+
+    // The rows of A with a multiplier other than 0, and those multipliers, in row order.
+    const double** pricedRows = nullptr;  // m
+    double* pricedPi = nullptr;           // m
+    int pricedCount = 0;
+
+    void collectPricedRows() {
+        pricedCount = 0;
+        for (int i = 0; i < m; ++i) {
+            if (pi[i] == 0) continue;
+            pricedRows[pricedCount] = A + static_cast<size_t>(i) * N;
+            pricedPi[pricedCount] = pi[i];
+            ++pricedCount;
+        }
     }
 
     // Runs the iteration loop of the current phase. Returns false when the iteration limit
@@ -180,6 +243,7 @@ struct Solver {
                     const double* brow = Binv + static_cast<size_t>(j) * m;
                     for (int i = 0; i < m; ++i) pi[i] += cb * brow[i];
                 }
+                collectPricedRows();
             }
 
             // Pricing: the least adjusted reduced cost v (d_j, negated at the upper bound),
@@ -196,7 +260,7 @@ struct Solver {
                 if (basisChanged) reducedCosts(j0, j1);
                 for (int j = j0; j < j1; ++j) {
                     const double v = sgn[j] * d[j];
-                    if (v < dmin || (v == dmin && e >= 0 && place[j] < bestPlace)) {
+                    if (v <= dmin && (v < dmin || (e >= 0 && place[j] < bestPlace))) {
                         dmin = v;
                         e = j;
                         bestPlace = place[j];
