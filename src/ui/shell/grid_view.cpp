@@ -503,6 +503,7 @@ void GridView::currentChanged(const QModelIndex& current, const QModelIndex& pre
 
 void GridView::updateGeometries() {
     QTableView::updateGeometries();
+    if (!corner_) return;
     const QMargins m = viewportMargins();
     corner_->setGeometry(frameWidth(), frameWidth(), m.left(), m.top());
     corner_->setVisible(m.left() > 0 && m.top() > 0);

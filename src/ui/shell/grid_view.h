@@ -44,6 +44,8 @@ public:
     void fitColumns();
     // Puts the view's current cell where the grid's cursor is.
     void syncCursor();
+    // True while a cell editor is open.
+    bool isEditing() const { return state() == QAbstractItemView::EditingState; }
 
     GridEditHooks& editHooks() { return model_->hooks; }
     GridKeyHooks keyHooks;
@@ -72,11 +74,11 @@ private:
     bool acceptsCharacter(int row, int col, const QString& typed) const;
     void applyShape(bool reset);
     Grid& grid_;
-    GridModel* model_;
-    GridHeader* top_;
-    GridHeader* left_;
-    GridCorner* corner_;
-    GridDelegate* delegate_;
+    GridModel* model_ = nullptr;
+    GridHeader* top_ = nullptr;
+    GridHeader* left_ = nullptr;
+    GridCorner* corner_ = nullptr;
+    GridDelegate* delegate_ = nullptr;
     std::vector<int> fitted_;      // fitted width per grid column, pixels
     std::vector<int> headerRows_;  // height of each header row, pixels
     int rowHeight_ = 23;
