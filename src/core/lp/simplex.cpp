@@ -5,7 +5,7 @@
 // the same value), so the same problem always gives the same ration. Sums are taken in
 // ascending index order; changing that order changes round-off and, on ties, the result.
 //
-// Memory: all working arrays live in two blocks allocated once per solve; an iteration
+// Memory: all working arrays live in a few blocks allocated once per solve; an iteration
 // allocates nothing.
 #include <charconv>
 #include <cmath>
@@ -123,8 +123,6 @@ struct Solver {
         status = q; q += V;
         place = q;
     }
-
-    double boundOf(int j) const { return status[j] == kAtUpper ? UB[j] : LB[j]; }
 
     void initialBasis() {
         for (int i = 0; i < m; ++i) {
