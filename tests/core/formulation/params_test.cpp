@@ -178,3 +178,13 @@ TEST_F(ParamsTest, StandardRequirementsNeedAKind) {
     w().cmd표준_요구량_Click();
     EXPECT_EQ(msgs.texts(), std::vector<std::string>{kMsgChooseKind});
 }
+
+TEST_F(ParamsTest, StoredUnknownKindShowsErrorAndFailsTheKindCheck) {
+    exec("update 축군 set 축종 = 9 where 축군명 = 'G'");
+    openWindow();
+    EXPECT_EQ(cell(pcol::축종), "Error");
+    EXPECT_FALSE(w().commands.calculate);
+    msgs.clear();
+    EXPECT_FALSE(checkAllParams(w().ws, msgs));
+    EXPECT_EQ(msgs.texts(), std::vector<std::string>{kMsgChooseKind});
+}
