@@ -4,7 +4,7 @@
 // bounds, prices) and includes setting the problem up in the solver's own form, solving it,
 // reading the cost, and releasing it. GLPK runs without presolve and without messages.
 //
-//   solver_bench --benchmark_repetitions=15 --benchmark_enable_random_interleaving=true \
+//   solver_bench --benchmark_repetitions=15 --benchmark_enable_random_interleaving=true
 //                --benchmark_report_aggregates_only=true --benchmark_min_time=0.2
 // (interleaving the repetitions of both solvers keeps their ratio fair on a busy machine).
 //
