@@ -18,7 +18,7 @@ struct DecimalDigits {
 DecimalDigits toDigits(double x) {
     DecimalDigits d;
     if (x == 0 || !std::isfinite(x)) {
-        d.digits = "0";
+        d.digits.assign(1, '0');
         d.point = 1;
         return d;
     }
@@ -78,7 +78,7 @@ FixedText toFixed(double x, int n, Tie tie) {
             }
         }
     }
-    if (kept.empty()) kept = "0";
+    if (kept.empty()) kept.assign(1, '0');
     if (roundUp) {
         int i = static_cast<int>(kept.size()) - 1;
         while (i >= 0 && kept[static_cast<size_t>(i)] == '9') kept[static_cast<size_t>(i--)] = '0';
