@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev libqt6svg6 qt6-image-formats-plugins
+  qt6-base-dev libqt6svg6 qt6-image-formats-plugins qt6-translations-l10n
   libsqlite3-dev libsqlitecpp-dev sqlite3
   libzip-dev libpugixml-dev libfreexl-dev libxlsxwriter-dev
   fonts-nanum

@@ -5,16 +5,14 @@
 #include <QLocale>
 #include <QStandardPaths>
 
-#include "ui/shell/look.h"
+#include "ui/shell/program.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Ruvanta"));
     QLocale::setDefault(QLocale::c());
-    ruvanta::ui::installFontSubstitution();
-    app.setFont(ruvanta::ui::screenFont());
+    ruvanta::ui::setupApplication(app);  // fonts, title, Qt's Korean texts, folders
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

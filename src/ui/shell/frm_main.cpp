@@ -126,7 +126,6 @@ void frm_Main::buildMenus() {
     for (int i = 0; i < kRecentCount; ++i) {
         QAction* a = mnu파일->addAction(QString());
         a->setObjectName(QStringLiteral("mnu최근%1").arg(i));
-        a->setCheckable(true);
         a->setVisible(false);
         QObject::connect(a, &QAction::triggered, this, [this, i] { mnu최근_Click(i); });
         mnu최근[static_cast<size_t>(i)] = a;
@@ -219,6 +218,7 @@ void frm_Main::showRecentEntries() {
         const RecentEntry& e = recent_.entries[static_cast<size_t>(i)];
         QAction* a = mnu최근[static_cast<size_t>(i)];
         a->setText(menuText(e.caption));
+        a->setCheckable(e.checked);  // only the open file's entry shows a mark
         a->setChecked(e.checked);
         a->setVisible(e.visible && !e.caption.empty());
     }

@@ -131,7 +131,7 @@ protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter p(viewport());
         const Grid& g = view_->grid();
-        p.fillRect(event->rect(), toQColor(clrFixedBack));
+        p.fillRect(event->rect(), view_->palette().color(QPalette::Base));
         CellBlock b;
         if (orientation() == Qt::Horizontal) {
             b.rowFrom = 0;

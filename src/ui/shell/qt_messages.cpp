@@ -101,6 +101,7 @@ std::optional<std::string> QtMessages::chooseFile(const FileRequest& request, bo
         name = QFileInfo(initialName).fileName();
     }
     if (!folder.isEmpty()) dialog.setDirectory(folder);
+    dialog.resize(800, 520);
     if (!name.isEmpty()) dialog.selectFile(name);
 
     const bool busy = busyDepth_ > 0;
