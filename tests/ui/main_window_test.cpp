@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPrinterInfo>
 #include <QTextBrowser>
+#include <QToolButton>
 
 #include "shell/main_window_model.h"
 #include "ui/shell/frm_about.h"
@@ -322,4 +323,28 @@ TEST_F(MainWindowTest, PlacementIsRestoredClampedAndSavedInNormalState) {
     EXPECT_NEAR(std::stoi(settings->text(kMainWindowName, "너비")), 9000, 20);
     EXPECT_NEAR(std::stoi(settings->text(kMainWindowName, "위쪽")), 1500, 20);
     main.reset();
+}
+
+TEST_F(MainWindowTest, FileCommandsFromThePictureMenu) {
+    start();
+    const std::string created = dataFolder() + "/새 농장.mdb";
+    messages.files.push_back(created);
+    main->pictureMenu()->pic_새_농장_등록->click();
+    ASSERT_EQ(farm.path, created) << messages.lastText();
+    ASSERT_FALSE(messages.fileRequests.empty());
+    EXPECT_EQ(messages.fileRequests.back().title, "새농장 등록");
+    EXPECT_EQ(messages.fileRequests.back().filter, "Ruvanta 농장 자료(*.mdb)");
+    EXPECT_EQ(main->windowTitle().toStdString(), "Ruvanta(" + created + ")");
+
+    const std::string copy = dataFolder() + "/사본.mdb";
+    messages.files.push_back(copy);
+    main->pictureMenu()->pic_다른이름으로_저장->click();
+    EXPECT_EQ(farm.path, copy);
+    EXPECT_EQ(storedRecent(), padded({copy, created}));
+
+    messages.files.push_back(created);
+    main->pictureMenu()->pic_농장자료_열기->click();
+    EXPECT_EQ(farm.path, created);
+    EXPECT_EQ(storedRecent(), padded({created, copy}));
+    EXPECT_EQ(comboItems(), (std::vector<std::string>{created, copy}));
 }
