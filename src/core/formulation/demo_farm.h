@@ -1,0 +1,45 @@
+#pragma once
+// An example farm for a new user: a few typical Hanwoo groups with candidate feeds from the
+// standard library, each calculated and saved, so the ration window shows a working ration
+// at once.
+#include <string>
+#include <vector>
+
+#include "farmfile/farm_db.h"
+#include "lp/solve_run.h"
+#include "shell/messages.h"
+
+namespace ruvanta {
+
+// One candidate feed of an example group: its name in the composition table and the most
+// kg per head and day the group may get of it.
+struct DemoFeed {
+    std::string name;
+    double upper = 0;
+};
+
+// One example group: its name, kind, stage (empty for kinds without stages), the parameters
+// typed over the stage's defaults (column of the parameter table, text), and its feeds.
+struct DemoGroup {
+    std::string name;
+    std::string kind;   // 축종명
+    std::string stage;  // 사양단계, or empty
+    std::vector<std::pair<int, std::string>> params;
+    std::vector<DemoFeed> feeds;
+};
+
+// The example groups: 거세우 비육 전기/중기/후기, 암소 육성, 임신우 and 포유모우.
+const std::vector<DemoGroup>& demoGroups();
+
+// Adds the example groups to the open farm file, chooses their feeds, calculates and saves
+// each as the ration window would. Feeds the composition table lacks are left out. Returns
+// false (after the messages of the failing step) when a group could not be made, calculated
+// to a feasible ration, or saved.
+bool addDemoGroups(FarmDb& farm, Messages& messages, const SolveRunOptions& options = {});
+
+// Creates the farm file at `path` as a new farm (the standard library's ingredients; an
+// existing file is replaced only when `messages` answers yes), adds the example groups and
+// closes the file. Returns true when the farm and all its groups were written.
+bool createDemoFarm(const std::string& path, Messages& messages);
+
+}  // namespace ruvanta
