@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPrinterInfo>
 #include <QTextBrowser>
+#include <QTest>
 #include <QToolButton>
 
 #include "shell/main_window_model.h"
@@ -347,4 +348,18 @@ TEST_F(MainWindowTest, FileCommandsFromThePictureMenu) {
     EXPECT_EQ(farm.path, created);
     EXPECT_EQ(storedRecent(), padded({created, copy}));
     EXPECT_EQ(comboItems(), (std::vector<std::string>{created, copy}));
+}
+
+TEST_F(MainWindowTest, CopyShortcutActsOnlyWhileTheIngredientMenuIsShown) {
+    storeRecent({makeFarm("a")});
+    start();
+    main->openWorkWindow(WorkWindowKind::Ingredients);
+    QApplication::setActiveWindow(main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    QTest::keyClick(main.get(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(commands.empty());
+    main->showIngredientMenu(true);
+    EXPECT_TRUE(main->mnu원료->menuAction()->isVisible());
+    QTest::keyClick(main.get(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(commands, (std::vector<std::string>{"원료 복제"}));
 }

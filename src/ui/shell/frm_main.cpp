@@ -145,7 +145,7 @@ void frm_Main::buildMenus() {
     mnu원료_복제->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     mnu원료명_수정 = named(mnu원료->addAction(QStringLiteral("원료명 수정(&E)")), "mnu원료명_수정");
     mnu원료_삭제 = named(mnu원료->addAction(QStringLiteral("원료 삭제(&D)")), "mnu원료_삭제");
-    mnu원료->menuAction()->setVisible(false);
+    showIngredientMenu(false);
 
     mnu축군 = bar->addMenu(QStringLiteral("축군(&H)"));
     mnu축군->setObjectName(QStringLiteral("mnu축군"));
@@ -263,11 +263,16 @@ bool frm_Main::mdiClose() {
 void frm_Main::workWindowClosed(WorkSubWindow* sub) {
     if (work_ == sub) work_ = nullptr;
     mnu인쇄->setEnabled(false);
-    mnu원료->menuAction()->setVisible(false);
+    showIngredientMenu(false);
     if (isVisible()) {
         menuSub_->showMaximized();
         mdi_->setActiveSubWindow(menuSub_);
     }
+}
+
+void frm_Main::showIngredientMenu(bool on) {
+    mnu원료->menuAction()->setVisible(on);
+    for (QAction* a : mnu원료->actions()) a->setVisible(on);
 }
 
 void frm_Main::openWorkWindow(WorkWindowKind kind) {

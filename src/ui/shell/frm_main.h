@@ -59,6 +59,9 @@ public:
     bool mdiClose();
     // Opens a work window (after closing the open one); refused without an open file.
     void openWorkWindow(WorkWindowKind kind);
+    // Shows or hides the 원료 menu (the composition table window shows it while open);
+    // its shortcut (Ctrl+C for 원료 복제) works only while it is shown.
+    void showIngredientMenu(bool on);
 
     // The commands of the menus and the picture menu.
     void Open_File(const std::string& path);

@@ -466,7 +466,12 @@ void GridView::applyShape(bool reset) {
         }
     }
     setEnabled(g.enabled);
-    setVisible(g.visible || !parentWidget());
+    // Follow the grid's visibility only when it changes, so a window may place the view
+    // in a stack or tab of its own.
+    if (g.visible != shownVisible_) {
+        shownVisible_ = g.visible;
+        setVisible(g.visible);
+    }
     updateGeometries();
 }
 

@@ -83,6 +83,7 @@ private:
     std::vector<int> headerRows_;  // height of each header row, pixels
     int rowHeight_ = 23;
     bool syncing_ = false;
+    bool shownVisible_ = true;
 };
 
 }  // namespace ruvanta::ui
