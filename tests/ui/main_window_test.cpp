@@ -286,9 +286,11 @@ TEST_F(MainWindowTest, PrinterSetUpWithoutPrintersWarns) {
     EXPECT_EQ(messages.log[0].icon, Icon::Warning);
 }
 
-TEST_F(MainWindowTest, HelpOpensTheManual) {
+TEST_F(MainWindowTest, F1OpensTheManual) {
     start();
-    main->mnuHELP->trigger();
+    QApplication::setActiveWindow(main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    QTest::keyClick(main.get(), Qt::Key_F1);
     QApplication::processEvents();
     auto* browser = [] () -> QTextBrowser* {
         for (QWidget* w : QApplication::topLevelWidgets())

@@ -100,6 +100,16 @@ TEST_F(Screenshots, ShellWindows) {
         qt.chooseSaveFile(r);
     });
 
+    // A work window inside the frame, as the later windows will sit there.
+    main.setWorkWindowFactory(WorkWindowKind::Ration, [](frm_Main&) {
+        auto* w = new QWidget;
+        w->setWindowTitle(QStringLiteral("배합비 계산"));
+        return w;
+    });
+    main.openWorkWindow(WorkWindowKind::Ration);
+    save(&main, "main_window_with_work_window");
+    ASSERT_TRUE(main.mdiClose());
+
     QWidget* help = openHelp();
     help->resize(820, 700);
     save(help, "help");

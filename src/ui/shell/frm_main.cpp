@@ -289,7 +289,7 @@ void frm_Main::openWorkWindow(WorkWindowKind kind) {
     sub->setWidget(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(window->windowTitle());
-    sub->setWindowIcon(window->windowIcon());
+    sub->setWindowIcon(windowIcon());
     mdi_->addSubWindow(sub);
     work_ = sub;
     sub->showMaximized();

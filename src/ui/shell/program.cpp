@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QStandardPaths>
@@ -15,6 +16,7 @@
 #include "shell/startup.h"
 #include "ui/shell/frm_main.h"
 #include "ui/shell/look.h"
+#include "ui/shell/picture_art.h"
 #include "ui/shell/qt_messages.h"
 #include "ui/shell/qt_settings.h"
 #include "ui/work_windows.h"
@@ -25,6 +27,9 @@ void setupApplication(QApplication& app) {
     QCoreApplication::setApplicationName(QString::fromUtf8(kAppTitle));
     installFontSubstitution();
     app.setFont(screenFont());
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(emblem(size));
+    QApplication::setWindowIcon(icon);
 
     // Qt's own dialog texts (file dialogs, print set-up) in Korean when installed.
     auto* qtText = new QTranslator(&app);
