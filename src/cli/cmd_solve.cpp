@@ -1,0 +1,195 @@
+// ruvanta-cli solve FARM.mdb GROUP [--save] [--json]
+// Loads a livestock group as the ration window does, runs its calculation and prints every
+// ingredient and every requirement with the result; --save then saves the group as the save
+// button does. Exit status: 0 feasible, 3 no ration within the limits, 1 an error, 2 usage.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "command.h"
+#include "farmfile/farm_db.h"
+#include "farmfile/farm_file.h"
+#include "formulation/model_assembly.h"
+#include "formulation/ration_window_model.h"
+#include "lp/lp_problem.h"
+#include "shell/numbers.h"
+#include "shell/scripted_messages.h"
+
+namespace ruvanta::cli {
+namespace {
+
+constexpr const char* kUsage = "solve FARM.mdb GROUP [--save] [--json]";
+
+std::string jsonString(const std::string& s) {
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    out += buf;
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    return out + "\"";
+}
+
+// A cell as a JSON number, null when empty.
+std::string jsonCell(const Grid& g, int r, int c) {
+    return trim(g.text(r, c)).empty() ? "null" : numberText(g.value(r, c));
+}
+
+// A cell as shown in the text output.
+std::string shownCell(const Grid& g, int r, int c) { return trim(g.text(r, c)); }
+
+// The deviation of a requirement row as a number (its cell shows it with grouping).
+bool deviationOf(const Grid& g, int r, double& dev) {
+    if (trim(g.text(r, rcol::편차)).empty()) return false;
+    dev = R(g.value(r, rcol::공급량) - g.value(r, rcol::요구량), 2);
+    return true;
+}
+
+struct Printed {
+    bool json = false;
+    std::string group;
+    bool feasible = false;
+    double objective = 0;
+};
+
+void printJson(const Printed& p, const FormulationWorksheet& ws) {
+    const Grid& ig = ws.iGrid;
+    const Grid& rg = ws.rGrid;
+    std::string out = "{\"group\":" + jsonString(p.group) + ",\"feasible\":" + (p.feasible ? "true" : "false") +
+                      ",\"objective\":" + numberText(p.objective) + ",\"ingredients\":[";
+    for (int i = 0; i < ws.ingredientCount(); ++i) {
+        const int r = ws.ingRow(i);
+        if (i) out += ",";
+        out += "{\"category\":" + jsonString(ig.text(r, icol::원료구분)) + ",\"name\":" + jsonString(ig.text(r, icol::원료명)) +
+               ",\"price\":" + jsonCell(ig, r, icol::단가) + ",\"amount\":" + jsonCell(ig, r, icol::배합량) +
+               ",\"lower\":" + jsonCell(ig, r, icol::하한) + ",\"upper\":" + jsonCell(ig, r, icol::상한) +
+               ",\"share\":" + jsonCell(ig, r, icol::배합비) + ",\"cost\":" + jsonCell(ig, r, icol::금액) +
+               ",\"status\":" + jsonString(ig.text(r, icol::상태)) + ",\"reduced_cost\":" + jsonCell(ig, r, icol::할인가) + "}";
+    }
+    out += "],\"requirements\":[";
+    for (int p2 = 0; p2 < static_cast<int>(ws.items.size()); ++p2) {
+        const int r = ws.reqRow(p2);
+        double dev = 0;
+        if (p2) out += ",";
+        out += "{\"item\":" + jsonString(ws.items[static_cast<size_t>(p2)].name) + ",\"unit\":" +
+               jsonString(ws.items[static_cast<size_t>(p2)].unit) + ",\"requirement\":" + jsonCell(rg, r, rcol::요구량) +
+               ",\"lower_pct\":" + jsonCell(rg, r, rcol::하한) + ",\"upper_pct\":" + jsonCell(rg, r, rcol::상한) +
+               ",\"supply\":" + jsonCell(rg, r, rcol::공급량) +
+               ",\"deviation\":" + (deviationOf(rg, r, dev) ? numberText(dev) : std::string("null")) +
+               ",\"content\":" + (trim(rg.text(r, rcol::함량)).empty() ? std::string("null") : jsonString(rg.text(r, rcol::함량))) +
+               ",\"status\":" + jsonString(rg.text(r, rcol::상태)) + ",\"shadow_price\":" + jsonCell(rg, r, rcol::잠재가) + "}";
+    }
+    out += "]}";
+    std::printf("%s\n", out.c_str());
+}
+
+void printText(const Printed& p, const FormulationWorksheet& ws) {
+    const Grid& ig = ws.iGrid;
+    const Grid& rg = ws.rGrid;
+    std::printf("축군\t%s\n", p.group.c_str());
+    std::printf("결과\t%s\n\n", statusText(ws.status).c_str());
+    std::printf("원료구분\t원료명\t단가(원/kg)\t배합량(kg/두/일)\t하한\t상한\t배합비(%%)\t금액(원/kg)\t상태\t할인가(원/kg)\n");
+    for (int i = 0; i < ws.ingredientCount(); ++i) {
+        const int r = ws.ingRow(i);
+        std::string line;
+        for (int c = icol::원료구분; c < icol::count; ++c) line += (c ? "\t" : "") + shownCell(ig, r, c);
+        std::printf("%s\n", line.c_str());
+    }
+    std::printf("합계\t\t\t%s\t\t\t%s\t%s\t\t\n\n", shownCell(ig, kTotalsRow, icol::배합량).c_str(),
+                shownCell(ig, kTotalsRow, icol::배합비).c_str(), shownCell(ig, kTotalsRow, icol::금액).c_str());
+    std::printf("요구항목\t요구량\t하한(%%)\t상한(%%)\t공급량\t편차\t함량\t상태\t잠재가(원/단위)\n");
+    for (int p2 = 0; p2 < static_cast<int>(ws.items.size()); ++p2) {
+        const int r = ws.reqRow(p2);
+        std::string line = rg.text(r, rcol::항목);
+        for (int c = rcol::요구량; c < rcol::count; ++c) line += "\t" + shownCell(rg, r, c);
+        std::printf("%s\n", line.c_str());
+    }
+    std::printf("\n배합비용(원/두/일)\t%s\n", formatNumber(p.objective, "#,##0.00").c_str());
+}
+
+int runSolve(const std::vector<std::string>& args) {
+    const auto words = positional(args);
+    if (words.size() != 2) {
+        std::fprintf(stderr, "사용법: ruvanta-cli %s\n", kUsage);
+        return 2;
+    }
+    const std::string& path = words[0];
+    const std::string& group = words[1];
+    ScriptedMessages messages;  // questions get their default answer
+    size_t reported = 0;
+    auto report = [&] {
+        for (; reported < messages.log.size(); ++reported)
+            std::fprintf(stderr, "%s\n", messages.log[reported].text.c_str());
+    };
+
+    FarmDb farm;
+    if (!CheckFarmFile(farm, path, messages) || !OpenFarmFile(farm, path, messages)) {
+        report();
+        return 1;
+    }
+    int status = 1;
+    try {
+        RationWindowModel w(farm, messages);
+        w.open();
+        messages.clear();  // what the window said about the group it opened with
+        reported = 0;
+        bool known = false;
+        for (const auto& g : w.groups) known = known || g == group;
+        if (!known) {
+            std::fprintf(stderr, "축군을 찾을 수 없습니다: %s\n", group.c_str());
+        } else {
+            if (w.cur축군명 != group) w.select축군(group);
+            if (w.cur축군명 == group) {
+                w.calc배합비();
+                const SolveOutcome outcome = w.lastSolve.outcome;
+                const bool ran = w.ws.status == CalcStatus::Done || w.ws.status == CalcStatus::Infeasible;
+                if (ran && (outcome == SolveOutcome::Solved || outcome == SolveOutcome::Infeasible)) {
+                    Printed p;
+                    p.json = hasFlag(args, "--json");
+                    p.group = group;
+                    p.feasible = outcome == SolveOutcome::Solved;
+                    // The cost of the ration from the solver's own values (the table shows
+                    // amounts rounded): the same problem solved again gives the same point.
+                    FormulationWorksheet copy = w.ws;
+                    LpProblem problem;
+                    buildLp(copy, problem);
+                    (void)runSimplex(problem, {});
+                    for (int k = 0; k < problem.n; ++k)
+                        p.objective += problem.C[static_cast<size_t>(k)] * problem.value[static_cast<size_t>(k)];
+                    if (p.json) printJson(p, w.ws);
+                    else printText(p, w.ws);
+                    status = p.feasible ? 0 : 3;
+                    if (hasFlag(args, "--save")) {
+                        w.cmd저장_Click();
+                        if (w.ws.unsaved) status = 1;
+                    }
+                }
+            }
+        }
+        report();
+    } catch (const std::exception& e) {
+        report();
+        std::fprintf(stderr, "배합비 계산:%s\n", e.what());
+        status = 1;
+    }
+    CloseFarmFile(farm, messages);
+    return status;
+}
+
+const bool registered = addCommand({"solve", kUsage, runSolve});
+
+}  // namespace
+}  // namespace ruvanta::cli
