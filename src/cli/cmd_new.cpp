@@ -10,7 +10,9 @@
 #include "command.h"
 #include "farmfile/farm_commands.h"
 #include "farmfile/farm_db.h"
+#include "farmfile/farm_file.h"
 #include "farmfile/standard_library.h"
+#include "formulation/demo_farm.h"
 #include "shell/scripted_messages.h"
 
 namespace ruvanta::cli {
@@ -27,9 +29,24 @@ int runNew(const std::vector<std::string>& args) {
         return 2;
     }
     if (hasFlag(args, "--demo")) {
-        // The example groups are written by the formulation core once it offers them.
-        std::fprintf(stderr, "--demo: 예제 축군 자료는 아직 제공되지 않습니다.\n");
-        return 2;
+        // A new farm as below, then the example groups, each calculated and saved.
+        std::error_code demoEc;
+        const std::string demoPath = std::filesystem::absolute(files[0], demoEc).string();
+        installStandardLibrary();
+        ScriptedMessages demoMessages;
+        demoMessages.files.push_back(demoPath);
+        if (hasFlag(args, "--overwrite")) {
+            demoMessages.answers.push_back(Answer::Yes);
+            demoMessages.answers.push_back(Answer::Yes);
+        }
+        FarmDb demoFarm;
+        FarmCommandContext demoCtx{demoFarm, demoMessages, {}};
+        const FarmCommandResult made = mnu새_농장_등록_Click(demoCtx);
+        bool ok = made.status == FarmCommandStatus::Done && !made.openedPath.empty() && demoFarm.isOpen();
+        if (ok) ok = addDemoGroups(demoFarm, demoMessages);
+        if (demoFarm.isOpen()) CloseFarmFile(demoFarm, demoMessages);
+        printMessages(demoMessages);
+        return ok ? 0 : 1;
     }
     std::error_code ec;
     const std::string path = std::filesystem::absolute(files[0], ec).string();
