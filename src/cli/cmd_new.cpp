@@ -56,10 +56,10 @@ int runNew(const std::vector<std::string>& args) {
 
     ScriptedMessages messages;
     messages.files.push_back(path);  // the file dialog's answer
-    if (hasFlag(args, "--overwrite")) {
-        messages.answers.push_back(Answer::Yes);  // "... 이미 있습니다.  덮어 쓸까요?"
-        messages.answers.push_back(Answer::Yes);  // "농장명이 중복됩니다. ..."
-    }
+    // Without --overwrite the safe answer: an existing file stays as it is.
+    const Answer overwrite = hasFlag(args, "--overwrite") ? Answer::Yes : Answer::No;
+    messages.answers.push_back(overwrite);  // "... 이미 있습니다.  덮어 쓸까요?"
+    messages.answers.push_back(overwrite);  // "농장명이 중복됩니다. ..."
     FarmDb farm;
     FarmCommandContext ctx{farm, messages, {}};
     const FarmCommandResult result = mnu새_농장_등록_Click(ctx);

@@ -49,7 +49,8 @@ enum class Replace { Proceed, Stop };
 Replace keepAsBackup(FarmCommandContext& ctx, const std::string& path, bool closeFirst,
                      FarmCommandStatus& stopStatus) {
     Messages& m = ctx.messages;
-    if (m.ask("자료파일(" + path + ")이 이미 있습니다.  덮어 쓸까요?", Buttons::YesNo, Answer::No,
+    // Yes is this question's default button (CreateFarmFile's own question defaults to No).
+    if (m.ask("자료파일(" + path + ")이 이미 있습니다.  덮어 쓸까요?", Buttons::YesNo, Answer::Yes,
               Icon::None) != Answer::Yes) {
         stopStatus = FarmCommandStatus::Cancelled;
         return Replace::Stop;

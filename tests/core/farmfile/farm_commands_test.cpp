@@ -89,7 +89,9 @@ TEST_F(FarmCommandsTest, NewFarmOverTheOpenFileKeepsItAsTheBackup) {
                                     "기존 자료파일은 " + backup + "로 보관됩니다.",
                                     "자료파일 " + p + "를 새로 생성하였습니다."}));
     EXPECT_EQ(messages.log[0].buttons, Buttons::YesNo);
+    EXPECT_EQ(messages.log[0].defaultAnswer, Answer::Yes);
     EXPECT_EQ(messages.log[0].icon, Icon::None);
+    EXPECT_EQ(messages.log[0].title, kAppTitle);
     EXPECT_EQ(messages.log[1].icon, Icon::Information);
     EXPECT_EQ(marker(backup), "옛 농장");  // the old farm, not the older backup
     EXPECT_EQ(farm.path, p);
