@@ -36,7 +36,8 @@ std::string defaultLiteral(const FieldDef& f) {
     return {};
 }
 
-std::string columnSql(const FieldDef& f) {
+// `soleKey`: the column alone makes up the primary key.
+std::string columnSql(const FieldDef& f, bool soleKey) {
     const std::string q = quoteIdentifier(f.name);
     std::string sql = q;
     switch (f.type) {
@@ -45,7 +46,10 @@ std::string columnSql(const FieldDef& f) {
             break;
         case FieldType::Integer:
         case FieldType::Boolean:
-            sql += " INTEGER";
+            // A lone INTEGER key would become the rowid: a row without it would get the next
+            // free number instead of its default, and a null would be filled in instead of
+            // refused. INT stores the same integers without that.
+            sql += soleKey ? " INT" : " INTEGER";
             break;
         case FieldType::Double:
             sql += " REAL";
@@ -95,7 +99,10 @@ std::string createTableSql(const TableDef& def) {
     for (const auto& f : def.fields) {
         sql += first ? "\n  " : ",\n  ";
         first = false;
-        sql += columnSql(f);
+        bool soleKey = false;
+        for (const auto& ix : def.indexes)
+            soleKey = soleKey || (ix.primary && ix.fields.size() == 1 && ix.fields[0] == f.name);
+        sql += columnSql(f, soleKey);
         // Key columns of a required index may not be null.
         for (const auto& ix : def.indexes) {
             bool inKey = false;

@@ -122,7 +122,10 @@ TEST_F(SchemaTest, TablesHaveTheirColumnsTypesDefaultsAndKeysInOrder) {
             ASSERT_LT(i, table.cols.size());
             const Col& c = table.cols[i++];
             EXPECT_EQ(info.getColumn(0).getString(), c.name);
-            EXPECT_EQ(info.getColumn(1).getString(), sqlType(c.type)) << c.name;
+            // A lone integer key is declared INT (not the rowid); it stores integers all the same.
+            std::string declared = info.getColumn(1).getString();
+            if (declared == "INT" && table.key == std::vector<std::string>{c.name}) declared = "INTEGER";
+            EXPECT_EQ(declared, sqlType(c.type)) << c.name;
             EXPECT_EQ(info.getColumn(2).isNull() ? "" : info.getColumn(2).getString(), c.dflt)
                 << c.name;
             if (int pk = info.getColumn(3).getInt(); pk > 0) {
@@ -234,6 +237,15 @@ TEST_F(SchemaTest, RowsInsertedWithTheirKeyOnlyTakeTheDefaults) {
     }
     db.exec("INSERT INTO 축군명 (축군명) VALUES ('비육우')");
     EXPECT_EQ(countRows(db, "SELECT 최근축군 FROM 축군명"), 1);
+
+    // An integer key takes its default like any other column, and refuses a null.
+    db.exec("DELETE FROM 축종");
+    db.exec("INSERT INTO 축종 (축종명) VALUES ('가')");
+    EXPECT_EQ(column(db, "SELECT 축종 || ' ' || 축종명 FROM 축종"), std::vector<std::string>{"0 가"});
+    EXPECT_THROW(db.exec("INSERT INTO 축종 (축종명) VALUES ('나')"), SQLite::Exception);
+    EXPECT_THROW(db.exec("INSERT INTO 축종 (축종, 축종명) VALUES (NULL, '다')"), SQLite::Exception);
+    db.exec("INSERT INTO 사양단계 (사양단계) VALUES ('가')");
+    EXPECT_EQ(countRows(db, "SELECT 축종 FROM 사양단계 WHERE 사양단계 = '가'"), 0);
 }
 
 TEST_F(SchemaTest, SeedRowsAreThoseOfANewFile) {
