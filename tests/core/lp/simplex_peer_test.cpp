@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lp/lp_problem.h"
@@ -208,11 +209,14 @@ TEST(SimplexPeer, AgreesWithGlpkOnRandomRationProblems) {
 
         const PeerResult peer = solveWithGlpk(p);
         LpProblem plain = p;
-        const SimplexStatus plainStatus = lptest::referenceSimplex(plain, {});
-        const SimplexStatus status = runSimplex(p, {});
-        // The same choices as the plain transcription, so the very same point.
+        std::vector<std::string> plainLines, lines;
+        const SimplexStatus plainStatus =
+            lptest::referenceSimplex(plain, [&](std::string_view l) { plainLines.emplace_back(l); });
+        const SimplexStatus status = runSimplex(p, [&](std::string_view l) { lines.emplace_back(l); });
+        // The same choices as the plain transcription, so the very same point and log.
         ASSERT_EQ(status, plainStatus);
         ASSERT_EQ(p.iterations, plain.iterations);
+        ASSERT_EQ(lines, plainLines);
         ASSERT_EQ(p.position, plain.position);
         ASSERT_EQ(p.value, plain.value);
         ASSERT_EQ(p.reducedCost, plain.reducedCost);

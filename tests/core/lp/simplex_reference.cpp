@@ -1,9 +1,10 @@
-// A plain transcription of the simplex, step by step, with no regard for speed: pricing
-// walks the nonbasic list, every iteration recomputes the multipliers and reduced costs.
-// The solver must make exactly the same choices and reach bit for bit the same point.
-#include <charconv>
+// The simplex written out plainly, step by step, with no regard for speed and nothing shared
+// with the solver: every iteration recomputes the multipliers, then the reduced costs of
+// every nonbasic entry of the list (all rows, zero multipliers included), walks the list to
+// price, and updates every row of the inverse. The solver must make exactly the same choices
+// and reach the same point, bit for bit.
 #include <cmath>
-#include <cstring>
+#include <string>
 #include <vector>
 
 #include "simplex_reference.h"
@@ -12,367 +13,320 @@ namespace ruvanta::lptest {
 
 namespace {
 
-enum : int { kBasic = 1, kAtLower = 2, kAtUpper = 3, kLeftArtificial = 4 };
+constexpr int BASIC = 1;
+constexpr int AT_LOWER = 2;
+constexpr int AT_UPPER = 3;
+constexpr int LEFT_ARTIFICIAL = 4;
+constexpr int NONE = -1;
 
-struct Solver {
+using Matrix = std::vector<std::vector<double>>;
+
+struct Plain {
+    // The problem.
     int m = 0, n = 0;
-    int N = 0;  // n + m: ingredients and row variables (the columns of A)
-    int V = 0;  // n + 2m: every variable, artificials included
-    const double* A = nullptr;  // m x N, row-major
-    const double* B = nullptr;
-    const double* C = nullptr;
-    double* LB = nullptr;
-    double* UB = nullptr;
+    Matrix A;                // m x (n+m)
+    std::vector<double> B;   // m
+    std::vector<double> C;   // n+m
+    std::vector<double>* LB = nullptr;  // n+2m, the problem's own (artificials set to 0)
+    std::vector<double>* UB = nullptr;
 
-    // Working state.
-    std::vector<double> dblock;
-    std::vector<int> iblock;
-    double* Binv = nullptr;   // m x m, row-major
-    double* xB = nullptr;     // m
-    double* cost = nullptr;   // V
-    double* pi = nullptr;     // m
-    double* d = nullptr;      // V (only the entries of nonbasic j < N are meaningful)
-    double* alpha = nullptr;  // m
-    int* basis = nullptr;     // m
-    int* nonbasic = nullptr;  // N
-    int* status = nullptr;    // V
+    // Working state, named as the method names it.
+    Matrix Binv;
+    std::vector<double> xB, cost, pi, d, alpha;
+    std::vector<int> basis, nonbasic, status;
     int phase = 1;
     int iteration = 1;
-    int iterationLimit = kLpMaxIterations;
     double obj = 0;
 
     const LpLineWriter* log = nullptr;
+    int iterationLimit = kLpMaxIterations;
 
-    void allocate() {
-        const size_t M = static_cast<size_t>(m);
-        dblock.assign(M * M + M + static_cast<size_t>(V) + M + static_cast<size_t>(V) + M, 0.0);
-        double* p = dblock.data();
-        Binv = p; p += M * M;
-        xB = p; p += M;
-        cost = p; p += V;
-        pi = p; p += M;
-        d = p; p += V;
-        alpha = p;
-        iblock.assign(M + static_cast<size_t>(N) + static_cast<size_t>(V), 0);
-        int* q = iblock.data();
-        basis = q; q += M;
-        nonbasic = q; q += N;
-        status = q;
+    double lb(int j) const { return (*LB)[static_cast<size_t>(j)]; }
+    double ub(int j) const { return (*UB)[static_cast<size_t>(j)]; }
+    // Column j of A as the method sees it: the artificial of row k has the unit column e_k.
+    double a(int i, int j) const {
+        if (j < n + m) return A[static_cast<size_t>(i)][static_cast<size_t>(j)];
+        return j - (n + m) == i ? 1.0 : 0.0;
     }
-
-    double boundOf(int j) const { return status[j] == kAtUpper ? UB[j] : LB[j]; }
 
     void initialBasis() {
-        for (int i = 0; i < m; ++i) {
-            Binv[static_cast<size_t>(i) * m + i] = 1.0;
-            basis[i] = N + i;
-            status[N + i] = kBasic;
-        }
-        for (int j = 0; j < N; ++j) {
-            nonbasic[j] = j;
-            status[j] = kAtLower;
-        }
+        const auto M = static_cast<size_t>(m);
+        const auto V = static_cast<size_t>(n + 2 * m);
+        // 1. Identity inverse, the artificials basic.
+        Binv.assign(M, std::vector<double>(M, 0.0));
+        basis.assign(M, 0);
+        status.assign(V, 0);
         for (int k = 0; k < m; ++k) {
-            LB[N + k] = 0;
-            UB[N + k] = 0;
+            Binv[static_cast<size_t>(k)][static_cast<size_t>(k)] = 1.0;
+            basis[static_cast<size_t>(k)] = n + m + k;
+            status[static_cast<size_t>(n + m + k)] = BASIC;
         }
+        // 2. Every other variable nonbasic at its lower bound, in number order.
+        nonbasic.clear();
+        for (int j = 0; j < n + m; ++j) {
+            nonbasic.push_back(j);
+            status[static_cast<size_t>(j)] = AT_LOWER;
+        }
+        // 3. The artificials are fixed at 0.
+        for (int k = 0; k < m; ++k) {
+            (*LB)[static_cast<size_t>(n + m + k)] = 0;
+            (*UB)[static_cast<size_t>(n + m + k)] = 0;
+        }
+        // 4. Basic values from the lower bounds.
+        xB.assign(M, 0.0);
+        for (int k = 0; k < m; ++k) {
+            double sum = 0;
+            for (int j = 0; j < n + m; ++j) sum += lb(j) * a(k, j);
+            xB[static_cast<size_t>(k)] = B[static_cast<size_t>(k)] - sum;
+        }
+        // 5. Phase 1 only when some artificial is not 0.
         phase = 2;
         for (int k = 0; k < m; ++k) {
-            const double* row = A + static_cast<size_t>(k) * N;
-            double s = 0;
-            for (int j = 0; j < N; ++j) s += LB[j] * row[j];
-            xB[k] = B[k] - s;
-            const int beta = basis[k];
-            if (xB[k] < LB[beta] || xB[k] > UB[beta]) phase = 1;
+            const int beta = basis[static_cast<size_t>(k)];
+            const double x = xB[static_cast<size_t>(k)];
+            if (x < lb(beta) || x > ub(beta)) phase = 1;
         }
+        // 6.
         iteration = 1;
+
+        cost.assign(V, 0.0);
+        pi.assign(M, 0.0);
+        d.assign(V, 0.0);
+        alpha.assign(M, 0.0);
     }
 
-    double totalInfeasibility() const {
-        double s = 0;
-        for (int i = 0; i < m; ++i) {
-            const int beta = basis[i];
-            if (xB[i] < LB[beta])
-                s += LB[beta] - xB[i];
-            else if (xB[i] > UB[beta])
-                s += xB[i] - UB[beta];
+    double infeasibility() const {
+        double total = 0;
+        for (int k = 0; k < m; ++k) {
+            const int beta = basis[static_cast<size_t>(k)];
+            const double x = xB[static_cast<size_t>(k)];
+            if (x < lb(beta)) total += lb(beta) - x;
+            if (x > ub(beta)) total += x - ub(beta);
         }
-        return s;
+        return total;
     }
 
-    void phase1Costs() {
-        for (int j = 0; j < V; ++j) cost[j] = 0;
-        for (int i = 0; i < m; ++i) {
-            const int beta = basis[i];
-            if (xB[i] < LB[beta])
-                cost[beta] = 1;
-            else if (xB[i] > UB[beta])
-                cost[beta] = -1;
+    void phaseOneCosts() {
+        for (double& c : cost) c = 0;
+        for (int k = 0; k < m; ++k) {
+            const int beta = basis[static_cast<size_t>(k)];
+            const double x = xB[static_cast<size_t>(k)];
+            if (x < lb(beta)) cost[static_cast<size_t>(beta)] = +1;
+            else if (x > ub(beta)) cost[static_cast<size_t>(beta)] = -1;
+            else cost[static_cast<size_t>(beta)] = 0;
         }
-        obj = totalInfeasibility();
+        obj = infeasibility();
     }
 
-    void phase2Costs() {
-        for (int j = 0; j < N; ++j) cost[j] = -C[j];
-        for (int j = N; j < V; ++j) cost[j] = 0;
-        double s = 0;
-        for (int i = 0; i < m; ++i) s += xB[i] * cost[basis[i]];
-        for (int k = 0; k < N; ++k) {
-            const int j = nonbasic[k];
-            s += cost[j] * (status[j] == kAtUpper ? UB[j] : LB[j]);
-        }
-        obj = s;
+    void phaseTwoCosts() {
+        for (int j = 0; j < n + 2 * m; ++j) cost[static_cast<size_t>(j)] = j < n + m ? -C[static_cast<size_t>(j)] : 0;
+        double sum = 0;
+        for (int k = 0; k < m; ++k) sum += xB[static_cast<size_t>(k)] * cost[static_cast<size_t>(basis[static_cast<size_t>(k)])];
+        for (int j : nonbasic) sum += cost[static_cast<size_t>(j)] * (status[static_cast<size_t>(j)] == AT_UPPER ? ub(j) : lb(j));
+        obj = sum;
     }
 
-    void writeIterationLine() const {
+    void iterationLine() const {
         if (!log || !*log) return;
-        char buf[40];
-        static constexpr char head[] = " ITERATION  ";
-        std::memcpy(buf, head, sizeof head - 1);
-        char* end = std::to_chars(buf + sizeof head - 1, buf + sizeof buf - 1, iteration).ptr;
-        *end++ = ' ';
-        (*log)(std::string_view(buf, static_cast<size_t>(end - buf)));
+        // " ITERATION " followed by the number printed as a number: " 3 ".
+        (*log)(" ITERATION " + (" " + std::to_string(iteration) + " "));
     }
 
-    // Runs the iteration loop of the current phase. Returns false when the iteration limit
-    // stopped it before the phase reached its optimum.
-    bool iterate(double tolerance) {
+    // The iteration loop; false when the iteration cap stopped it.
+    bool loop(double t) {
         for (;;) {
-            // Multipliers: pi_i = sum over rows j of cost(basis j) * Binv(j, i).
-            for (int i = 0; i < m; ++i) pi[i] = 0;
-            for (int j = 0; j < m; ++j) {
-                const double cb = cost[basis[j]];
-                const double* brow = Binv + static_cast<size_t>(j) * m;
-                for (int i = 0; i < m; ++i) pi[i] += cb * brow[i];
-            }
-
-            // Reduced costs of the columns of A, row by row so the inner loop runs along a
-            // contiguous row; every d_j still sums its rows in ascending order.
-            for (int j = 0; j < N; ++j) d[j] = 0;
+            // 1. Multipliers.
             for (int i = 0; i < m; ++i) {
-                const double p = pi[i];
-                if (p == 0) continue;
-                const double* row = A + static_cast<size_t>(i) * N;
-                for (int j = 0; j < N; ++j) d[j] += p * row[j];
+                double sum = 0;
+                for (int j = 0; j < m; ++j)
+                    sum += cost[static_cast<size_t>(basis[static_cast<size_t>(j)])] * Binv[static_cast<size_t>(j)][static_cast<size_t>(i)];
+                pi[static_cast<size_t>(i)] = sum;
             }
-            if (phase == 2)
-                for (int j = 0; j < N; ++j) d[j] -= cost[j];
-
-            // Pricing: the most negative adjusted reduced cost, first entry wins a tie.
+            // 2. Reduced costs of the nonbasic entries that are not artificials.
+            for (int j : nonbasic) {
+                if (j >= n + m) continue;
+                double sum = 0;
+                for (int i = 0; i < m; ++i) sum += pi[static_cast<size_t>(i)] * a(i, j);
+                if (phase == 2) sum -= cost[static_cast<size_t>(j)];
+                d[static_cast<size_t>(j)] = sum;
+            }
+            // 3. Pricing along the list; a strict comparison, so the first entry wins a tie.
             double dmin = 10000000000.0;
-            int e = -1;
-            int place = -1;
-            for (int k = 0; k < N; ++k) {
-                const int j = nonbasic[k];
-                const int s = status[j];
-                if (s == kLeftArtificial) continue;
-                const double v = s == kAtUpper ? -d[j] : d[j];
+            int e = NONE;
+            size_t ePlace = 0;
+            for (size_t place = 0; place < nonbasic.size(); ++place) {
+                const int j = nonbasic[place];
+                if (status[static_cast<size_t>(j)] == LEFT_ARTIFICIAL) continue;
+                double v = d[static_cast<size_t>(j)];
+                if (status[static_cast<size_t>(j)] == AT_UPPER) v = -v;
                 if (v < dmin) {
                     dmin = v;
                     e = j;
-                    place = k;
+                    ePlace = place;
                 }
             }
-            if (dmin > -tolerance) return true;
+            // 4.
+            if (dmin > -t) return true;
             if (iteration > iterationLimit) return false;
-
-            // Entering column in the basis: alpha = Binv * a_e.
-            if (e < N) {
-                for (int i = 0; i < m; ++i) {
-                    const double* brow = Binv + static_cast<size_t>(i) * m;
-                    double s = 0;
-                    for (int j = 0; j < m; ++j) s += brow[j] * A[static_cast<size_t>(j) * N + e];
-                    alpha[i] = s;
-                }
-            } else {
-                const int k = e - N;
-                for (int i = 0; i < m; ++i) alpha[i] = Binv[static_cast<size_t>(i) * m + k];
+            // 5. Entering column.
+            for (int i = 0; i < m; ++i) {
+                double sum = 0;
+                for (int j = 0; j < m; ++j) sum += Binv[static_cast<size_t>(i)][static_cast<size_t>(j)] * a(j, e);
+                alpha[static_cast<size_t>(i)] = sum;
             }
-
-            // Ratio test.
-            const int enteringStatus = status[e];
-            const double be = enteringStatus == kAtUpper ? UB[e] : LB[e];
-            int r = -1;
-            double theta;
+            // 6. Ratio test.
+            const int se = status[static_cast<size_t>(e)];
+            const double be = se == AT_UPPER ? ub(e) : lb(e);
+            double theta = 0, dU = 0, dL = 0;
+            int r = NONE, rU = NONE, rL = NONE, leavingStatus = 0;
             bool found = false;
-            int rU = -1, rL = -1;
-            int leavingStatus = kAtLower;
-            if (enteringStatus == kAtLower) {
-                double dU = UB[e], dL = UB[e];
+            if (se == AT_LOWER) {
+                dU = dL = ub(e);
                 for (int i = 0; i < m; ++i) {
-                    const double a = alpha[i];
-                    const int beta = basis[i];
-                    if (a < -kLpPivotGuard) {
-                        if (xB[i] <= UB[beta] + kLpPivotGuard) {
-                            const double v = LB[e] + (xB[i] - UB[beta]) / a;
-                            if (v < dU) { dU = v; rU = i; found = true; }
-                        }
-                    } else if (a > kLpPivotGuard) {
-                        if (xB[i] >= LB[beta] - kLpPivotGuard) {
-                            const double v = LB[e] + (xB[i] - LB[beta]) / a;
-                            if (v < dL) { dL = v; rL = i; found = true; }
-                        }
+                    const double ai = alpha[static_cast<size_t>(i)], x = xB[static_cast<size_t>(i)];
+                    const int beta = basis[static_cast<size_t>(i)];
+                    if (std::fabs(ai) <= 0.000001) continue;
+                    if (ai < -0.000001 && x <= ub(beta) + 0.000001) {
+                        const double v = lb(e) + (x - ub(beta)) / ai;
+                        if (v < dU) dU = v, rU = i, found = true;
+                    }
+                    if (ai > 0.000001 && x >= lb(beta) - 0.000001) {
+                        const double v = lb(e) + (x - lb(beta)) / ai;
+                        if (v < dL) dL = v, rL = i, found = true;
                     }
                 }
-                if (!found) {
-                    status[e] = kAtUpper;
-                    theta = UB[e];
-                } else if (dL > dU) {
-                    r = rU; leavingStatus = kAtUpper; theta = dU;
-                } else {
-                    r = rL; leavingStatus = kAtLower; theta = dL;
-                }
+                if (!found) status[static_cast<size_t>(e)] = AT_UPPER, theta = ub(e);
+                else if (dL > dU) r = rU, leavingStatus = AT_UPPER, theta = dU;
+                else r = rL, leavingStatus = AT_LOWER, theta = dL;
             } else {
-                double dU = LB[e], dL = LB[e];
+                dU = dL = lb(e);
                 for (int i = 0; i < m; ++i) {
-                    const double a = alpha[i];
-                    const int beta = basis[i];
-                    if (a < -kLpPivotGuard) {
-                        if (xB[i] >= LB[beta] - kLpPivotGuard) {
-                            const double v = UB[e] + (xB[i] - LB[beta]) / a;
-                            if (v > dL) { dL = v; rL = i; found = true; }
-                        }
-                    } else if (a > kLpPivotGuard) {
-                        if (xB[i] <= UB[beta] + kLpPivotGuard) {
-                            const double v = UB[e] + (xB[i] - UB[beta]) / a;
-                            if (v > dU) { dU = v; rU = i; found = true; }
-                        }
+                    const double ai = alpha[static_cast<size_t>(i)], x = xB[static_cast<size_t>(i)];
+                    const int beta = basis[static_cast<size_t>(i)];
+                    if (std::fabs(ai) <= 0.000001) continue;
+                    if (ai < -0.000001 && x >= lb(beta) - 0.000001) {
+                        const double v = ub(e) + (x - lb(beta)) / ai;
+                        if (v > dL) dL = v, rL = i, found = true;
+                    }
+                    if (ai > 0.000001 && x <= ub(beta) + 0.000001) {
+                        const double v = ub(e) + (x - ub(beta)) / ai;
+                        if (v > dU) dU = v, rU = i, found = true;
                     }
                 }
-                if (!found) {
-                    status[e] = kAtLower;
-                    theta = LB[e];
-                } else if (dU >= dL) {
-                    r = rU; leavingStatus = kAtUpper; theta = dU;
-                } else {
-                    r = rL; leavingStatus = kAtLower; theta = dL;
-                }
+                if (!found) status[static_cast<size_t>(e)] = AT_LOWER, theta = lb(e);
+                else if (dU >= dL) r = rU, leavingStatus = AT_UPPER, theta = dU;
+                else r = rL, leavingStatus = AT_LOWER, theta = dL;
             }
-
-            if (r >= 0) {
-                // The leaving variable takes the entering one's place in the pricing order.
-                const int leaving = basis[r];
-                status[leaving] = leaving >= N ? kLeftArtificial : leavingStatus;
-                nonbasic[place] = leaving;
-                basis[r] = e;
-                status[e] = kBasic;
-
-                // Pivot: rows other than r use the old row r.
-                const double ar = alpha[r];
-                double* rrow = Binv + static_cast<size_t>(r) * m;
+            if (r != NONE) {
+                const int leaving = basis[static_cast<size_t>(r)];
+                nonbasic[ePlace] = leaving;
+                status[static_cast<size_t>(leaving)] = leaving >= n + m ? LEFT_ARTIFICIAL : leavingStatus;
+                basis[static_cast<size_t>(r)] = e;
+                status[static_cast<size_t>(e)] = BASIC;
+                // 7. Pivot.
+                std::vector<double> eta(static_cast<size_t>(m));
+                for (int i = 0; i < m; ++i)
+                    eta[static_cast<size_t>(i)] = i == r ? 1 / alpha[static_cast<size_t>(r)]
+                                                         : -alpha[static_cast<size_t>(i)] / alpha[static_cast<size_t>(r)];
                 for (int i = 0; i < m; ++i) {
                     if (i == r) continue;
-                    const double eta = -alpha[i] / ar;
-                    if (eta == 0) continue;
-                    double* irow = Binv + static_cast<size_t>(i) * m;
-                    for (int j = 0; j < m; ++j) irow[j] += eta * rrow[j];
+                    for (int j = 0; j < m; ++j)
+                        Binv[static_cast<size_t>(i)][static_cast<size_t>(j)] =
+                            Binv[static_cast<size_t>(i)][static_cast<size_t>(j)] +
+                            eta[static_cast<size_t>(i)] * Binv[static_cast<size_t>(r)][static_cast<size_t>(j)];
                 }
-                const double etaR = 1.0 / ar;
-                for (int j = 0; j < m; ++j) rrow[j] = etaR * rrow[j];
+                for (int j = 0; j < m; ++j)
+                    Binv[static_cast<size_t>(r)][static_cast<size_t>(j)] =
+                        eta[static_cast<size_t>(r)] * Binv[static_cast<size_t>(r)][static_cast<size_t>(j)];
             }
-
-            // Values and objective.
-            const double step = be - theta;
+            // 8. Values and objective.
             for (int i = 0; i < m; ++i) {
-                if (i == r)
-                    xB[i] = theta;
-                else
-                    xB[i] = xB[i] + step * alpha[i];
+                if (i == r) xB[static_cast<size_t>(i)] = theta;
+                else xB[static_cast<size_t>(i)] = xB[static_cast<size_t>(i)] + (be - theta) * alpha[static_cast<size_t>(i)];
             }
-            if (phase == 2)
-                obj = obj + step * d[e];
-            else
-                obj = totalInfeasibility();
-
-            writeIterationLine();
-            ++iteration;
+            if (phase == 2) obj = obj + (be - theta) * d[static_cast<size_t>(e)];
+            else obj = infeasibility();
+            // 9.
+            iterationLine();
+            iteration = iteration + 1;
         }
     }
 
-    void fillResult(LpProblem& p) const {
-        const size_t count = static_cast<size_t>(V);
-        p.position.assign(count, 0);
-        p.value.assign(count, 0.0);
-        p.reducedCost.assign(count, 0.0);
-        for (int i = 0; i < m; ++i) {
-            const int beta = basis[i];
-            p.position[static_cast<size_t>(beta)] = 0;
-            p.value[static_cast<size_t>(beta)] = xB[i];
-            p.reducedCost[static_cast<size_t>(beta)] = 0;
+    void results(LpProblem& p) const {
+        const auto V = static_cast<size_t>(n + 2 * m);
+        p.position.assign(V, 0);
+        p.value.assign(V, 0.0);
+        p.reducedCost.assign(V, 0.0);
+        for (int k = 0; k < m; ++k) {
+            const auto beta = static_cast<size_t>(basis[static_cast<size_t>(k)]);
+            p.position[beta] = 0;
+            p.value[beta] = xB[static_cast<size_t>(k)];
+            p.reducedCost[beta] = 0;
         }
-        for (int k = 0; k < N; ++k) {
-            const int j = nonbasic[k];
+        for (int j : nonbasic) {
             const auto u = static_cast<size_t>(j);
-            if (status[j] == kAtLower) {
-                p.position[u] = -1;
-                p.value[u] = LB[j];
-                p.reducedCost[u] = d[j];
-            } else if (status[j] == kAtUpper) {
-                p.position[u] = 1;
-                p.value[u] = UB[j];
-                p.reducedCost[u] = d[j];
-            }
+            if (status[u] == AT_LOWER) p.position[u] = -1, p.value[u] = lb(j), p.reducedCost[u] = d[u];
+            if (status[u] == AT_UPPER) p.position[u] = +1, p.value[u] = ub(j), p.reducedCost[u] = d[u];
         }
         p.iterations = iteration - 1;
     }
 };
 
-bool wellFormed(const LpProblem& p) {
+bool sizesMatch(const LpProblem& p) {
     if (p.m < 0 || p.n < 0) return false;
-    const auto m = static_cast<size_t>(p.m);
-    const auto n = static_cast<size_t>(p.n);
-    return p.A.size() == m * (n + m) && p.B.size() == m && p.C.size() == n + m &&
-           p.LB.size() == n + 2 * m && p.UB.size() == n + 2 * m;
+    const auto m = static_cast<size_t>(p.m), n = static_cast<size_t>(p.n);
+    return p.A.size() == m * (n + m) && p.B.size() == m && p.C.size() == n + m && p.LB.size() == n + 2 * m &&
+           p.UB.size() == n + 2 * m;
 }
 
 }  // namespace
 
 SimplexStatus referenceSimplex(LpProblem& problem, const LpLineWriter& log, int iterationLimit) {
+    // The refusals the solver adds to the method: arrays that do not match the sizes, and
+    // problems too large for 16-bit indices.
     problem.iterations = 0;
-    if (!wellFormed(problem)) {
+    if (!sizesMatch(problem)) {
         problem.position.clear();
         problem.value.clear();
         problem.reducedCost.clear();
         return SimplexStatus::Malformed;
     }
-    if (static_cast<long long>(problem.n) + 2LL * problem.m > kLpMaxVariables) {
-        const auto count = problem.LB.size();
-        problem.position.assign(count, 0);
-        problem.value.assign(count, 0.0);
-        problem.reducedCost.assign(count, 0.0);
+    if (problem.n + 2 * problem.m >= 32768) {
+        problem.position.assign(problem.LB.size(), 0);
+        problem.value.assign(problem.LB.size(), 0.0);
+        problem.reducedCost.assign(problem.LB.size(), 0.0);
         return SimplexStatus::TooLarge;
     }
 
-    Solver s;
+    Plain s;
     s.m = problem.m;
     s.n = problem.n;
-    s.N = problem.n + problem.m;
-    s.V = problem.n + 2 * problem.m;
-    s.A = problem.A.data();
-    s.B = problem.B.data();
-    s.C = problem.C.data();
-    s.LB = problem.LB.data();
-    s.UB = problem.UB.data();
+    s.A.assign(static_cast<size_t>(s.m), std::vector<double>(static_cast<size_t>(s.n + s.m)));
+    for (int k = 0; k < s.m; ++k)
+        for (int j = 0; j < s.n + s.m; ++j) s.A[static_cast<size_t>(k)][static_cast<size_t>(j)] = problem.a(k, j);
+    s.B = problem.B;
+    s.C = problem.C;
+    s.LB = &problem.LB;
+    s.UB = &problem.UB;
     s.log = &log;
     s.iterationLimit = iterationLimit < kLpMaxIterations ? iterationLimit : kLpMaxIterations;
-    s.allocate();
-    s.initialBasis();
 
+    s.initialBasis();
     if (s.phase == 1) {
-        s.phase1Costs();
-        if (!s.iterate(kLpPhase1Tolerance)) {
-            s.fillResult(problem);
+        s.phaseOneCosts();
+        if (!s.loop(0.00001)) {
+            s.results(problem);
             return SimplexStatus::IterationLimit;
         }
-        if (std::fabs(s.obj) > kLpInfeasibility) {
-            s.fillResult(problem);
+        if (std::fabs(s.obj) > 0.0001) {
+            s.results(problem);
             return SimplexStatus::Infeasible;
         }
         s.phase = 2;
     }
-    s.phase2Costs();
-    const bool optimal = s.iterate(kLpPhase2Tolerance);
-    s.fillResult(problem);
+    s.phaseTwoCosts();
+    const bool optimal = s.loop(0.0001);
+    s.results(problem);
     return optimal ? SimplexStatus::Solved : SimplexStatus::IterationLimit;
 }
 
