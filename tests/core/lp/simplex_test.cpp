@@ -121,6 +121,43 @@ TEST(Simplex, DegenerateTiesInTheRatioTest) {
     EXPECT_NEAR(resultCost(p), -14, 1e-9);
 }
 
+// The method's constants, each at its edge, on one feed and one row (traced by hand).
+TEST(Simplex, TolerancesAndGuardsAtTheirEdges) {
+    const struct {
+        const char* what;
+        double cost, upper, coef, rowLower, rowUpper;
+        SimplexStatus status;
+        int iterations;
+        double amount;
+    } cases[] = {
+        // Phase 1 prices with 0.00001: a reduced cost of -0.00005 still enters ...
+        {"phase-1 entry at -0.00005", 1, 100, 0.00005, 0.004, 1, SimplexStatus::Solved, 1, 80},
+        // ... one of -0.000005 does not, and the 0.004 left unmet is more than 0.0001.
+        {"phase-1 optimum at -0.000005", 1, 1000, 0.000005, 0.004, 1, SimplexStatus::Infeasible, 0, 0},
+        // A requirement missed by 0.0002 is infeasible (the limit is 0.0001).
+        {"infeasibility 0.0002", 100, 10, 1, 10.0002, 20, SimplexStatus::Infeasible, 1, 10},
+        // Phase 2 prices with 0.0001: a feed that pays 0.00005 per kg is not worth moving ...
+        {"phase-2 optimum at -0.00005", -0.00005, 10, 1, 0, 20, SimplexStatus::Solved, 0, 0},
+        // ... one that pays 0.0002 goes to its upper limit.
+        {"phase-2 entry at -0.0002", -0.0002, 10, 1, 0, 20, SimplexStatus::Solved, 2, 10},
+        // A coefficient of 0.000001 is no pivot: the row does not block, the feed flips to
+        // its upper limit in one iteration (the artificial is left holding -0.00001).
+        {"pivot guard", -1, 10, 0.000001, 0, 20, SimplexStatus::Solved, 1, 10},
+        // The same with -0.000001, after phase 1 has flipped the row variable to 0.
+        {"pivot guard, negative", -1, 10, -0.000001, -20, 0, SimplexStatus::Solved, 2, 10},
+        // An artificial 0.0000005 above its bound still blocks while it rises: the feed
+        // becomes basic just past its own limit instead of dropping to 0.
+        {"bound guard", 100, 10, 1, 10.0000005, 20, SimplexStatus::Solved, 2, 10.0000005},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LpProblem p = makeProblem({{c.cost, 0, c.upper, {c.coef}}}, {{c.rowLower, c.rowUpper}});
+        EXPECT_EQ(solve(p).status, c.status);
+        EXPECT_EQ(p.iterations, c.iterations);
+        EXPECT_NEAR(p.value[0], c.amount, 1e-9);
+    }
+}
+
 TEST(Simplex, IterationCapStopsWithTheLastPoint) {
     LpProblem p = makeProblem({{5, 0, 1, {1}}, {1, 0, 10, {1}}}, {{2, 10}});
     const Outcome run = solve(p, 2);
