@@ -253,6 +253,17 @@ TEST_F(MainWindowTest, ARefusingWorkWindowKeepsTheFileOpenAndTheProgramRunning) 
     EXPECT_FALSE(farm.isOpen());
 }
 
+TEST_F(MainWindowTest, AtTheSessionsEndTheWorkWindowIsToldSoAndTheFileClosesWhateverItAnswers) {
+    storeRecent({makeFarm("a")});
+    start();
+    main->openWorkWindow(WorkWindowKind::Ration);
+    refuse = true;
+    main->sessionEnding();
+    EXPECT_TRUE(main->close());
+    EXPECT_EQ(asked, (std::vector<CloseReason>{CloseReason::System}));
+    EXPECT_FALSE(farm.isOpen());
+}
+
 TEST_F(MainWindowTest, MenuCommandsAreForwardedToTheWorkWindow) {
     storeRecent({makeFarm("a")});
     start();

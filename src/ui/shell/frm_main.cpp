@@ -88,7 +88,7 @@ frm_Main::frm_Main(FarmDb& farm, Messages& messages, SettingsStore& settings, QW
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     QObject::connect(help, &QShortcut::activated, this, [this] { mnuHELP_Click(); });
 #ifndef QT_NO_SESSIONMANAGER
-    QObject::connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { sessionEnding_ = true; });
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { sessionEnding(); });
 #endif
 
     farm_.changed = [this] {
@@ -235,7 +235,9 @@ void frm_Main::SaveList() {
     showRecentEntries();
 }
 
-bool frm_Main::mdiClose() {
+bool frm_Main::mdiClose() { return closeWorkWindow(CloseReason::Program); }
+
+bool frm_Main::closeWorkWindow(CloseReason reason) {
     if (!work_) {
         if (isVisible() && menuSub_->isHidden()) {
             menuSub_->showMaximized();
@@ -244,7 +246,7 @@ bool frm_Main::mdiClose() {
         return true;
     }
     WorkSubWindow* sub = work_;
-    sub->reason = CloseReason::Program;
+    sub->reason = reason;
     const bool closed = sub->close();
     if (!closed) {
         if (!sub->error.empty()) {
@@ -372,8 +374,11 @@ void frm_Main::showEvent(QShowEvent* event) {
 }
 
 void frm_Main::closeEvent(QCloseEvent* event) {
-    const bool closed = mdiClose() && CloseFarmFile(farm_, messages_);
-    if (!closed && !sessionEnding_) {
+    if (sessionEnding_) {
+        // The session ends whatever the answers: both steps run.
+        closeWorkWindow(CloseReason::System);
+        CloseFarmFile(farm_, messages_);
+    } else if (!mdiClose() || !CloseFarmFile(farm_, messages_)) {
         event->ignore();
         return;
     }

@@ -57,6 +57,9 @@ public:
     void SaveList();
     // Closes the open work window; false when it refuses.
     bool mdiClose();
+    // The desktop session is ending: the next close of the main window asks the work window
+    // with the session's reason, closes the farm file and ends whatever their answers.
+    void sessionEnding() { sessionEnding_ = true; }
     // Opens a work window (after closing the open one); refused without an open file.
     void openWorkWindow(WorkWindowKind kind);
     // Shows or hides the 원료 menu (the composition table window shows it while open);
@@ -113,6 +116,7 @@ private:
     void buildMenus();
     void showRecentEntries();
     void workWindowClosed(WorkSubWindow* sub);
+    bool closeWorkWindow(CloseReason reason);
     // Calls a forwarded command on the open work window when it serves that command.
     template <class Commands>
     void forward(void (Commands::*command)());
