@@ -72,6 +72,9 @@ inline constexpr double kLpPivotGuard = 0.000001;
 // Writes one line per iteration through `log`: " ITERATION " followed by the iteration number
 // as " N " (so iteration 3 gives " ITERATION  3 ").
 // `iterationLimit` caps the iterations (never above kLpMaxIterations; a lower cap serves tests).
+// An artificial variable that phase 1 leaves basic with a remainder (at most the
+// infeasibility limit) is held in phase 2: it leaves the basis rather than grow, so every
+// row still holds within that limit at the optimum.
 SimplexStatus runSimplex(LpProblem& problem, const LpLineWriter& log,
                          int iterationLimit = kLpMaxIterations);
 

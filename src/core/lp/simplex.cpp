@@ -226,6 +226,17 @@ struct Solver {
         }
     }
 
+    // Whether basic variable beta, already beyond one of its bounds by more than the guard,
+    // must still block a step that takes it further out. A basic variable beyond a bound
+    // is passed over by the ratio test; in phase 1 that is how an artificial is driven back
+    // to 0 (its phase-1 cost sees to it). An artificial still basic in phase 2, though, has
+    // no cost at all, and passing it over would let it absorb any amount of its row: a
+    // requirement missed in phase 1 by less than the infeasibility limit would then be
+    // dropped altogether (a protein floor of 900.00005 g met with 500 g, reported solved).
+    // So in phase 2 such an artificial blocks at once: a step of length 0, after which it
+    // leaves the basis and its row holds again within the infeasibility limit.
+    bool holdsArtificial(int beta) const { return phase == 2 && beta >= N; }
+
     // Runs the iteration loop of the current phase. Returns false when the iteration limit
     // stopped it before the phase reached its optimum.
     bool iterate(double tolerance) {
@@ -295,15 +306,23 @@ struct Solver {
                     const double a = alpha[i];
                     const int beta = basis[i];
                     if (a < -kLpPivotGuard) {
-                        if (xB[i] <= UB[beta] + kLpPivotGuard) {
-                            const double v = LB[e] + (xB[i] - UB[beta]) / a;
-                            if (v < dU) { dU = v; rU = i; found = true; }
-                        }
+                        double v;
+                        if (xB[i] <= UB[beta] + kLpPivotGuard)
+                            v = LB[e] + (xB[i] - UB[beta]) / a;
+                        else if (holdsArtificial(beta))
+                            v = LB[e];
+                        else
+                            continue;
+                        if (v < dU) { dU = v; rU = i; found = true; }
                     } else if (a > kLpPivotGuard) {
-                        if (xB[i] >= LB[beta] - kLpPivotGuard) {
-                            const double v = LB[e] + (xB[i] - LB[beta]) / a;
-                            if (v < dL) { dL = v; rL = i; found = true; }
-                        }
+                        double v;
+                        if (xB[i] >= LB[beta] - kLpPivotGuard)
+                            v = LB[e] + (xB[i] - LB[beta]) / a;
+                        else if (holdsArtificial(beta))
+                            v = LB[e];
+                        else
+                            continue;
+                        if (v < dL) { dL = v; rL = i; found = true; }
                     }
                 }
                 if (!found) {
@@ -321,15 +340,23 @@ struct Solver {
                     const double a = alpha[i];
                     const int beta = basis[i];
                     if (a < -kLpPivotGuard) {
-                        if (xB[i] >= LB[beta] - kLpPivotGuard) {
-                            const double v = UB[e] + (xB[i] - LB[beta]) / a;
-                            if (v > dL) { dL = v; rL = i; found = true; }
-                        }
+                        double v;
+                        if (xB[i] >= LB[beta] - kLpPivotGuard)
+                            v = UB[e] + (xB[i] - LB[beta]) / a;
+                        else if (holdsArtificial(beta))
+                            v = UB[e];
+                        else
+                            continue;
+                        if (v > dL) { dL = v; rL = i; found = true; }
                     } else if (a > kLpPivotGuard) {
-                        if (xB[i] <= UB[beta] + kLpPivotGuard) {
-                            const double v = UB[e] + (xB[i] - UB[beta]) / a;
-                            if (v > dU) { dU = v; rU = i; found = true; }
-                        }
+                        double v;
+                        if (xB[i] <= UB[beta] + kLpPivotGuard)
+                            v = UB[e] + (xB[i] - UB[beta]) / a;
+                        else if (holdsArtificial(beta))
+                            v = UB[e];
+                        else
+                            continue;
+                        if (v > dU) { dU = v; rU = i; found = true; }
                     }
                 }
                 if (!found) {

@@ -132,6 +132,11 @@ struct Plain {
         (*log)(" ITERATION " + (" " + std::to_string(iteration) + " "));
     }
 
+    // The solver's one addition to the ratio test: in phase 2 an artificial still basic
+    // beyond its bound (by more than the guard) blocks at once instead of being passed
+    // over, so that it cannot take up its row's requirement.
+    bool heldArtificial(int beta) const { return phase == 2 && beta >= n + m; }
+
     // The iteration loop; false when the iteration cap stopped it.
     bool loop(double t) {
         for (;;) {
@@ -189,10 +194,14 @@ struct Plain {
                     if (ai < -0.000001 && x <= ub(beta) + 0.000001) {
                         const double v = lb(e) + (x - ub(beta)) / ai;
                         if (v < dU) dU = v, rU = i, found = true;
+                    } else if (ai < -0.000001 && heldArtificial(beta)) {
+                        if (lb(e) < dU) dU = lb(e), rU = i, found = true;
                     }
                     if (ai > 0.000001 && x >= lb(beta) - 0.000001) {
                         const double v = lb(e) + (x - lb(beta)) / ai;
                         if (v < dL) dL = v, rL = i, found = true;
+                    } else if (ai > 0.000001 && heldArtificial(beta)) {
+                        if (lb(e) < dL) dL = lb(e), rL = i, found = true;
                     }
                 }
                 if (!found) status[static_cast<size_t>(e)] = AT_UPPER, theta = ub(e);
@@ -207,10 +216,14 @@ struct Plain {
                     if (ai < -0.000001 && x >= lb(beta) - 0.000001) {
                         const double v = ub(e) + (x - lb(beta)) / ai;
                         if (v > dL) dL = v, rL = i, found = true;
+                    } else if (ai < -0.000001 && heldArtificial(beta)) {
+                        if (ub(e) > dL) dL = ub(e), rL = i, found = true;
                     }
                     if (ai > 0.000001 && x <= ub(beta) + 0.000001) {
                         const double v = ub(e) + (x - ub(beta)) / ai;
                         if (v > dU) dU = v, rU = i, found = true;
+                    } else if (ai > 0.000001 && heldArtificial(beta)) {
+                        if (ub(e) > dU) dU = ub(e), rU = i, found = true;
                     }
                 }
                 if (!found) status[static_cast<size_t>(e)] = AT_LOWER, theta = lb(e);

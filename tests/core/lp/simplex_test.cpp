@@ -121,6 +121,27 @@ TEST(Simplex, DegenerateTiesInTheRatioTest) {
     EXPECT_NEAR(resultCost(p), -14, 1e-9);
 }
 
+// Phase 1 accepts a point that misses the requirements by up to 0.0001 in total, and may
+// leave a row's artificial basic with that remainder. In phase 2 the artificial has no cost;
+// were it passed over by the ratio test like any variable beyond its bound, it would take up
+// the row's requirement and the cheap answer would ignore the row.
+TEST(Simplex, RemainderAcceptedByPhaseOneDoesNotLoosenItsRow) {
+    // Protein at least 900.00005 g from feeds that give at most 900 g.
+    LpProblem p = makeProblem({{100, 0, 10, {1, 50}}, {300, 0, 5, {1, 80}}}, {{0, 20}, {900.00005, 2000}});
+    ASSERT_EQ(solve(p).status, SimplexStatus::Solved);
+    EXPECT_NEAR(p.value[0], 10, 1e-9);
+    EXPECT_NEAR(p.value[1], 5, 1e-9);
+    EXPECT_NEAR(50 * p.value[0] + 80 * p.value[1], 900, 1e-9);
+    EXPECT_NEAR(resultCost(p), 2500, 1e-9);
+    EXPECT_EQ(p.value[p.n + p.m + 1], 0);  // the artificial left the basis
+
+    // One feed, 10 kg at most, 10.00005 kg required: the feed stays at 10 kg.
+    LpProblem q = makeProblem({{100, 0, 10, {1}}}, {{10.00005, 20}});
+    ASSERT_EQ(solve(q).status, SimplexStatus::Solved);
+    EXPECT_NEAR(q.value[0], 10, 1e-9);
+    EXPECT_EQ(q.value[2], 0);
+}
+
 // The method's constants, each at its edge, on one feed and one row (traced by hand).
 TEST(Simplex, TolerancesAndGuardsAtTheirEdges) {
     const struct {
