@@ -6,6 +6,7 @@
 
 #include <exception>
 
+#include "farmfile/table_def.h"
 #include "shell/messages.h"
 
 namespace ruvanta {
@@ -13,16 +14,6 @@ namespace ruvanta {
 namespace {
 
 constexpr const char* kGroupColumn = "축군명";
-
-// A name as an SQL identifier: in double quotes, inner quotes doubled.
-std::string quoted(const std::string& name) {
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
 
 std::vector<std::string> columnsOf(SQLite::Database& db, const std::string& table) {
     std::vector<std::string> cols;
@@ -114,7 +105,7 @@ void addGroup(SQLite::Database& db, const std::string& name) {
 void renameGroup(SQLite::Database& db, const std::string& from, const std::string& to) {
     SQLite::Transaction tx(db);
     for (const auto& t : tablesWithGroupColumn(db)) {
-        SQLite::Statement q(db, "update " + quoted(t) + " set 축군명 = ? where 축군명 = ?");
+        SQLite::Statement q(db, "update " + quoteIdentifier(t) + " set 축군명 = ? where 축군명 = ?");
         q.bind(1, to);
         q.bind(2, from);
         q.exec();
@@ -125,7 +116,7 @@ void renameGroup(SQLite::Database& db, const std::string& from, const std::strin
 void deleteGroup(SQLite::Database& db, const std::string& name) {
     SQLite::Transaction tx(db);
     for (const auto& t : tablesWithGroupColumn(db)) {
-        SQLite::Statement q(db, "delete from " + quoted(t) + " where 축군명 = ?");
+        SQLite::Statement q(db, "delete from " + quoteIdentifier(t) + " where 축군명 = ?");
         q.bind(1, name);
         q.exec();
     }
@@ -142,11 +133,11 @@ void copyGroup(SQLite::Database& db, const std::string& from, const std::string&
                 cols += ", ";
                 values += ", ";
             }
-            cols += quoted(c);
-            values += c == kGroupColumn ? std::string("?") : quoted(c);
+            cols += quoteIdentifier(c);
+            values += c == kGroupColumn ? std::string("?") : quoteIdentifier(c);
         }
-        SQLite::Statement q(db, "insert into " + quoted(t) + " (" + cols + ") select " + values + " from " +
-                                    quoted(t) + " where 축군명 = ?");
+        SQLite::Statement q(db, "insert into " + quoteIdentifier(t) + " (" + cols + ") select " + values + " from " +
+                                    quoteIdentifier(t) + " where 축군명 = ?");
         q.bind(1, to);
         q.bind(2, from);
         q.exec();

@@ -327,6 +327,21 @@ TEST(CreateTableFromDef, AFailureShowsTheEnginesDescriptionUnderTheTableTitle) {
     }
 }
 
+TEST(QuoteIdentifier, AnyNameStaysOneIdentifier) {
+    SQLite::Database db(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    for (const std::string name : {"축군", "a\"b", "\"; DROP TABLE x; --", "x\"\"", "공 백"}) {
+        SCOPED_TRACE(name);
+        db.exec("CREATE TABLE " + quoteIdentifier(name) + " (" + quoteIdentifier(name) + " TEXT)");
+        SQLite::Statement q(db, "SELECT name FROM pragma_table_info(?)");
+        q.bind(1, name);
+        ASSERT_TRUE(q.executeStep());
+        EXPECT_EQ(q.getColumn(0).getString(), name);
+        EXPECT_FALSE(q.executeStep());
+        q.reset();
+        db.exec("DROP TABLE " + quoteIdentifier(name));
+    }
+}
+
 TEST(CreateTableFromDef, SeedsRunOnlyAfterASuccessfulCreation) {
     SQLite::Database db(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     // A view of the same name cannot be dropped as a table: the creation fails, no seeds run.
