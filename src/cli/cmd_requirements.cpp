@@ -41,7 +41,7 @@ int runRequirements(const std::vector<std::string>& args) {
         std::fprintf(stderr, "사용법: ruvanta-cli %s\n", kUsage);
         return 2;
     }
-    if (kind != static_cast<int>(kind) || kind < 1 || kind > 6) {
+    if (!(kind >= 1 && kind <= 6) || kind != static_cast<int>(kind)) {  // range first: the cast needs it
         std::fprintf(stderr, "축종은 1부터 6까지의 번호입니다.\n");
         return 2;
     }
