@@ -214,6 +214,20 @@ TEST_F(MainWindowTest, WorkWindowNeedsAnOpenFile) {
     EXPECT_EQ(made, 0);
 }
 
+TEST_F(MainWindowTest, AWorkWindowNotInThisBuildIsAnnouncedAndTheOpenOneStays) {
+    storeRecent({makeFarm("a")});
+    start();
+    main->openWorkWindow(WorkWindowKind::Ration);
+    QWidget* open = main->activeWorkWindow();
+    ASSERT_NE(open, nullptr);
+    messages.clear();
+    main->pictureMenu()->pic_사양단계_등록->click();  // no window registered for it
+    ASSERT_EQ(messages.log.size(), 1u);
+    EXPECT_EQ(messages.log[0].text, kWindowNotReadyMessage);
+    EXPECT_EQ(main->activeWorkWindow(), open);
+    EXPECT_TRUE(asked.empty());
+}
+
 TEST_F(MainWindowTest, WorkWindowsAreExclusiveAndARefusalKeepsTheOpenOne) {
     storeRecent({makeFarm("a")});
     start();

@@ -282,9 +282,13 @@ void frm_Main::openWorkWindow(WorkWindowKind kind) {
         messages_.show(kNoFileOpenMessage, Icon::None);
         return;
     }
-    if (!mdiClose()) return;
     auto it = factories_.find(kind);
-    if (it == factories_.end() || !it->second) return;
+    if (it == factories_.end() || !it->second) {
+        // A window this build does not have yet: say so rather than do nothing.
+        messages_.show(kWindowNotReadyMessage, Icon::Information);
+        return;
+    }
+    if (!mdiClose()) return;
     QWidget* window = it->second(*this);
     if (!window) return;
     auto* sub = new WorkSubWindow(*this);

@@ -29,6 +29,9 @@ class WorkSubWindow;
 // The work windows the main window opens, one at a time.
 enum class WorkWindowKind { FeedingStages, Ingredients, Ration };
 
+// Shown for a work window that is not part of this build yet.
+inline constexpr const char* kWindowNotReadyMessage = "이 기능은 아직 준비 중입니다.\n다음 판에서 제공됩니다.";
+
 class frm_Main : public QMainWindow {
 public:
     using WorkWindowFactory = std::function<QWidget*(frm_Main&)>;
@@ -60,7 +63,8 @@ public:
     // The desktop session is ending: the next close of the main window asks the work window
     // with the session's reason, closes the farm file and ends whatever their answers.
     void sessionEnding() { sessionEnding_ = true; }
-    // Opens a work window (after closing the open one); refused without an open file.
+    // Opens a work window (after closing the open one); refused without an open file, and
+    // announced as coming when no window of that kind is registered.
     void openWorkWindow(WorkWindowKind kind);
     // Shows or hides the 원료 menu (the composition table window shows it while open);
     // its shortcut (Ctrl+C for 원료 복제) works only while it is shown.
