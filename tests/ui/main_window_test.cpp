@@ -333,6 +333,10 @@ TEST_F(MainWindowTest, AboutShowsTheVersion) {
     EXPECT_EQ(about.windowTitle(), "Ruvanta 정보");
     EXPECT_TRUE(about.lblVer->text().startsWith(QStringLiteral("Ver. ")));
     EXPECT_EQ(about.lblVer->text().count(QLatin1Char('.')), 3);
+    // A fixed dialog: a title and a close box, no minimise or maximise buttons.
+    const Qt::WindowFlags flags = about.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 }
 
 TEST_F(MainWindowTest, PlacementIsRestoredClampedAndSavedInNormalState) {

@@ -19,7 +19,8 @@ QString versionText() {
 }
 
 frm_About::frm_About(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frm_About"));
     setWindowTitle(QString::fromUtf8(kAppTitle) + QStringLiteral(" 정보"));
     setAutoFillBackground(true);
