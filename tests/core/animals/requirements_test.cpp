@@ -75,6 +75,41 @@ TEST(Requirements, RoughageBandsIncludeTheirUpperBound) {
     }
 }
 
+// Both sides of every other band edge of kinds 1 to 3 (G = 1 kg/day, figures worked out
+// separately): the diet's TDN content bands start at their bound and show in DMI; the
+// roughage bands end at and include theirs.
+TEST(Requirements, EveryBandEdgeOfGrowingCattle) {
+    const struct {
+        int kind;
+        double W, dmi, roughage;
+    } cases[] = {
+        {1, 649.9, 11.2, 7}, {1, 650, 10.7, 7},   {1, 749.9, 12.0, 7}, {1, 750, 11.5, 7},
+        {1, 799.9, 12.1, 7}, {1, 800, 11.5, 7},
+        {2, 199.9, 6.1, 35}, {2, 200, 6.0, 35},   {2, 249.9, 6.9, 35}, {2, 250, 6.8, 35},
+        {2, 300, 7.6, 35},   {2, 300.5, 7.6, 25}, {2, 349.9, 8.4, 25}, {2, 350, 8.2, 25},
+        {2, 399.9, 8.9, 25}, {2, 400, 8.7, 25},   {2, 400.5, 8.7, 15}, {2, 499.9, 9.8, 15},
+        {2, 500, 9.5, 15},   {2, 540, 9.8, 15},   {2, 540.5, 9.9, 7},  {2, 549.9, 9.9, 7},
+        {2, 550, 9.4, 7},    {2, 599.9, 9.8, 7},  {2, 600, 9.1, 7},    {2, 699.9, 9.6, 7},
+        {2, 700, 9.7, 7},    {2, 749.9, 9.9, 7},  {2, 750, 9.5, 7},    {2, 799.9, 9.7, 7},
+        {2, 800, 9.5, 7},
+        {3, 249.9, 6.6, 45}, {3, 250, 6.4, 45},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind) + ", W " + std::to_string(c.W));
+        const RequirementResult r = solve(input(c.kind, c.W, 1.0));
+        EXPECT_DOUBLE_EQ(r.dmi, c.dmi);
+        EXPECT_EQ(r.roughage, c.roughage);
+    }
+}
+
+// The diet's TDN content is rounded half to even: 62.5 % gives 62, 68.5 % gives 68 and
+// 60.5 % gives 60 (rounding half up would make DMI 9.7, 6.5 and 4.8).
+TEST(Requirements, DietTdnContentRoundsHalfToEven) {
+    EXPECT_DOUBLE_EQ(solve(input(1, 620, 0.5)).dmi, 9.9);  // 15 x 0.5 + 55
+    EXPECT_DOUBLE_EQ(solve(input(2, 450, 0.3)).dmi, 6.6);  // 5 x 0.3 + 67
+    EXPECT_DOUBLE_EQ(solve(input(3, 200, 0.5)).dmi, 4.9);  // 15 x 0.5 + 53
+}
+
 TEST(Requirements, LateGestationStartsAtDay222) {
     const RequirementResult early = solve(input(5, 450, 0, 221));
     const RequirementResult late = solve(input(5, 450, 0, 222));
