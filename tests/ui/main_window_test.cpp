@@ -325,6 +325,9 @@ TEST_F(MainWindowTest, F1OpensTheManual) {
     ASSERT_NE(browser, nullptr);
     EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("배합비 계산")));
     EXPECT_TRUE(browser->documentTitle().contains(QStringLiteral("사용설명서")));
+    // It opens over the main window, not in a corner of the screen.
+    const QPoint offset = browser->window()->geometry().center() - main->geometry().center();
+    EXPECT_LT(offset.manhattanLength(), 40);
     browser->window()->close();
 }
 

@@ -1,5 +1,7 @@
 #include "ui/shell/help_window.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QPointer>
 #include <QScreen>
@@ -55,6 +57,17 @@ QWidget* openHelp() {
         window = new HelpWindow(modal);
         if (modal) window->setWindowModality(Qt::WindowModal);
         current() = window;
+        // Over the window the user is working in, not in a corner of the screen.
+        if (QWidget* anchor = modal ? modal : QApplication::activeWindow()) {
+            QRect frame(QPoint(), window->size());
+            frame.moveCenter(anchor->frameGeometry().center());
+            if (QScreen* screen = anchor->screen()) {
+                const QRect area = screen->availableGeometry();
+                frame.moveLeft(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width())));
+                frame.moveTop(std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - frame.height())));
+            }
+            window->move(frame.topLeft());
+        }
     }
     window->home();
     window->show();
