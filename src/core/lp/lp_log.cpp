@@ -6,18 +6,10 @@
 #include <vector>
 
 #include "shell/numbers.h"
+#include "shell/text.h"
 
 namespace ruvanta {
 namespace {
-
-// Byte length of the UTF-8 sequence that starts with c.
-size_t sequenceLength(unsigned char c) {
-    if (c < 0x80) return 1;
-    if ((c >> 5) == 0x6) return 2;
-    if ((c >> 4) == 0xE) return 3;
-    if ((c >> 3) == 0x1E) return 4;
-    return 1;
-}
 
 bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
@@ -52,7 +44,7 @@ std::string logFileName(std::string_view groupName, bool* mapped) {
     bool changed = false;
     for (size_t i = 0; i < name.size();) {
         unsigned char c = static_cast<unsigned char>(name[i]);
-        size_t len = sequenceLength(c);
+        size_t len = utf8SequenceLength(c);
         bool bad = false;
         size_t step = len;
         if (len == 1) {

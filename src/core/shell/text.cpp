@@ -7,15 +7,6 @@
 namespace ruvanta {
 namespace {
 
-// Byte length of one UTF-8 sequence starting with lead byte c.
-size_t sequenceLength(unsigned char c) {
-    if (c < 0x80) return 1;
-    if ((c >> 5) == 0x6) return 2;
-    if ((c >> 4) == 0xE) return 3;
-    if ((c >> 3) == 0x1E) return 4;
-    return 1;
-}
-
 class Cp949Converter {
 public:
     Cp949Converter() : cd_(iconv_open("CP949", "UTF-8")) {}
@@ -47,12 +38,20 @@ private:
 
 }  // namespace
 
+size_t utf8SequenceLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead >> 5) == 0x6) return 2;
+    if ((lead >> 4) == 0xE) return 3;
+    if ((lead >> 3) == 0x1E) return 4;
+    return 1;
+}
+
 int AnsiByteLen(std::string_view utf8) {
     thread_local Cp949Converter converter;
     int total = 0;
     for (size_t i = 0; i < utf8.size();) {
         auto c = static_cast<unsigned char>(utf8[i]);
-        size_t n = sequenceLength(c);
+        size_t n = utf8SequenceLength(c);
         if (i + n > utf8.size()) n = utf8.size() - i;
         total += (c < 0x80) ? 1 : converter.bytesOf(utf8.substr(i, n));
         i += n;
