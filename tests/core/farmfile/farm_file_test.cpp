@@ -138,6 +138,15 @@ TEST_F(FarmFileTest, OpeningTheOpenFileDoesNothing) {
     EXPECT_TRUE(messages.log.empty());
 }
 
+// With no file open the open path is empty; an empty path still names no farm file.
+TEST_F(FarmFileTest, AnEmptyPathIsRefusedWhenNoFileIsOpen) {
+    EXPECT_FALSE(OpenFarmFile(farm, "", messages));
+    EXPECT_FALSE(farm.isOpen());
+    EXPECT_FALSE(CheckFarmFile(farm, "", messages));
+    EXPECT_EQ(messages.texts(), (std::vector<std::string>{"unable to open database file",
+                                                          "농장 자료파일()을 찾을 수 없습니다."}));
+}
+
 TEST_F(FarmFileTest, OpeningAnotherFileClosesTheFirstAndCloseClearsThePath) {
     const std::string a = makeFarm("a.mdb");
     const std::string b = makeFarm("b.mdb");
