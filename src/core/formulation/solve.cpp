@@ -5,6 +5,19 @@
 
 namespace ruvanta {
 
+namespace {
+
+// Why the solver stopped without an answer, in the user's words.
+std::string notSolvedReason(SimplexStatus status) {
+    switch (status) {
+        case SimplexStatus::IterationLimit: return "계산 반복 횟수가 한도(32767회)를 넘었습니다.";
+        case SimplexStatus::TooLarge: return "원료와 요구항목이 너무 많습니다.";
+        default: return "계산할 문제가 올바르게 만들어지지 않았습니다.";
+    }
+}
+
+}  // namespace
+
 SolveRunResult solveLp(FormulationWorksheet& ws, const std::string& group, Messages& messages,
                        const SolveRunOptions& options) {
     LpProblem problem;
@@ -18,8 +31,7 @@ SolveRunResult solveLp(FormulationWorksheet& ws, const std::string& group, Messa
     hooks.writeResults = [&ws](const LpProblem& p) { writeLpResults(ws, p); };
     SolveRunResult result = runSolve(group, problem, hooks, messages, options);
     if (result.outcome == SolveOutcome::NotSolved)
-        messages.show(std::string("배합비 계산을 마치지 못했습니다.\n") + simplexStatusText(result.status),
-                      Icon::Error);
+        messages.show("배합비 계산을 마치지 못했습니다.\n" + notSolvedReason(result.status), Icon::Error);
     return result;
 }
 
