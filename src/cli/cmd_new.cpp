@@ -35,10 +35,10 @@ int runNew(const std::vector<std::string>& args) {
         installStandardLibrary();
         ScriptedMessages demoMessages;
         demoMessages.files.push_back(demoPath);
-        if (hasFlag(args, "--overwrite")) {
-            demoMessages.answers.push_back(Answer::Yes);
-            demoMessages.answers.push_back(Answer::Yes);
-        }
+        // Without --overwrite an existing file stays as it is.
+        const Answer demoOverwrite = hasFlag(args, "--overwrite") ? Answer::Yes : Answer::No;
+        demoMessages.answers.push_back(demoOverwrite);
+        demoMessages.answers.push_back(demoOverwrite);
         FarmDb demoFarm;
         FarmCommandContext demoCtx{demoFarm, demoMessages, {}};
         const FarmCommandResult made = mnu새_농장_등록_Click(demoCtx);
@@ -46,6 +46,8 @@ int runNew(const std::vector<std::string>& args) {
         if (ok) ok = addDemoGroups(demoFarm, demoMessages);
         if (demoFarm.isOpen()) CloseFarmFile(demoFarm, demoMessages);
         printMessages(demoMessages);
+        if (made.status == FarmCommandStatus::Cancelled && std::filesystem::exists(demoPath, demoEc))
+            std::fprintf(stderr, "기존 파일을 바꾸려면 --overwrite 를 붙이십시오.\n");
         return ok ? 0 : 1;
     }
     std::error_code ec;
