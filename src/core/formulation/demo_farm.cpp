@@ -68,6 +68,22 @@ const std::vector<DemoGroup>& demoGroups() {
 bool addDemoGroups(FarmDb& farm, Messages& messages, const SolveRunOptions& options) {
     if (!farm.isOpen()) return false;
     SQLite::Database& db = farm.db();
+    // The groups are written row by row as the save command writes them; waiting for the
+    // disk after every row would make this take many seconds. The file is new and is only
+    // meant as an example, so the writes reach the disk once, when the file is closed or the
+    // setting restored.
+    const int synchronous = db.execAndGet("PRAGMA synchronous").getInt();
+    db.exec("PRAGMA synchronous = OFF");
+    struct RestoreSync {
+        SQLite::Database& db;
+        int value;
+        ~RestoreSync() {
+            try {
+                db.exec("PRAGMA synchronous = " + std::to_string(value));
+            } catch (...) {
+            }
+        }
+    } restore{db, synchronous};
     bool ok = true;
     std::vector<const DemoGroup*> added;
     for (const DemoGroup& g : demoGroups()) {
