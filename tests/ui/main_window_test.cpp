@@ -7,7 +7,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QTextBrowser>
 #include <QTest>
 #include <QToolButton>
@@ -309,6 +312,19 @@ TEST_F(MainWindowTest, PrinterSetUpWithoutPrintersWarns) {
     ASSERT_EQ(messages.log.size(), 1u);
     EXPECT_EQ(messages.log[0].text, "설치된 프린터가 없습니다.\n프린터를 설치하십시오.");
     EXPECT_EQ(messages.log[0].icon, Icon::Warning);
+}
+
+TEST_F(MainWindowTest, PrinterSetUpDialogOnlyConfirmsTheChoice) {
+    QPrinter printer;
+    QPrintDialog dialog(&printer);
+    frm_Main::preparePrinterSetup(dialog);
+    EXPECT_EQ(dialog.windowTitle(), "프린터 설정");
+    EXPECT_FALSE(dialog.testOption(QAbstractPrintDialog::PrintPageRange));
+    EXPECT_FALSE(dialog.testOption(QAbstractPrintDialog::PrintCollateCopies));
+    QStringList captions;
+    for (QPushButton* b : dialog.findChildren<QPushButton*>()) captions << b->text();
+    EXPECT_TRUE(captions.contains(QStringLiteral("확인"))) << captions.join(u'|').toStdString();
+    for (const QString& c : captions) EXPECT_FALSE(c.contains(QStringLiteral("Print")) || c.contains(QStringLiteral("인쇄"))) << c.toStdString();
 }
 
 TEST_F(MainWindowTest, F1OpensTheManual) {

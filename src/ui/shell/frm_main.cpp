@@ -3,12 +3,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialogButtonBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QShortcut>
 
 #include "farmfile/farm_commands.h"
@@ -353,10 +355,19 @@ void frm_Main::mnu프린터_설정_Click() {
         return;
     }
     QPrintDialog dialog(&printer_, this);
-    dialog.setWindowTitle(QStringLiteral("프린터 설정"));
+    preparePrinterSetup(dialog);
     dialog.exec();
     raise();
     activateWindow();
+}
+
+void frm_Main::preparePrinterSetup(QPrintDialog& dialog) {
+    dialog.setWindowTitle(QStringLiteral("프린터 설정"));
+    // Set-up only: printer and paper are chosen here, pages and copies when printing.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    // The dialog's accept button reads "Print"; here it only confirms the choice.
+    for (QDialogButtonBox* box : dialog.findChildren<QDialogButtonBox*>())
+        if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("확인"));
 }
 
 void frm_Main::mnuHELP_Click() { openHelp(); }

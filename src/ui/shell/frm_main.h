@@ -20,6 +20,7 @@ class QAction;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QPrintDialog;
 
 namespace ruvanta::ui {
 
@@ -78,6 +79,8 @@ public:
     void mnu농장자료_다른_이름으로_저장_Click();
     void mnu최근_Click(int index);
     void mnu프린터_설정_Click();
+    // The printer set-up dialog of 프린터 설정: its title, set-up options and buttons.
+    static void preparePrinterSetup(QPrintDialog& dialog);
     void mnuHELP_Click();
     void mnuRuvanta_정보_Click();
     void mnu종료_Click();
