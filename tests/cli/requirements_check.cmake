@@ -20,4 +20,5 @@ expect_run(0 "건물섭취량\t9.6\tkg\n조사료비율\t45\t%건물\nTDN\t4.81\
 expect_run(2 "" --kind 7 --weight 300)
 expect_run(2 "" --kind 1 --weight abc)
 expect_run(2 "" --kind 1)
+expect_run(2 "" --kind 1e300 --weight 300)
 expect_run(1 "" --kind 2 --weight 0)
