@@ -1,7 +1,7 @@
-// ruvanta-cli new FARM.mdb [--overwrite]
+// ruvanta-cli new FARM.mdb [--overwrite] [--demo]
 // Creates a farm data file as 새 농장 등록 does: the twelve tables with their seed rows and
 // the standard library's ingredients. An existing file is replaced only with --overwrite,
-// and is then kept as its .dbk backup.
+// and is then kept as its .dbk backup. --demo adds the example groups, calculated and saved.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -25,30 +25,8 @@ void printMessages(const ScriptedMessages& messages) {
 int runNew(const std::vector<std::string>& args) {
     const auto files = positional(args);
     if (files.size() != 1) {
-        std::fprintf(stderr, "사용법: ruvanta-cli new FARM.mdb [--overwrite]\n");
+        std::fprintf(stderr, "사용법: ruvanta-cli new FARM.mdb [--overwrite] [--demo]\n");
         return 2;
-    }
-    if (hasFlag(args, "--demo")) {
-        // A new farm as below, then the example groups, each calculated and saved.
-        std::error_code demoEc;
-        const std::string demoPath = std::filesystem::absolute(files[0], demoEc).string();
-        installStandardLibrary();
-        ScriptedMessages demoMessages;
-        demoMessages.files.push_back(demoPath);
-        // Without --overwrite an existing file stays as it is.
-        const Answer demoOverwrite = hasFlag(args, "--overwrite") ? Answer::Yes : Answer::No;
-        demoMessages.answers.push_back(demoOverwrite);
-        demoMessages.answers.push_back(demoOverwrite);
-        FarmDb demoFarm;
-        FarmCommandContext demoCtx{demoFarm, demoMessages, {}};
-        const FarmCommandResult made = mnu새_농장_등록_Click(demoCtx);
-        bool ok = made.status == FarmCommandStatus::Done && !made.openedPath.empty() && demoFarm.isOpen();
-        if (ok) ok = addDemoGroups(demoFarm, demoMessages);
-        if (demoFarm.isOpen()) CloseFarmFile(demoFarm, demoMessages);
-        printMessages(demoMessages);
-        if (made.status == FarmCommandStatus::Cancelled && std::filesystem::exists(demoPath, demoEc))
-            std::fprintf(stderr, "기존 파일을 바꾸려면 --overwrite 를 붙이십시오.\n");
-        return ok ? 0 : 1;
     }
     std::error_code ec;
     const std::string path = std::filesystem::absolute(files[0], ec).string();
@@ -65,14 +43,18 @@ int runNew(const std::vector<std::string>& args) {
     FarmDb farm;
     FarmCommandContext ctx{farm, messages, {}};
     const FarmCommandResult result = mnu새_농장_등록_Click(ctx);
+    bool ok = result.status == FarmCommandStatus::Done && !result.openedPath.empty();
+    // --demo: then the example groups, each calculated and saved.
+    if (ok && hasFlag(args, "--demo")) ok = farm.isOpen() && addDemoGroups(farm, messages);
+    if (farm.isOpen()) CloseFarmFile(farm, messages);
     printMessages(messages);
     if (result.status == FarmCommandStatus::Cancelled && std::filesystem::exists(path, ec))
         std::fprintf(stderr, "기존 파일을 바꾸려면 --overwrite 를 붙이십시오.\n");
-    return result.status == FarmCommandStatus::Done && !result.openedPath.empty() ? 0 : 1;
+    return ok ? 0 : 1;
 }
 
 const bool registered =
-    addCommand({"new", "new FARM.mdb [--overwrite]", runNew});
+    addCommand({"new", "new FARM.mdb [--overwrite] [--demo]", runNew});
 
 }  // namespace
 }  // namespace ruvanta::cli
