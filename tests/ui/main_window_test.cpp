@@ -410,6 +410,10 @@ TEST_F(MainWindowTest, CopyShortcutActsOnlyWhileTheIngredientMenuIsShown) {
     EXPECT_TRUE(commands.empty());
     main->showIngredientMenu(true);
     EXPECT_TRUE(main->mnu원료->menuAction()->isVisible());
+    EXPECT_TRUE(main->mnu원료_복제->isVisible());
+    EXPECT_TRUE(main->mnu원료명_수정->isVisible());
+    EXPECT_TRUE(main->mnu원료_삭제->isVisible());
+    EXPECT_FALSE(main->mnu원료_추가->isVisible());
     QTest::keyClick(main.get(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(commands, (std::vector<std::string>{"원료 복제"}));
 }

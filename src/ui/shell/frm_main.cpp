@@ -277,6 +277,8 @@ void frm_Main::workWindowClosed(WorkSubWindow* sub) {
 void frm_Main::showIngredientMenu(bool on) {
     mnu원료->menuAction()->setVisible(on);
     for (QAction* a : mnu원료->actions()) a->setVisible(on);
+    // Adding runs from the window's own button and the Insert key; the menu bar leaves it out.
+    mnu원료_추가->setVisible(false);
 }
 
 void frm_Main::openWorkWindow(WorkWindowKind kind) {

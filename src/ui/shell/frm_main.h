@@ -67,8 +67,9 @@ public:
     // Opens a work window (after closing the open one); refused without an open file, and
     // announced as coming when no window of that kind is registered.
     void openWorkWindow(WorkWindowKind kind);
-    // Shows or hides the 원료 menu (the composition table window shows it while open);
-    // its shortcut (Ctrl+C for 원료 복제) works only while it is shown.
+    // Shows or hides the 원료 menu (the composition table window shows it while open) with
+    // 원료 복제, 원료명 수정 and 원료 삭제; 원료 추가 stays out of the menu bar. The shortcut
+    // (Ctrl+C for 원료 복제) works only while the menu is shown.
     void showIngredientMenu(bool on);
 
     // The commands of the menus and the picture menu.
