@@ -295,14 +295,21 @@ TEST_F(MainWindowTest, MenuCommandsAreForwardedToTheWorkWindow) {
     EXPECT_EQ(commands, (std::vector<std::string>{"인쇄", "원료 복제", "원료 삭제"}));
 }
 
-TEST_F(MainWindowTest, ClosingTheWorkWindowBringsBackThePictureMenu) {
+TEST_F(MainWindowTest, ClosingTheWorkWindowBringsBackThePictureMenuAndTheMenuBar) {
     storeRecent({makeFarm("a")});
     start();
-    main->openWorkWindow(WorkWindowKind::Ration);
+    main->openWorkWindow(WorkWindowKind::Ingredients);
+    // What the composition table window changes while it is open.
+    main->mnu원료_등록->setEnabled(false);
+    main->mnu인쇄->setEnabled(true);
+    main->showIngredientMenu(true);
     ASSERT_TRUE(main->mdiClose());
     EXPECT_EQ(main->activeWorkWindow(), nullptr);
     EXPECT_TRUE(main->pictureMenu()->isVisible());
     EXPECT_EQ(recentCombo()->currentIndex(), 0);
+    EXPECT_TRUE(main->mnu원료_등록->isEnabled());
+    EXPECT_FALSE(main->mnu인쇄->isEnabled());
+    EXPECT_FALSE(main->mnu원료->menuAction()->isVisible());
 }
 
 TEST_F(MainWindowTest, PrinterSetUpWithoutPrintersWarns) {

@@ -207,12 +207,16 @@ QWidget* frm_Main::activeWorkWindow() const { return work_ ? work_->widget() : n
 
 void frm_Main::dispCaption() {
     setWindowTitle(q(mainCaption(farm_.path)));
+    applyFileMenuState();
+    menu_->init_form();
+}
+
+void frm_Main::applyFileMenuState() {
     const FileMenuState state = fileMenuState(farm_.path);
     mnu농장자료_닫기->setEnabled(state.close);
     mnu농장자료_다른_이름으로_저장->setEnabled(state.saveAs);
     mnu원료_등록->setEnabled(state.ingredients);
     mnu배합비_계산->setEnabled(state.ration);
-    menu_->init_form();
 }
 
 void frm_Main::showRecentEntries() {
@@ -266,8 +270,10 @@ bool frm_Main::closeWorkWindow(CloseReason reason) {
 
 void frm_Main::workWindowClosed(WorkSubWindow* sub) {
     if (work_ == sub) work_ = nullptr;
+    // Undo what a work window changes in the menu bar while it is open.
     mnu인쇄->setEnabled(false);
     showIngredientMenu(false);
+    applyFileMenuState();
     if (isVisible()) {
         menuSub_->showMaximized();
         mdi_->setActiveSubWindow(menuSub_);

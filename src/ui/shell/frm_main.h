@@ -125,6 +125,8 @@ private:
     void showRecentEntries();
     void workWindowClosed(WorkSubWindow* sub);
     bool closeWorkWindow(CloseReason reason);
+    // The file-dependent menu items, enabled exactly when a farm file is open.
+    void applyFileMenuState();
     // Calls a forwarded command on the open work window when it serves that command.
     template <class Commands>
     void forward(void (Commands::*command)());
