@@ -263,6 +263,9 @@ void save축군원료성분표(const FormulationWorksheet& ws, SQLite::Database&
     SQLite::Statement ins(db,
                           "insert into 축군원료성분표(축군명, 원료구분, 원료명, 영양소명, 함량) "
                           "values (?, ?, ?, ?, ?)");
+    SQLite::Statement del(db,
+                          "delete from 축군원료성분표 where 축군명 = ? and 원료구분 = ? and 원료명 = ? "
+                          "and 영양소명 = ?");
     int nutrients = static_cast<int>(ws.nutrients.size());
     for (int i = 0; i < ws.ingredientCount(); ++i) {
         const IngredientEntry& e = ws.ingredients[static_cast<size_t>(i)];
@@ -271,6 +274,16 @@ void save축군원료성분표(const FormulationWorksheet& ws, SQLite::Database&
         for (int j = 0; j < nutrients && j < ws.compMarked.cols(); ++j) {
             if (!ws.compMarked(r, j)) continue;
             const std::string& nutrient = ws.nutrients[static_cast<size_t>(j)].name;
+            if (ws.comp(r, j) == 0) {
+                // Zero contents are not stored (an emptied price, a base feed without it).
+                del.reset();
+                del.bind(1, group);
+                del.bind(2, e.category);
+                del.bind(3, e.name);
+                del.bind(4, nutrient);
+                del.exec();
+                continue;
+            }
             up.reset();
             up.bind(1, ws.comp(r, j));
             up.bind(2, group);

@@ -39,7 +39,8 @@ void save원료선택(const FormulationWorksheet& ws, SQLite::Database& db, cons
 bool save원료가격(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group,
                   Messages& messages);
 
-// Writes the composition cells marked at the last composition load into the group's copy.
+// Writes the composition cells marked at the last composition load into the group's copy;
+// a marked cell that now holds 0 removes its row (zero contents are not stored).
 void save축군원료성분표(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group);
 
 // In one transaction: one 요구항목 row per requirement item from the requirement table.

@@ -41,6 +41,14 @@ void RationWindowModel::enableKindCommands(bool on) {
 
 void RationWindowModel::evaluate() { evalRation(ws, messages_); }
 
+void RationWindowModel::keepCompPrice(int row) {
+    const int i = row - kIngFirstRow;
+    if (ws.pos단가 < 0 || i < 0 || i >= ws.ingredientCount() || row >= ws.comp.rows() ||
+        ws.pos단가 >= ws.comp.cols() || ws.get원료구분(i) == k밑사료)
+        return;
+    ws.comp(row, ws.pos단가) = ws.iGrid.value(row, icol::단가);
+}
+
 // ---- Opening, the group list, loading ------------------------------------------------
 
 void RationWindowModel::open() {
@@ -500,6 +508,7 @@ bool RationWindowModel::editIngredient(int row, int col, const std::string& text
         return false;
     }
     g.setText(row, col, numberText(value));
+    if (col == icol::단가) keepCompPrice(row);
     if (g.text(row, col) != old) {
         FormulationWorksheet::fitColFormat(g, col, col == icol::단가 ? 1 : 3);
         if (col != icol::단가) ws.status = CalcStatus::NeedsRecalc;
@@ -518,6 +527,7 @@ void RationWindowModel::deleteIngredient(int row, int col) {
         case icol::하한:
             if (g.value(row, col) != 0) {
                 g.setText(row, col, "");
+                if (col == icol::단가) keepCompPrice(row);
                 FormulationWorksheet::fitColFormat(g, col, col == icol::단가 ? 1 : 3);
                 acted = true;
             }

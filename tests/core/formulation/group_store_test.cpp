@@ -82,6 +82,30 @@ TEST_F(GroupStoreTest, AnEmptiedPriceIsDeletedEverywhere) {
     EXPECT_EQ(count("select count(*) from 원료성분표 where 함량 = 0"), 0);
 }
 
+// A fresh group takes over every library value at its first load, 단가 included, so the
+// marked composition cells are saved after the prices: they must carry the typed prices.
+TEST_F(GroupStoreTest, TypedAndDeletedPricesOfAFreshGroupComeBackAsTyped) {
+    addGroupRow("A", true);
+    chooseIngredient("A", "농후사료", "옥수수");
+    chooseIngredient("A", "농후사료", "대두박");
+    openWindow();
+    ASSERT_GT(w().ws.compChanges, 0);
+    w().chooseKind("거세우 육성 및 비육");
+    ASSERT_TRUE(w().editIngredient(row("옥수수"), icol::단가, "250"));
+    w().deleteIngredient(row("대두박"), icol::단가);
+    w().cmd저장_Click();
+    EXPECT_EQ(copyPrice("A"), 250);
+    EXPECT_EQ(libPrice(), 250);
+    EXPECT_EQ(count("select count(*) from 축군원료성분표 where 원료명 = '대두박' and 영양소명 = '단가' and 함량 <> 0"), 0);
+
+    msgs.clear();
+    openWindow();
+    EXPECT_TRUE(msgs.log.empty()) << msgs.lastText();  // no "원료성분표가 변경되었습니다."
+    EXPECT_EQ(w().ws.compChanges, 0);
+    EXPECT_EQ(w().ws.iGrid.text(row("옥수수"), icol::단가), "250");
+    EXPECT_EQ(w().ws.iGrid.text(row("대두박"), icol::단가), "");
+}
+
 TEST_F(GroupStoreTest, StatusTextsAndCodes) {
     struct Case { const char* text; bool known; int code; } cases[] = {
         {"하한", true, -1}, {"", true, 0}, {"상한", true, 1}, {"기타", false, 0}};
