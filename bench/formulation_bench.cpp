@@ -215,6 +215,29 @@ void BM_Save(benchmark::State& state) {
     state.SetComplexityN(size);
 }
 
+// The first save of a group: no requirement rows and no composition copy yet, so every
+// requirement row is inserted and every composition value taken over at load is written.
+void BM_SaveFresh(benchmark::State& state) {
+    Farm& f = farm();
+    const int size = static_cast<int>(state.range(0));
+    SQLite::Database& db = f.farm.db();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const char* table : {"요구항목", "축군원료성분표"}) {
+            SQLite::Statement del(db, std::string("delete from ") + table + " where 축군명 = ?");
+            del.bind(1, Farm::groupName(size));
+            del.exec();
+        }
+        f.load(size);
+        f.window->calc배합비();
+        f.messages.clear();  // the composition-changed message of the load
+        state.ResumeTiming();
+        f.window->cmd저장_Click();
+    }
+    check(state, f);
+    state.SetComplexityN(size);
+}
+
 // The whole round: load, solve, evaluate, save.
 void BM_LoadSolveEvaluateSave(benchmark::State& state) {
     Farm& f = farm();
@@ -233,6 +256,7 @@ BENCHMARK(BM_LoadSolveEvaluate)->RUVANTA_SIZES;
 BENCHMARK(BM_Load)->RUVANTA_SIZES;
 BENCHMARK(BM_SolveEvaluate)->RUVANTA_SIZES;
 BENCHMARK(BM_Save)->RUVANTA_SIZES;
+BENCHMARK(BM_SaveFresh)->RUVANTA_SIZES;
 BENCHMARK(BM_LoadSolveEvaluateSave)->RUVANTA_SIZES;
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "formulation/group_params.h"
 
+#include <SQLiteCpp/Transaction.h>
+
 #include <cmath>
 
 #include "shell/messages.h"
@@ -73,7 +75,9 @@ bool loadParams(FormulationWorksheet& ws, SQLite::Database& db, const std::strin
 }
 
 void saveParams(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group) {
+    SQLite::Transaction tx(db);  // the row is inserted and filled together
     writeGroupParams(db, group, paramsOf(ws));
+    tx.commit();
 }
 
 void load사양단계(FormulationWorksheet& ws, SQLite::Database& db, int kind) {

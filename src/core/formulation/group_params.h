@@ -42,7 +42,8 @@ GroupParams paramsOf(const FormulationWorksheet& ws);
 // Fills the parameter table from the group's 축군 row; leaves it unchanged when the group
 // has none. Returns whether a row was found.
 bool loadParams(FormulationWorksheet& ws, SQLite::Database& db, const std::string& group);
-// Writes the parameter table into the group's 축군 row (inserted when missing).
+// Writes the parameter table into the group's 축군 row (inserted when missing), in one
+// transaction; throws the database's exception after rolling back.
 void saveParams(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group);
 
 // Reloads the stage list for a kind and offers its names in the stage cell's list.

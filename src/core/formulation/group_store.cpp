@@ -156,6 +156,7 @@ void load원료선택(FormulationWorksheet& ws, SQLite::Database& db, const std:
 
 void save원료선택(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group) {
     const Grid& g = ws.iGrid;
+    SQLite::Transaction tx(db);  // all rows or none, and one wait for the disk
     SQLite::Statement find(db, "select count(*) from 원료선택 where 축군명 = ? and 원료명 = ?");
     SQLite::Statement ins(db, "insert into 원료선택(축군명, 원료구분, 원료명) values (?, ?, ?)");
     SQLite::Statement up(db,
@@ -198,6 +199,7 @@ void save원료선택(const FormulationWorksheet& ws, SQLite::Database& db, cons
             upStatus.exec();
         }
     }
+    tx.commit();
 }
 
 bool save원료가격(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group,
@@ -257,6 +259,7 @@ bool save원료가격(const FormulationWorksheet& ws, SQLite::Database& db, cons
 }
 
 void save축군원료성분표(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group) {
+    SQLite::Transaction tx(db);  // all cells or none, and one wait for the disk
     SQLite::Statement up(db,
                          "update 축군원료성분표 set 함량 = ? where 축군명 = ? and 원료구분 = ? and 원료명 = ? "
                          "and 영양소명 = ?");
@@ -301,6 +304,7 @@ void save축군원료성분표(const FormulationWorksheet& ws, SQLite::Database&
             }
         }
     }
+    tx.commit();
 }
 
 bool save요구항목(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group,

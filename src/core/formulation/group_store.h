@@ -29,7 +29,8 @@ void load요구항목(FormulationWorksheet& ws, SQLite::Database& db, const std:
 // "저장된 자료". comp is sized for the new rows.
 void load원료선택(FormulationWorksheet& ws, SQLite::Database& db, const std::string& group);
 
-// Updates or adds the group's 원료선택 row of every named ingredient row.
+// Updates or adds the group's 원료선택 row of every named ingredient row, in one
+// transaction; throws the database's exception after rolling back.
 void save원료선택(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group);
 
 // In one transaction: the 단가 of every non-base-feed ingredient row into the composition
@@ -40,7 +41,8 @@ bool save원료가격(const FormulationWorksheet& ws, SQLite::Database& db, cons
                   Messages& messages);
 
 // Writes the composition cells marked at the last composition load into the group's copy;
-// a marked cell that now holds 0 removes its row (zero contents are not stored).
+// a marked cell that now holds 0 removes its row (zero contents are not stored). In one
+// transaction; throws the database's exception after rolling back.
 void save축군원료성분표(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group);
 
 // In one transaction: one 요구항목 row per requirement item from the requirement table.

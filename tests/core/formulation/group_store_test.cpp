@@ -162,6 +162,18 @@ TEST_F(GroupStoreTest, FailedSaveStepsRollBackAndKeepTheWindowUnsaved) {
     EXPECT_EQ(scalar("select 축종 from 축군 where 축군명 = 'A'"), 2);
 }
 
+TEST_F(GroupStoreTest, IngredientRowsAreWrittenAllOrNone) {
+    threeGroups();
+    exec("update 원료선택 set 상태 = 5");
+    exec("create trigger no_corn before update on 원료선택 when new.원료명 = '옥수수' "
+         "begin select raise(abort, 'busy'); end");
+    w().cmd저장_Click();
+    EXPECT_EQ(msgs.texts(), std::vector<std::string>{"원료선택 저장 오류\nbusy"});
+    // The base feed's row, written before the failing one, was rolled back with it.
+    EXPECT_EQ(scalar("select 상태 from 원료선택 where 원료명 = 'B'"), 5);
+    EXPECT_TRUE(w().ws.unsaved);
+}
+
 TEST_F(GroupStoreTest, UnknownStoredRequirementItemStopsTheReading) {
     addGroupRow("A", true);
     exec("insert into 요구항목(축군명, 요구항목, 요구량) values ('A', 'TDN', 5), ('A', '비타민', 1)");
