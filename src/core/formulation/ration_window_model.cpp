@@ -313,7 +313,7 @@ bool RationWindowModel::editParam(int row, int col, const std::string& text) {
         case pcol::월령: {
             if (zero) g.setText(row, col, "");
             int s = paramStage(ws);
-            if (s >= 0) setAgeDefault(ws, s, static_cast<int>(std::floor(valueOf(text))));
+            if (s >= 0) setAgeDefault(ws, s, static_cast<int>(R(valueOf(text), 0)));
             put표준요구량(ws, paramKind(ws));
             break;
         }
@@ -389,7 +389,7 @@ void RationWindowModel::deleteParam(int row, int col) {
             }
             break;
         case pcol::산유량: {
-            double m = getMilkYield(kind, static_cast<int>(g.value(row, pcol::분만후일수)));
+            double m = getMilkYield(kind, static_cast<int>(R(g.value(row, pcol::분만후일수), 0)));
             if (v != m) {
                 g.setText(row, col, shown(m));
                 put표준요구량(ws, kind);

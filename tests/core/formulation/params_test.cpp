@@ -69,12 +69,16 @@ TEST_F(ParamsTest, ChoosingKindAndStageFillsDefaultsAndRequirements) {
     EXPECT_TRUE(w().editParam(kParamRow, pcol::월령, "15"));
     EXPECT_EQ(cell(pcol::체중), "490");
     EXPECT_EQ(cell(pcol::일당증체), "1.24");
+    // 13.996 passes the check as 14.00, and the stage defaults take it as 14, not 13.
+    EXPECT_TRUE(w().editParam(kParamRow, pcol::월령, "13.996"));
+    EXPECT_EQ(cell(pcol::월령), "14");
+    EXPECT_EQ(cell(pcol::체중), "452");
 
     // Choosing the kind already shown changes nothing.
     w().ws.unsaved = false;
     w().chooseKind("숫소 육성 및 비육");
     EXPECT_FALSE(w().ws.unsaved);
-    EXPECT_EQ(cell(pcol::월령), "15");
+    EXPECT_EQ(cell(pcol::월령), "14");
 }
 
 TEST_F(ParamsTest, TypedValuesAreCheckedWithTheColumnsMessages) {
@@ -159,6 +163,8 @@ TEST_F(ParamsTest, DeleteKeyResets) {
         {pcol::산유량, {{pcol::분만후일수, "60"}, {pcol::산유량, "3"}}, {{pcol::분만후일수, "60"}, {pcol::산유량, "4.11"}}},
         {pcol::분만후일수, {{pcol::분만후일수, "60"}, {pcol::산유량, "3"}}, {{pcol::분만후일수, "45"}, {pcol::산유량, "4.34"}}},
         {pcol::산유량, {{pcol::분만후일수, "0"}, {pcol::산유량, "3"}}, {{pcol::분만후일수, "0"}, {pcol::산유량, ""}}},
+        // Days typed as 50.996 passed their check as 51: the milk of day 51.
+        {pcol::산유량, {{pcol::분만후일수, "50.996"}, {pcol::산유량, "3"}}, {{pcol::분만후일수, "50.996"}, {pcol::산유량, "4.11"}}},
         {pcol::배합기용량, {{pcol::배합기용량, "500"}}, {{pcol::배합기용량, "1000"}}},
     };
     for (const auto& s : steps) {
