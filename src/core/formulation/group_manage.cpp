@@ -177,7 +177,7 @@ void cmd축군명_수정_Click(RationWindowModel& w, const GroupNameDialog& dial
 void cmd축군_삭제_Click(RationWindowModel& w) {
     if (refuseWithoutGroup(w, "축군명 삭제")) return;
     std::string name = w.chosenGroup();
-    if (w.messages().ask("축군(" + name + ")을 삭제하시겠습니까?", Buttons::YesNo, Answer::No, Icon::Question,
+    if (w.messages().ask("축군(" + name + ")을 삭제하시겠습니까?", Buttons::YesNo, Answer::No, Icon::None,
                          "축군 삭제") != Answer::Yes)
         return;
     w.ws.unsaved = false;

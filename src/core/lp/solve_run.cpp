@@ -26,7 +26,7 @@ SolveRunResult runSolve(std::string_view groupName, LpProblem& problem, const So
     SolveLog log;
     std::string error;
     if (!log.open(result.logPath, error)) {
-        messages.show(error, Icon::Error);
+        messages.show(error, Icon::None);  // a plain box with the system's description
         result.outcome = SolveOutcome::LogFailed;
         return result;
     }

@@ -126,6 +126,8 @@ TEST_F(GroupManageTest, DeleteAsksWithNoAsDefaultAndReachesEveryTable) {
     EXPECT_EQ(msgs.log.back().text, "축군(A)을 삭제하시겠습니까?");
     EXPECT_EQ(msgs.log.back().title, "축군 삭제");
     EXPECT_EQ(msgs.log.back().defaultAnswer, Answer::No);
+    EXPECT_EQ(msgs.log.back().buttons, Buttons::YesNo);
+    EXPECT_EQ(msgs.log.back().icon, Icon::None);
     EXPECT_GT(rowsOf("A"), 0);
 
     msgs.answers = {Answer::Yes};

@@ -215,4 +215,6 @@ TEST(SolveLogFile, UnopenableLogShowsTheErrorAndSolvesNothing) {
     EXPECT_EQ(written, 0);
     ASSERT_EQ(messages.log.size(), 1u);
     EXPECT_FALSE(messages.log[0].text.empty());
+    EXPECT_EQ(messages.log[0].icon, Icon::None);
+    EXPECT_EQ(messages.log[0].buttons, Buttons::Ok);
 }
