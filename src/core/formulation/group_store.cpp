@@ -3,6 +3,7 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
+#include <SQLiteCpp/VariadicBind.h>
 
 #include <exception>
 
@@ -28,6 +29,25 @@ double shownValue(const std::string& text) {
     for (char ch : text)
         if (ch != ',') plain.push_back(ch);
     return valueOf(plain);
+}
+
+// Runs a statement with `values` bound in order; the number of rows it changed.
+template <class... V>
+int run(SQLite::Statement& q, const V&... values) {
+    q.reset();
+    SQLite::bind(q, values...);
+    return q.exec();
+}
+
+// Whether a "select count(*) ... where <key>" statement counts a row for the key values.
+template <class... V>
+bool found(SQLite::Statement& count, const V&... key) {
+    count.reset();
+    SQLite::bind(count, key...);
+    count.executeStep();
+    const bool any = count.getColumn(0).getInt() > 0;
+    count.reset();
+    return any;
 }
 
 }  // namespace
@@ -167,37 +187,11 @@ void save원료선택(const FormulationWorksheet& ws, SQLite::Database& db, cons
         const IngredientEntry& e = ws.ingredients[static_cast<size_t>(i)];
         if (e.name.empty()) continue;
         int r = ws.ingRow(i);
-        find.reset();
-        find.bind(1, group);
-        find.bind(2, e.name);
-        find.executeStep();
-        bool exists = find.getColumn(0).getInt() > 0;
-        find.reset();
-        if (!exists) {
-            ins.reset();
-            ins.bind(1, group);
-            ins.bind(2, e.category);
-            ins.bind(3, e.name);
-            ins.exec();
-        }
-        up.reset();
-        up.bind(1, g.value(r, icol::배합량));
-        up.bind(2, g.value(r, icol::하한));
-        up.bind(3, g.value(r, icol::상한));
-        up.bind(4, g.value(r, icol::배합비));
-        up.bind(5, g.value(r, icol::금액));
-        up.bind(6, g.value(r, icol::할인가));
-        up.bind(7, group);
-        up.bind(8, e.name);
-        up.exec();
+        if (!found(find, group, e.name)) run(ins, group, e.category, e.name);
+        run(up, g.value(r, icol::배합량), g.value(r, icol::하한), g.value(r, icol::상한), g.value(r, icol::배합비),
+            g.value(r, icol::금액), g.value(r, icol::할인가), group, e.name);
         int code = 0;
-        if (statusCode(g.text(r, icol::상태), code)) {
-            upStatus.reset();
-            upStatus.bind(1, code);
-            upStatus.bind(2, group);
-            upStatus.bind(3, e.name);
-            upStatus.exec();
-        }
+        if (statusCode(g.text(r, icol::상태), code)) run(upStatus, code, group, e.name);
     }
     tx.commit();
 }
@@ -223,30 +217,10 @@ bool save원료가격(const FormulationWorksheet& ws, SQLite::Database& db, cons
             const IngredientEntry& e = ws.ingredients[static_cast<size_t>(i)];
             if (e.category == k밑사료) continue;
             double price = ws.iGrid.value(ws.ingRow(i), icol::단가);
-            for (const auto& gname : groups) {
-                upCopy.reset();
-                upCopy.bind(1, price);
-                upCopy.bind(2, gname);
-                upCopy.bind(3, e.category);
-                upCopy.bind(4, e.name);
-                if (upCopy.exec() == 0 && gname == group) {
-                    insCopy.reset();
-                    insCopy.bind(1, gname);
-                    insCopy.bind(2, e.category);
-                    insCopy.bind(3, e.name);
-                    insCopy.bind(4, price);
-                    insCopy.exec();
-                }
-            }
-            upLib.reset();
-            upLib.bind(1, price);
-            upLib.bind(2, e.name);
-            if (upLib.exec() == 0) {
-                insLib.reset();
-                insLib.bind(1, e.name);
-                insLib.bind(2, price);
-                insLib.exec();
-            }
+            for (const auto& gname : groups)
+                if (run(upCopy, price, gname, e.category, e.name) == 0 && gname == group)
+                    run(insCopy, gname, e.category, e.name, price);
+            if (run(upLib, price, e.name) == 0) run(insLib, e.name, price);
         }
         db.exec("delete from 축군원료성분표 where 함량 = 0");
         db.exec("delete from 원료성분표 where 함량 = 0");
@@ -277,31 +251,11 @@ void save축군원료성분표(const FormulationWorksheet& ws, SQLite::Database&
         for (int j = 0; j < nutrients && j < ws.compMarked.cols(); ++j) {
             if (!ws.compMarked(r, j)) continue;
             const std::string& nutrient = ws.nutrients[static_cast<size_t>(j)].name;
-            if (ws.comp(r, j) == 0) {
-                // Zero contents are not stored (an emptied price, a base feed without it).
-                del.reset();
-                del.bind(1, group);
-                del.bind(2, e.category);
-                del.bind(3, e.name);
-                del.bind(4, nutrient);
-                del.exec();
-                continue;
-            }
-            up.reset();
-            up.bind(1, ws.comp(r, j));
-            up.bind(2, group);
-            up.bind(3, e.category);
-            up.bind(4, e.name);
-            up.bind(5, nutrient);
-            if (up.exec() == 0) {
-                ins.reset();
-                ins.bind(1, group);
-                ins.bind(2, e.category);
-                ins.bind(3, e.name);
-                ins.bind(4, nutrient);
-                ins.bind(5, ws.comp(r, j));
-                ins.exec();
-            }
+            const double v = ws.comp(r, j);
+            if (v == 0)  // zero contents are not stored (an emptied price, a base feed without it)
+                run(del, group, e.category, e.name, nutrient);
+            else if (run(up, v, group, e.category, e.name, nutrient) == 0)
+                run(ins, group, e.category, e.name, nutrient, v);
         }
     }
     tx.commit();
@@ -322,36 +276,11 @@ bool save요구항목(const FormulationWorksheet& ws, SQLite::Database& db, cons
             const std::string& item = ws.items[p].name;
             int r = ws.reqRow(static_cast<int>(p));
             if (r >= g.rows()) break;
-            find.reset();
-            find.bind(1, group);
-            find.bind(2, item);
-            find.executeStep();
-            bool exists = find.getColumn(0).getInt() > 0;
-            find.reset();
-            if (!exists) {
-                ins.reset();
-                ins.bind(1, group);
-                ins.bind(2, item);
-                ins.exec();
-            }
-            up.reset();
-            up.bind(1, g.value(r, rcol::요구량));
-            up.bind(2, g.value(r, rcol::하한));
-            up.bind(3, g.value(r, rcol::상한));
-            up.bind(4, g.value(r, rcol::공급량));
-            up.bind(5, shownValue(g.text(r, rcol::편차)));
-            up.bind(6, shownValue(g.text(r, rcol::잠재가)));
-            up.bind(7, group);
-            up.bind(8, item);
-            up.exec();
+            if (!found(find, group, item)) run(ins, group, item);
+            run(up, g.value(r, rcol::요구량), g.value(r, rcol::하한), g.value(r, rcol::상한), g.value(r, rcol::공급량),
+                shownValue(g.text(r, rcol::편차)), shownValue(g.text(r, rcol::잠재가)), group, item);
             int code = 0;
-            if (statusCode(g.text(r, rcol::상태), code)) {
-                upStatus.reset();
-                upStatus.bind(1, code);
-                upStatus.bind(2, group);
-                upStatus.bind(3, item);
-                upStatus.exec();
-            }
+            if (statusCode(g.text(r, rcol::상태), code)) run(upStatus, code, group, item);
         }
         tx.commit();
         return true;

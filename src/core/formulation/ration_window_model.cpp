@@ -397,21 +397,20 @@ void RationWindowModel::deleteParam(int row, int col) {
             break;
         }
         case pcol::수분하한:
-            if (v != 25) {
-                g.setText(row, col, "25");
-                if (25 > g.value(row, pcol::수분상한)) g.setText(row, pcol::수분상한, "25");
+        case pcol::수분상한: {
+            // 25 for the lower limit, 40 for the upper; the other limit follows when crossed.
+            const bool lower = col == pcol::수분하한;
+            const double reset = lower ? 25 : 40;
+            const int other = lower ? pcol::수분상한 : pcol::수분하한;
+            if (v != reset) {
+                g.setText(row, col, numberText(reset));
+                const double o = g.value(row, other);
+                if (lower ? reset > o : reset < o) g.setText(row, other, numberText(reset));
                 ws.unsaved = true;
                 put수분요구량(ws);
             }
             break;
-        case pcol::수분상한:
-            if (v != 40) {
-                g.setText(row, col, "40");
-                if (40 < g.value(row, pcol::수분하한)) g.setText(row, pcol::수분하한, "40");
-                ws.unsaved = true;
-                put수분요구량(ws);
-            }
-            break;
+        }
         case pcol::급여두수:
             if (v != 1) {
                 g.setText(row, col, "1");
