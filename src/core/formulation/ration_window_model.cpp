@@ -46,7 +46,16 @@ void RationWindowModel::keepCompPrice(int row) {
     if (ws.pos단가 < 0 || i < 0 || i >= ws.ingredientCount() || row >= ws.comp.rows() ||
         ws.pos단가 >= ws.comp.cols() || ws.get원료구분(i) == k밑사료)
         return;
-    ws.comp(row, ws.pos단가) = ws.iGrid.value(row, icol::단가);
+    double& stored = ws.comp(row, ws.pos단가);
+    const double price = ws.iGrid.value(row, icol::단가);
+    if (price == stored) return;
+    stored = price;
+    // Marked, so that the group's copy gets it even when the price save does not reach the
+    // copy (a group saved for the first time has no copy rows yet).
+    if (!ws.compMarked(row, ws.pos단가)) {
+        ws.compMarked(row, ws.pos단가) = 1;
+        ++ws.compChanges;
+    }
 }
 
 // ---- Opening, the group list, loading ------------------------------------------------

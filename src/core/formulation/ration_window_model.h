@@ -131,8 +131,9 @@ public:
 private:
     void enableKindCommands(bool on);
     void evaluate();
-    // Keeps the row's 단가 in comp equal to its price cell, so the composition cells saved
-    // after the prices carry the price as typed (base feeds keep their computed price).
+    // Keeps the row's 단가 in comp equal to its price cell and marks it when changed, so the
+    // composition cells saved after the prices carry the price as typed (base feeds keep
+    // their computed price).
     void keepCompPrice(int row);
     FarmDb& farm_;
     Messages& messages_;

@@ -137,7 +137,8 @@ public:
     // (3 + ingredients) × nutrients, in the nutrient's unit.
     Matrix<double> comp;
     // Cells of comp taken over from the composition table at the last composition load,
-    // same shape as comp; saving the group writes exactly these into its stored copy.
+    // and prices typed since; same shape as comp; saving the group writes exactly these
+    // into its stored copy.
     Matrix<char> compMarked;
     int compChanges = 0;    // number of marked cells
     int roughageCount = 0;  // ingredient rows of category 조사료 at the last ingredient load

@@ -106,6 +106,22 @@ TEST_F(GroupStoreTest, TypedAndDeletedPricesOfAFreshGroupComeBackAsTyped) {
     EXPECT_EQ(w().ws.iGrid.text(row("대두박"), icol::단가), "");
 }
 
+// A library feed without a price: the price typed for it in a fresh group reaches the
+// group's own copy with the first save, so reopening finds the two in step.
+TEST_F(GroupStoreTest, PriceTypedForAFeedWithoutOneIsInStepAfterTheFirstSave) {
+    addGroupRow("A", true);
+    chooseIngredient("A", "농후사료", "옥수수 후레이크");
+    ASSERT_EQ(count("select count(*) from 원료성분표 where 원료명 = '옥수수 후레이크' and 영양소명 = '단가'"), 0);
+    openWindow();
+    w().chooseKind("거세우 육성 및 비육");
+    ASSERT_TRUE(w().editIngredient(row("옥수수 후레이크"), icol::단가, "300"));
+    w().cmd저장_Click();
+    msgs.clear();
+    openWindow();
+    EXPECT_TRUE(msgs.log.empty()) << msgs.lastText();
+    EXPECT_EQ(w().ws.iGrid.text(row("옥수수 후레이크"), icol::단가), "300");
+}
+
 TEST_F(GroupStoreTest, StatusTextsAndCodes) {
     struct Case { const char* text; bool known; int code; } cases[] = {
         {"하한", true, -1}, {"", true, 0}, {"상한", true, 1}, {"기타", false, 0}};
