@@ -156,8 +156,9 @@ public:
     // patterns; builds the default limits; clears the status; disables the parameter,
     // requirement and ingredient tables. The requirement rows are labelled from `items`.
     void setupTables();
-    // Replaces the requirement item list, relabels the requirement rows and looks up the
-    // item positions; at the first standard item missing shows the read error and returns false.
+    // Replaces the requirement item list and looks up the item positions (the rows take the
+    // list's labels and colours at the next setupTables); at the first standard item missing
+    // shows the read error and returns false.
     bool setRequirementItems(std::vector<RequirementItem> list, Messages& messages);
     // Replaces the nutrient list, remembers 단가 and gives the nutrient table its columns.
     void setNutrients(std::vector<NutrientEntry> list);
