@@ -14,28 +14,6 @@
 namespace ruvanta::cli {
 namespace {
 
-std::string jsonText(const std::string& s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out += buf;
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    return out + "\"";
-}
-
 int runGroups(const std::vector<std::string>& args) {
     const auto files = positional(args);
     if (files.size() != 1) {
@@ -63,10 +41,10 @@ int runGroups(const std::vector<std::string>& args) {
         for (size_t i = 0; i < groups.size(); ++i) {
             const auto& g = groups[i];
             if (i) out += ",";
-            out += "{\"name\":" + jsonText(g.name) + ",\"recent\":" + (g.recent ? "true" : "false") +
+            out += "{\"name\":" + jsonString(g.name) + ",\"recent\":" + (g.recent ? "true" : "false") +
                    ",\"kind\":" + std::to_string(g.kind) +
-                   ",\"kind_name\":" + (g.kindName.empty() ? "null" : jsonText(g.kindName)) +
-                   ",\"stage\":" + (g.stage.empty() ? "null" : jsonText(g.stage)) +
+                   ",\"kind_name\":" + (g.kindName.empty() ? "null" : jsonString(g.kindName)) +
+                   ",\"stage\":" + (g.stage.empty() ? "null" : jsonString(g.stage)) +
                    ",\"weight\":" + (g.weight == 0 ? "null" : numberText(g.weight)) +
                    ",\"ingredients\":" + std::to_string(g.ingredients) +
                    ",\"amount\":" + numberText(R(g.amount, 3)) + ",\"cost_per_kg\":" + numberText(R(g.costPerKg, 1)) +

@@ -21,28 +21,6 @@ namespace {
 
 constexpr const char* kUsage = "solve FARM.mdb GROUP [--save] [--json]";
 
-std::string jsonString(const std::string& s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out += buf;
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    return out + "\"";
-}
-
 // A cell as a JSON number, null when empty.
 std::string jsonCell(const Grid& g, int r, int c) {
     return trim(g.text(r, c)).empty() ? "null" : numberText(g.value(r, c));

@@ -24,4 +24,7 @@ const std::string* flagValue(const std::vector<std::string>& args, const std::st
 std::vector<std::string> positional(const std::vector<std::string>& args,
                                     const std::vector<std::string>& valueFlags = {});
 
+// A text as a JSON string literal (quotes and control characters escaped).
+std::string jsonString(const std::string& text);
+
 }  // namespace ruvanta::cli
