@@ -24,6 +24,7 @@
 #include "formulation/group_manage.h"
 #include "formulation/ration_window_model.h"
 #include "shell/scripted_messages.h"
+#include "support/splitmix64.h"
 
 namespace fs = std::filesystem;
 using namespace ruvanta;
@@ -33,20 +34,7 @@ namespace {
 constexpr int kFarmIngredients = 10000;
 const int kGroupSizes[] = {30, 300, 3000};
 
-class Rng {
-public:
-    explicit Rng(std::uint64_t seed) : state_(seed) {}
-    double uniform(double lo, double hi) {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        z ^= z >> 31;
-        return lo + (hi - lo) * static_cast<double>(z >> 11) * (1.0 / 9007199254740992.0);
-    }
-
-private:
-    std::uint64_t state_;
-};
+using ruvanta::testing::Rng;
 
 // A feed type to vary: category, price, dry matter, TDN, CP, Ca, P, NDF.
 struct Kind {

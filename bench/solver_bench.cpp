@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "lp/lp_problem.h"
+#include "support/splitmix64.h"
 
 namespace {
 
@@ -36,20 +37,7 @@ struct Description {
     std::vector<double> rowLower, rowUpper;  // m requirement limits
 };
 
-class Rng {
-public:
-    explicit Rng(std::uint64_t seed) : state_(seed) {}
-    double uniform(double lo, double hi) {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        z ^= z >> 31;
-        return lo + (hi - lo) * static_cast<double>(z >> 11) * (1.0 / 9007199254740992.0);
-    }
-
-private:
-    std::uint64_t state_;
-};
+using ruvanta::testing::Rng;
 
 // Rows: as fed, dry matter, roughage dry matter, TDN, crude protein, calcium, phosphorus,
 // and for bigger problems further nutrients. Feeds have realistic compositions and prices;

@@ -159,11 +159,7 @@ protected:
                 const int s = r - g.fixedRows();
                 return s < count() && !isSectionHidden(s) ? sectionSize(s) : 0;
             };
-            b.colLeft = [this](int c) {
-                int x = 0;
-                for (int i = 0; i < c; ++i) x += view_->fixedColumnWidth(i);
-                return x;
-            };
+            b.colLeft = [this](int c) { return view_->fixedColumnLeft(c); };
             b.colWidth = [this](int c) { return view_->fixedColumnWidth(c); };
         }
         paintBlock(p, g, b, event->rect(), view_->font());
@@ -194,11 +190,7 @@ protected:
             return y;
         };
         b.rowHeight = [this](int r) { return view_->headerRowHeight(r); };
-        b.colLeft = [this](int c) {
-            int x = 0;
-            for (int i = 0; i < c; ++i) x += view_->fixedColumnWidth(i);
-            return x;
-        };
+        b.colLeft = [this](int c) { return view_->fixedColumnLeft(c); };
         b.colWidth = [this](int c) { return view_->fixedColumnWidth(c); };
         paintBlock(p, g, b, event->rect(), view_->font());
     }
@@ -387,6 +379,12 @@ int GridView::columnPixelWidth(int gridCol) const {
     if (gridCol < static_cast<int>(fitted_.size()) && fitted_[static_cast<size_t>(gridCol)] > 0)
         return fitted_[static_cast<size_t>(gridCol)];
     return 64;
+}
+
+int GridView::fixedColumnLeft(int gridCol) const {
+    int x = 0;
+    for (int c = 0; c < gridCol; ++c) x += fixedColumnWidth(c);
+    return x;
 }
 
 int GridView::fixedColumnWidth(int gridCol) const {

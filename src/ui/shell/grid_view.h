@@ -58,6 +58,7 @@ public:
     int headerRowHeight(int gridRow) const;
     int headerRowsHeight() const;
     int fixedColumnWidth(int gridCol) const;
+    int fixedColumnLeft(int gridCol) const;  // left edge of a header column
     int fixedColumnsWidth() const;
     int columnPixelWidth(int gridCol) const;
 
