@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
+#include <string>
+
 #include "shell/startup.h"
 #include "shell/text.h"
 
@@ -43,4 +47,21 @@ TEST(SplitLines, AtCarriageReturns) {
     EXPECT_EQ(splitLines("a\rb"), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(splitLines("ab"), (std::vector<std::string>{"ab"}));
     EXPECT_EQ(splitLines("a\r"), (std::vector<std::string>{"a", ""}));
+}
+
+// The process's own LC_NUMERIC, as the program reads it at start-up.
+TEST(NumberFormatCheck, ReadsTheProcessLocale) {
+    struct Case { const char* locale; bool accepted; } cases[] = {
+        {"C", true}, {"ko_KR.UTF-8", true}, {"de_DE.UTF-8", false},
+    };
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    for (const auto& c : cases) {
+        if (!std::setlocale(LC_NUMERIC, c.locale)) {
+            std::printf("locale %s is not installed here; case skipped\n", c.locale);
+            continue;
+        }
+        NumberSeparators s = currentNumberSeparators();
+        EXPECT_EQ(CheckNumberFormat(s.decimalPoint, s.groupSeparator), c.accepted) << c.locale;
+    }
+    std::setlocale(LC_NUMERIC, saved.c_str());
 }
