@@ -6,10 +6,9 @@
 //
 // The farm file is made once in a temporary folder (which also receives the solve logs)
 // and removed at the end.
-#include <benchmark/benchmark.h>
-
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
+#include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -42,14 +41,14 @@ struct Kind {
     double price, dm, tdn, cp, ca, p, ndf;
 };
 const Kind kKinds[] = {
-    {"농후사료", 230, 87, 87, 8.5, 0.04, 0.31, 10},    // grain
-    {"농후사료", 300, 89, 80, 50, 0.4, 0.7, 14},       // oil meal
-    {"농산부산물", 200, 90, 72, 17, 0.13, 1.0, 40},    // bran
-    {"조사료", 420, 89, 60, 12, 0.5, 0.3, 60},         // hay
-    {"조사료", 150, 35, 62, 8, 0.3, 0.25, 50},         // silage
-    {"보충사료", 30, 100, 0, 0, 35, 0, 0},             // limestone
-    {"보충사료", 340, 100, 0, 0, 22, 19, 0},           // phosphate
-    {"보충사료", 0, 0, 0, 0, 0, 0, 0},                 // water
+    {"농후사료", 230, 87, 87, 8.5, 0.04, 0.31, 10},  // grain
+    {"농후사료", 300, 89, 80, 50, 0.4, 0.7, 14},     // oil meal
+    {"농산부산물", 200, 90, 72, 17, 0.13, 1.0, 40},  // bran
+    {"조사료", 420, 89, 60, 12, 0.5, 0.3, 60},       // hay
+    {"조사료", 150, 35, 62, 8, 0.3, 0.25, 50},       // silage
+    {"보충사료", 30, 100, 0, 0, 35, 0, 0},           // limestone
+    {"보충사료", 340, 100, 0, 0, 22, 19, 0},         // phosphate
+    {"보충사료", 0, 0, 0, 0, 0, 0, 0},               // water
 };
 constexpr int kKindCount = 8;
 
@@ -82,11 +81,18 @@ struct Farm {
                 name.bind(2, k.category);
                 name.exec();
                 const double f = rng.uniform(0.9, 1.1);
-                const std::pair<const char*, double> values[] = {
-                    {"단가", k.price * rng.uniform(0.85, 1.15)}, {"건물", std::min(100.0, k.dm * f)},
-                    {"수분", 100 - std::min(100.0, k.dm * f)}, {"TDN", k.tdn * rng.uniform(0.95, 1.05)},
-                    {"조단백", k.cp * rng.uniform(0.9, 1.1)}, {"조지방", 3}, {"조회분", 5}, {"조섬유", k.ndf / 2},
-                    {"NDF", k.ndf}, {"ADF", k.ndf / 2}, {"칼슘", k.ca * f}, {"인", k.p * f}};
+                const std::pair<const char*, double> values[] = {{"단가", k.price * rng.uniform(0.85, 1.15)},
+                                                                 {"건물", std::min(100.0, k.dm * f)},
+                                                                 {"수분", 100 - std::min(100.0, k.dm * f)},
+                                                                 {"TDN", k.tdn * rng.uniform(0.95, 1.05)},
+                                                                 {"조단백", k.cp * rng.uniform(0.9, 1.1)},
+                                                                 {"조지방", 3},
+                                                                 {"조회분", 5},
+                                                                 {"조섬유", k.ndf / 2},
+                                                                 {"NDF", k.ndf},
+                                                                 {"ADF", k.ndf / 2},
+                                                                 {"칼슘", k.ca * f},
+                                                                 {"인", k.p * f}};
                 for (const auto& [nutrient, v] : values) {
                     if (v == 0) continue;
                     comp.reset();

@@ -31,9 +31,9 @@ using ruvanta::LpProblem;
 // The problem as the ration assembly would see it.
 struct Description {
     int m = 0, n = 0;
-    std::vector<double> coef;          // m x n, row-major: nutrient supplied per kg as fed
-    std::vector<double> price;         // n
-    std::vector<double> lower, upper;  // n ingredient limits, kg
+    std::vector<double> coef;                // m x n, row-major: nutrient supplied per kg as fed
+    std::vector<double> price;               // n
+    std::vector<double> lower, upper;        // n ingredient limits, kg
     std::vector<double> rowLower, rowUpper;  // m requirement limits
 };
 
@@ -55,10 +55,12 @@ Description makeRation(int m, int n, std::uint64_t seed) {
     for (int j = 0; j < n; ++j) {
         const bool roughage = j % 4 == 0;
         const double dm = roughage ? rng.uniform(0.25, 0.9) : rng.uniform(0.85, 0.92);  // fraction
-        const double tdn = roughage ? rng.uniform(45, 65) : rng.uniform(65, 88);          // % of DM
+        const double tdn = roughage ? rng.uniform(45, 65) : rng.uniform(65, 88);        // % of DM
         const double cp = roughage ? rng.uniform(4, 18) : rng.uniform(8, 45);
         const double ca = rng.uniform(0.05, 1.5), p = rng.uniform(0.1, 1.2);
-        auto c = [&](int k) -> double& { return d.coef[static_cast<size_t>(k) * static_cast<size_t>(n) + static_cast<size_t>(j)]; };
+        auto c = [&](int k) -> double& {
+            return d.coef[static_cast<size_t>(k) * static_cast<size_t>(n) + static_cast<size_t>(j)];
+        };
         c(0) = 1;
         if (m > 1) c(1) = dm;
         if (m > 2) c(2) = roughage ? dm : 0;
@@ -78,7 +80,9 @@ Description makeRation(int m, int n, std::uint64_t seed) {
     d.rowUpper.resize(static_cast<size_t>(m));
     for (int k = 0; k < m; ++k) {
         double s = 0;
-        for (int j = 0; j < n; ++j) s += d.coef[static_cast<size_t>(k) * static_cast<size_t>(n) + static_cast<size_t>(j)] * x[static_cast<size_t>(j)];
+        for (int j = 0; j < n; ++j)
+            s += d.coef[static_cast<size_t>(k) * static_cast<size_t>(n) + static_cast<size_t>(j)] *
+                 x[static_cast<size_t>(j)];
         d.rowLower[static_cast<size_t>(k)] = k < 7 ? s * 0.97 : s * 0.5;
         d.rowUpper[static_cast<size_t>(k)] = k < 7 ? s * (k == 0 ? 1.25 : (k == 2 ? 1.8 : 1.15)) : s * 3 + 1;
     }
@@ -120,7 +124,8 @@ double solveGlpk(const Description& d, int* iterations = nullptr) {
     glp_add_rows(lp, d.m);
     glp_add_cols(lp, d.n);
     for (int k = 0; k < d.m; ++k)
-        glp_set_row_bnds(lp, k + 1, GLP_DB, d.rowLower[static_cast<size_t>(k)], d.rowUpper[static_cast<size_t>(k)]);
+        glp_set_row_bnds(lp, k + 1, GLP_DB, d.rowLower[static_cast<size_t>(k)],
+                         d.rowUpper[static_cast<size_t>(k)]);
     std::vector<int> ia(1), ja(1);
     std::vector<double> ar(1);
     ia.reserve(d.coef.size() + 1);
@@ -130,7 +135,8 @@ double solveGlpk(const Description& d, int* iterations = nullptr) {
         glp_set_col_bnds(lp, j + 1, GLP_DB, d.lower[static_cast<size_t>(j)], d.upper[static_cast<size_t>(j)]);
         glp_set_obj_coef(lp, j + 1, d.price[static_cast<size_t>(j)]);
         for (int k = 0; k < d.m; ++k) {
-            const double v = d.coef[static_cast<size_t>(k) * static_cast<size_t>(d.n) + static_cast<size_t>(j)];
+            const double v =
+                d.coef[static_cast<size_t>(k) * static_cast<size_t>(d.n) + static_cast<size_t>(j)];
             if (v != 0) {
                 ia.push_back(k + 1);
                 ja.push_back(j + 1);
@@ -183,7 +189,8 @@ void sizes(benchmark::internal::Benchmark* b) {
     b->Args({7, 30})->Args({7, 300})->Args({7, 3000})->Args({50, 3000});
     b->Unit(benchmark::kMicrosecond);
     // The fastest repetition is the least disturbed by other work on the machine.
-    b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+    b->ComputeStatistics("min",
+                         [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }
 
 BENCHMARK(BM_runSimplex)->Apply(sizes);

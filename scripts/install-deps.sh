@@ -2,7 +2,7 @@
 # Installs the Debian packages the program, its tests and its benchmarks need.
 set -euo pipefail
 packages=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config clang-format git
   qt6-base-dev libqt6svg6 qt6-image-formats-plugins qt6-translations-l10n
   libsqlite3-dev libsqlitecpp-dev sqlite3
   libzip-dev libpugixml-dev libfreexl-dev libxlsxwriter-dev

@@ -47,16 +47,17 @@ int runGroups(const std::vector<std::string>& args) {
                    ",\"stage\":" + (g.stage.empty() ? "null" : jsonString(g.stage)) +
                    ",\"weight\":" + (g.weight == 0 ? "null" : numberText(g.weight)) +
                    ",\"ingredients\":" + std::to_string(g.ingredients) +
-                   ",\"amount\":" + numberText(R(g.amount, 3)) + ",\"cost_per_kg\":" + numberText(R(g.costPerKg, 1)) +
-                   "}";
+                   ",\"amount\":" + numberText(R(g.amount, 3)) +
+                   ",\"cost_per_kg\":" + numberText(R(g.costPerKg, 1)) + "}";
         }
         out += "]}";
         std::printf("%s\n", out.c_str());
     } else {
         if (groups.empty()) std::fprintf(stderr, "등록된 축군이 없습니다.\n");
         for (const auto& g : groups)
-            std::printf("%s\t%s\t%s\t%s\t%s\t%d\t%s\t%s\n", g.recent ? "*" : "", g.name.c_str(), g.kindName.c_str(),
-                        g.stage.c_str(), g.weight == 0 ? "" : numberText(g.weight).c_str(), g.ingredients,
+            std::printf("%s\t%s\t%s\t%s\t%s\t%d\t%s\t%s\n", g.recent ? "*" : "", g.name.c_str(),
+                        g.kindName.c_str(), g.stage.c_str(),
+                        g.weight == 0 ? "" : numberText(g.weight).c_str(), g.ingredients,
                         numberText(R(g.amount, 3)).c_str(), numberText(R(g.costPerKg, 1)).c_str());
     }
     return 0;

@@ -53,8 +53,7 @@ int runNew(const std::vector<std::string>& args) {
     return ok ? 0 : 1;
 }
 
-const bool registered =
-    addCommand({"new", "new FARM.mdb [--overwrite] [--demo]", runNew});
+const bool registered = addCommand({"new", "new FARM.mdb [--overwrite] [--demo]", runNew});
 
 }  // namespace
 }  // namespace ruvanta::cli

@@ -46,29 +46,37 @@ struct Printed {
 void printJson(const Printed& p, const FormulationWorksheet& ws) {
     const Grid& ig = ws.iGrid;
     const Grid& rg = ws.rGrid;
-    std::string out = "{\"group\":" + jsonString(p.group) + ",\"feasible\":" + (p.feasible ? "true" : "false") +
+    std::string out = "{\"group\":" + jsonString(p.group) +
+                      ",\"feasible\":" + (p.feasible ? "true" : "false") +
                       ",\"objective\":" + numberText(p.objective) + ",\"ingredients\":[";
     for (int i = 0; i < ws.ingredientCount(); ++i) {
         const int r = ws.ingRow(i);
         if (i) out += ",";
-        out += "{\"category\":" + jsonString(ig.text(r, icol::원료구분)) + ",\"name\":" + jsonString(ig.text(r, icol::원료명)) +
+        out += "{\"category\":" + jsonString(ig.text(r, icol::원료구분)) +
+               ",\"name\":" + jsonString(ig.text(r, icol::원료명)) +
                ",\"price\":" + jsonCell(ig, r, icol::단가) + ",\"amount\":" + jsonCell(ig, r, icol::배합량) +
                ",\"lower\":" + jsonCell(ig, r, icol::하한) + ",\"upper\":" + jsonCell(ig, r, icol::상한) +
                ",\"share\":" + jsonCell(ig, r, icol::배합비) + ",\"cost\":" + jsonCell(ig, r, icol::금액) +
-               ",\"status\":" + jsonString(ig.text(r, icol::상태)) + ",\"reduced_cost\":" + jsonCell(ig, r, icol::할인가) + "}";
+               ",\"status\":" + jsonString(ig.text(r, icol::상태)) +
+               ",\"reduced_cost\":" + jsonCell(ig, r, icol::할인가) + "}";
     }
     out += "],\"requirements\":[";
     for (int p2 = 0; p2 < static_cast<int>(ws.items.size()); ++p2) {
         const int r = ws.reqRow(p2);
         double dev = 0;
         if (p2) out += ",";
-        out += "{\"item\":" + jsonString(ws.items[static_cast<size_t>(p2)].name) + ",\"unit\":" +
-               jsonString(ws.items[static_cast<size_t>(p2)].unit) + ",\"requirement\":" + jsonCell(rg, r, rcol::요구량) +
-               ",\"lower_pct\":" + jsonCell(rg, r, rcol::하한) + ",\"upper_pct\":" + jsonCell(rg, r, rcol::상한) +
+        out += "{\"item\":" + jsonString(ws.items[static_cast<size_t>(p2)].name) +
+               ",\"unit\":" + jsonString(ws.items[static_cast<size_t>(p2)].unit) +
+               ",\"requirement\":" + jsonCell(rg, r, rcol::요구량) +
+               ",\"lower_pct\":" + jsonCell(rg, r, rcol::하한) +
+               ",\"upper_pct\":" + jsonCell(rg, r, rcol::상한) +
                ",\"supply\":" + jsonCell(rg, r, rcol::공급량) +
                ",\"deviation\":" + (deviationOf(rg, r, dev) ? numberText(dev) : std::string("null")) +
-               ",\"content\":" + (trim(rg.text(r, rcol::함량)).empty() ? std::string("null") : jsonString(rg.text(r, rcol::함량))) +
-               ",\"status\":" + jsonString(rg.text(r, rcol::상태)) + ",\"shadow_price\":" + jsonCell(rg, r, rcol::잠재가) + "}";
+               ",\"content\":" +
+               (trim(rg.text(r, rcol::함량)).empty() ? std::string("null")
+                                                     : jsonString(rg.text(r, rcol::함량))) +
+               ",\"status\":" + jsonString(rg.text(r, rcol::상태)) +
+               ",\"shadow_price\":" + jsonCell(rg, r, rcol::잠재가) + "}";
     }
     out += "]}";
     std::printf("%s\n", out.c_str());
@@ -79,7 +87,9 @@ void printText(const Printed& p, const FormulationWorksheet& ws) {
     const Grid& rg = ws.rGrid;
     std::printf("축군\t%s\n", p.group.c_str());
     std::printf("결과\t%s\n\n", statusText(ws.status).c_str());
-    std::printf("원료구분\t원료명\t단가(원/kg)\t배합량(kg/두/일)\t하한\t상한\t배합비(%%)\t금액(원/kg)\t상태\t할인가(원/kg)\n");
+    std::printf(
+        "원료구분\t원료명\t단가(원/kg)\t배합량(kg/두/일)\t하한\t상한\t배합비(%%)\t금액(원/"
+        "kg)\t상태\t할인가(원/kg)\n");
     for (int i = 0; i < ws.ingredientCount(); ++i) {
         const int r = ws.ingRow(i);
         std::string line;
@@ -87,7 +97,8 @@ void printText(const Printed& p, const FormulationWorksheet& ws) {
         std::printf("%s\n", line.c_str());
     }
     std::printf("합계\t\t\t%s\t\t\t%s\t%s\t\t\n\n", shownCell(ig, kTotalsRow, icol::배합량).c_str(),
-                shownCell(ig, kTotalsRow, icol::배합비).c_str(), shownCell(ig, kTotalsRow, icol::금액).c_str());
+                shownCell(ig, kTotalsRow, icol::배합비).c_str(),
+                shownCell(ig, kTotalsRow, icol::금액).c_str());
     std::printf("요구항목\t요구량\t하한(%%)\t상한(%%)\t공급량\t편차\t함량\t상태\t잠재가(원/단위)\n");
     for (int p2 = 0; p2 < static_cast<int>(ws.items.size()); ++p2) {
         const int r = ws.reqRow(p2);
@@ -146,9 +157,12 @@ int runSolve(const std::vector<std::string>& args) {
                     buildLp(copy, problem);
                     (void)runSimplex(problem, {});
                     for (int k = 0; k < problem.n; ++k)
-                        p.objective += problem.C[static_cast<size_t>(k)] * problem.value[static_cast<size_t>(k)];
-                    if (p.json) printJson(p, w.ws);
-                    else printText(p, w.ws);
+                        p.objective +=
+                            problem.C[static_cast<size_t>(k)] * problem.value[static_cast<size_t>(k)];
+                    if (p.json)
+                        printJson(p, w.ws);
+                    else
+                        printText(p, w.ws);
                     status = p.feasible ? 0 : 3;
                     if (hasFlag(args, "--save")) {
                         w.cmd저장_Click();

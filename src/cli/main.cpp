@@ -37,7 +37,10 @@ std::vector<std::string> positional(const std::vector<std::string>& args,
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i].rfind("--", 0) == 0) {
             for (const auto& v : valueFlags)
-                if (args[i] == v) { ++i; break; }
+                if (args[i] == v) {
+                    ++i;
+                    break;
+                }
             continue;
         }
         out.push_back(args[i]);

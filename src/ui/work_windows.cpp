@@ -6,7 +6,8 @@ namespace ruvanta::ui {
 
 void registerWorkWindows(frm_Main& main) {
     // Each work window adds one line here:
-    //   main.setWorkWindowFactory(WorkWindowKind::Ration, [](frm_Main& m) { return new frm_배합비_계산(m); });
+    //   main.setWorkWindowFactory(WorkWindowKind::Ration, [](frm_Main& m) { return new frm_배합비_계산(m);
+    //   });
     (void)main;
 }
 

@@ -1,3 +1,5 @@
+#include "ui/shell/grid_view.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
@@ -8,7 +10,6 @@
 #include <QTest>
 
 #include "shell/table_edit.h"
-#include "ui/shell/grid_view.h"
 
 using namespace ruvanta;
 using namespace ruvanta::ui;
@@ -111,7 +112,9 @@ TEST_F(GridViewTest, EditingFiltersKeysValidatesAndMovesOn) {
         text += "0";
         return true;
     };
-    view->editHooks().afterEdit = [&](int row, int col) { after.push_back(grid.text(row, col) + "@" + std::to_string(row) + "," + std::to_string(col)); };
+    view->editHooks().afterEdit = [&](int row, int col) {
+        after.push_back(grid.text(row, col) + "@" + std::to_string(row) + "," + std::to_string(col));
+    };
     view->setFocus();
     QTest::keyClick(view.get(), Qt::Key_1);  // typing starts the edit
     auto* editor = view->findChild<QLineEdit*>();

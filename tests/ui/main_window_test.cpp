@@ -1,9 +1,7 @@
-#include <fstream>
-
 #include <QAction>
-#include <QLabel>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -11,9 +9,10 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QTextBrowser>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolButton>
+#include <fstream>
 
 #include "shell/main_window_model.h"
 #include "ui/shell/frm_about.h"
@@ -80,7 +79,8 @@ struct MainWindowTest : UiFixture {
     QComboBox* recentCombo() { return main->pictureMenu()->cmb자료파일; }
     std::vector<std::string> comboItems() {
         std::vector<std::string> items;
-        for (int i = 0; i < recentCombo()->count(); ++i) items.push_back(recentCombo()->itemText(i).toStdString());
+        for (int i = 0; i < recentCombo()->count(); ++i)
+            items.push_back(recentCombo()->itemText(i).toStdString());
         return items;
     }
 };
@@ -251,7 +251,8 @@ TEST_F(MainWindowTest, WorkWindowsAreExclusiveAndARefusalKeepsTheOpenOne) {
     EXPECT_NE(main->activeWorkWindow(), first);
     int workFrames = 0;
     for (QMdiSubWindow* s : main->mdiArea()->subWindowList())
-        if (s->widget() != main->pictureMenu() && !s->testAttribute(Qt::WA_WState_Hidden) && s->isVisible()) ++workFrames;
+        if (s->widget() != main->pictureMenu() && !s->testAttribute(Qt::WA_WState_Hidden) && s->isVisible())
+            ++workFrames;
     EXPECT_EQ(workFrames, 1);
 }
 
@@ -331,7 +332,9 @@ TEST_F(MainWindowTest, PrinterSetUpDialogOnlyConfirmsTheChoice) {
     QStringList captions;
     for (QPushButton* b : dialog.findChildren<QPushButton*>()) captions << b->text();
     EXPECT_TRUE(captions.contains(QStringLiteral("확인"))) << captions.join(u'|').toStdString();
-    for (const QString& c : captions) EXPECT_FALSE(c.contains(QStringLiteral("Print")) || c.contains(QStringLiteral("인쇄"))) << c.toStdString();
+    for (const QString& c : captions)
+        EXPECT_FALSE(c.contains(QStringLiteral("Print")) || c.contains(QStringLiteral("인쇄")))
+            << c.toStdString();
 }
 
 TEST_F(MainWindowTest, F1OpensTheManual) {
@@ -340,7 +343,7 @@ TEST_F(MainWindowTest, F1OpensTheManual) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
     QTest::keyClick(main.get(), Qt::Key_F1);
     QApplication::processEvents();
-    auto* browser = [] () -> QTextBrowser* {
+    auto* browser = []() -> QTextBrowser* {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName() == "helpWindow" && w->isVisible()) return w->findChild<QTextBrowser*>();
         return nullptr;

@@ -1,13 +1,14 @@
+#include "ui/shell/name_dialogs.h"
+
+#include <SQLiteCpp/Statement.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
-#include <SQLiteCpp/Statement.h>
-
 #include "shell/name_entry.h"
-#include "ui/shell/name_dialogs.h"
 #include "ui_fixture.h"
 
 using namespace ruvanta;

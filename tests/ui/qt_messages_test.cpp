@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
+#include "ui/shell/qt_messages.h"
 
-#include <functional>
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFileDialog>
@@ -8,8 +8,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
-
-#include "ui/shell/qt_messages.h"
+#include <functional>
 
 using namespace ruvanta;
 using namespace ruvanta::ui;
@@ -44,7 +43,8 @@ TEST(QtMessages, QuestionsHaveKoreanButtonsAndTheirDefault) {
         EXPECT_EQ(box->defaultButton()->text(), "아니요");
         box->defaultButton()->click();
     });
-    EXPECT_EQ(messages.ask("덮어쓰시겠습니까?", Buttons::YesNo, Answer::No, Icon::None, "농장명 중복"), Answer::No);
+    EXPECT_EQ(messages.ask("덮어쓰시겠습니까?", Buttons::YesNo, Answer::No, Icon::None, "농장명 중복"),
+              Answer::No);
 
     whenModal([](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);

@@ -2,13 +2,12 @@
 // RUVANTA_SCREENSHOT_DIR names a folder, e.g. under Xvfb:
 //   RUVANTA_SCREENSHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/ui_tests --gtest_filter='Screenshots.*'
-#include <functional>
-
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <functional>
 
 #include "shell/main_window_model.h"
 #include "shell/name_entry.h"
@@ -44,8 +43,10 @@ struct Screenshots : UiFixture {
         QTimer::singleShot(400, [this, name] {
             if (QWidget* w = QApplication::activeModalWidget()) {
                 save(w, name);
-                if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
-                else w->close();
+                if (auto* d = qobject_cast<QDialog*>(w))
+                    d->reject();
+                else
+                    w->close();
             }
         });
         open();
@@ -85,11 +86,11 @@ TEST_F(Screenshots, ShellWindows) {
     saveModal("ingredient_name_dialog", [&] { ingredient.exec(); });
 
     saveModal("message_duplicate", [&] { qt.show(kGroupNameTaken, Icon::Warning); });
-    saveModal("message_number_format", [&] { qt.show(kNumberFormatMessage, Icon::Error, kNumberFormatTitle); });
+    saveModal("message_number_format",
+              [&] { qt.show(kNumberFormatMessage, Icon::Error, kNumberFormatTitle); });
     saveModal("message_no_printer", [&] { qt.show(kNoPrinterMessage, Icon::Warning); });
-    saveModal("question_save", [&] {
-        qt.ask("변경된 자료를 저장할까요?", Buttons::YesNoCancel, Answer::Yes);
-    });
+    saveModal("question_save",
+              [&] { qt.ask("변경된 자료를 저장할까요?", Buttons::YesNoCancel, Answer::Yes); });
     saveModal("file_dialog", [&] {
         FileRequest r;
         r.title = "새농장 등록";

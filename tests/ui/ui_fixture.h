@@ -3,14 +3,13 @@
 // settings, the standard library in place, and farm files made on demand.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <QCoreApplication>
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include "farmfile/farm_db.h"
 #include "farmfile/farm_file.h"
@@ -31,7 +30,8 @@ struct UiFixture : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         qputenv("RUVANTA_HOME", dir.filePath(QStringLiteral("home")).toUtf8());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath(QStringLiteral("config")));
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                           dir.filePath(QStringLiteral("config")));
         settings = std::make_unique<QtSettingsStore>();
         std::error_code ec;
         std::filesystem::copy_file(RUVANTA_STD_LIBRARY, standardLibraryPath(),
@@ -70,7 +70,8 @@ struct UiFixture : ::testing::Test {
 
     std::vector<std::string> storedRecent() const {
         std::vector<std::string> out;
-        for (int i = 0; i < kRecentCount; ++i) out.push_back(settings->text(kRecentSection, std::to_string(i)));
+        for (int i = 0; i < kRecentCount; ++i)
+            out.push_back(settings->text(kRecentSection, std::to_string(i)));
         return out;
     }
 

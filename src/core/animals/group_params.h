@@ -4,7 +4,9 @@
 #include <optional>
 #include <string>
 
-namespace SQLite { class Database; }
+namespace SQLite {
+class Database;
+}
 
 namespace ruvanta {
 

@@ -12,52 +12,52 @@ namespace {
 // TDN content of the diet, % of dry matter, before rounding. Bands end below their bound.
 double dietTdn(int kind, double W, double G) {
     switch (kind) {
-    case 1:
-        if (W < 600) return 10 * G + 58;
-        if (W < 650) return 15 * G + 55;
-        if (W < 750) return 15 * G + 58;
-        if (W < 800) return 20 * G + 56;
-        return 20 * G + 60;
-    case 2:
-        if (W < 200) return 10 * G + 58;
-        if (W < 250) return 10 * G + 59;
-        if (W < 350) return 10 * G + 60;
-        if (W < 400) return 10 * G + 61;
-        if (W < 500) return 5 * G + 67;
-        if (W < 550) return 10 * G + 64;
-        if (W < 600) return 10 * G + 68;
-        if (W < 700) return 15 * G + 69;
-        if (W < 750) return 10 * G + 73;
-        if (W < 800) return 10 * G + 76;
-        return 10 * G + 77;
-    case 3:
-        if (W < 250) return 15 * G + 53;
-        return 18.5 * G + 51;
-    default:
-        return 50;
+        case 1:
+            if (W < 600) return 10 * G + 58;
+            if (W < 650) return 15 * G + 55;
+            if (W < 750) return 15 * G + 58;
+            if (W < 800) return 20 * G + 56;
+            return 20 * G + 60;
+        case 2:
+            if (W < 200) return 10 * G + 58;
+            if (W < 250) return 10 * G + 59;
+            if (W < 350) return 10 * G + 60;
+            if (W < 400) return 10 * G + 61;
+            if (W < 500) return 5 * G + 67;
+            if (W < 550) return 10 * G + 64;
+            if (W < 600) return 10 * G + 68;
+            if (W < 700) return 15 * G + 69;
+            if (W < 750) return 10 * G + 73;
+            if (W < 800) return 10 * G + 76;
+            return 10 * G + 77;
+        case 3:
+            if (W < 250) return 15 * G + 53;
+            return 18.5 * G + 51;
+        default:
+            return 50;
     }
 }
 
 // Roughage share, % of dry matter. Bands end at and include their bound.
 double roughageShare(int kind, double W, double D) {
     switch (kind) {
-    case 1:
-        if (W <= 350) return 25;
-        if (W <= 500) return 15;
-        return 7;
-    case 2:
-        if (W <= 300) return 35;
-        if (W <= 400) return 25;
-        if (W <= 540) return 15;
-        return 7;
-    case 3:
-        return 45;
-    case 4:
-        return 60;
-    case 5:
-        return D < 222 ? 60 : 50;
-    default:  // 6
-        return 45;
+        case 1:
+            if (W <= 350) return 25;
+            if (W <= 500) return 15;
+            return 7;
+        case 2:
+            if (W <= 300) return 35;
+            if (W <= 400) return 25;
+            if (W <= 540) return 15;
+            return 7;
+        case 3:
+            return 45;
+        case 4:
+            return 60;
+        case 5:
+            return D < 222 ? 60 : 50;
+        default:  // 6
+            return 45;
     }
 }
 
@@ -80,28 +80,28 @@ bool calc요구량(const RequirementInput& in, RequirementResult& result) {
     double Lm = 0;
     double Mg = 0;
     switch (K) {
-    case 1:
-        Lm = 0.130686 * W75;
-        Mg = 0.0429 * W75 * G / ((0.0748 * G + 0.5304) * 0.78 + 0.006);
-        break;
-    case 2:
-        Lm = 0.125 * W75;
-        Mg = (1.653 - 0.00123 * W) * (0.0533 * W75 * G / ((0.0748 * G + 0.5304) * 0.78 + 0.006));
-        break;
-    case 3:
-        Lm = 0.1186 * W75;
-        Mg = 0.0624 * W75 * G / ((0.1491 * G + 0.4213) * 0.78 + 0.006);
-        break;
-    case 4:
-        Lm = 0.1244 * W75;
-        break;
-    case 5:
-        Lm = 0.1244 * W75;
-        if (lateGestation) Lm += 2.71;
-        break;
-    case 6:
-        Lm = 0.81 / 0.62 * Y + 0.1244 * W75;
-        break;
+        case 1:
+            Lm = 0.130686 * W75;
+            Mg = 0.0429 * W75 * G / ((0.0748 * G + 0.5304) * 0.78 + 0.006);
+            break;
+        case 2:
+            Lm = 0.125 * W75;
+            Mg = (1.653 - 0.00123 * W) * (0.0533 * W75 * G / ((0.0748 * G + 0.5304) * 0.78 + 0.006));
+            break;
+        case 3:
+            Lm = 0.1186 * W75;
+            Mg = 0.0624 * W75 * G / ((0.1491 * G + 0.4213) * 0.78 + 0.006);
+            break;
+        case 4:
+            Lm = 0.1244 * W75;
+            break;
+        case 5:
+            Lm = 0.1244 * W75;
+            if (lateGestation) Lm += 2.71;
+            break;
+        case 6:
+            Lm = 0.81 / 0.62 * Y + 0.1244 * W75;
+            break;
     }
     const double ME = Lm + Mg;
     const double DE = ME / 0.82;

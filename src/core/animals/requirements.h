@@ -60,8 +60,12 @@ struct DefaultLimitTable {
     // Number of positions the table holds.
     static constexpr int size() { return 8; }
     // Lower and upper limit at a position; 0 for a position outside the table.
-    double lower(int position) const { return inside(position) ? limits[static_cast<std::size_t>(position)].lower : 0; }
-    double upper(int position) const { return inside(position) ? limits[static_cast<std::size_t>(position)].upper : 0; }
+    double lower(int position) const {
+        return inside(position) ? limits[static_cast<std::size_t>(position)].lower : 0;
+    }
+    double upper(int position) const {
+        return inside(position) ? limits[static_cast<std::size_t>(position)].upper : 0;
+    }
     static constexpr bool inside(int position) { return position >= 0 && position < size(); }
 };
 

@@ -3,17 +3,19 @@
 #include <string>
 #include <vector>
 
-namespace SQLite { class Database; }
+namespace SQLite {
+class Database;
+}
 
 namespace ruvanta {
 
 struct Species {
-    int code = 0;            // 축종
-    std::string name;        // 축종명
-    double minWeight = 0;    // 최저체중, kg
-    double maxWeight = 0;    // 최고체중, kg
-    double minGain = 0;      // 최저증체, kg/day
-    double maxGain = 0;      // 최고증체, kg/day
+    int code = 0;          // 축종
+    std::string name;      // 축종명
+    double minWeight = 0;  // 최저체중, kg
+    double maxWeight = 0;  // 최고체중, kg
+    double minGain = 0;    // 최저증체, kg/day
+    double maxGain = 0;    // 최고증체, kg/day
 };
 
 class SpeciesList {

@@ -10,7 +10,7 @@
 namespace ruvanta {
 
 struct FarmDb {
-    std::string path;                             // empty text when no farm file is open
+    std::string path;                              // empty text when no farm file is open
     std::unique_ptr<SQLite::Database> connection;  // meaningful only while path is not empty
     // Raised only while the main window caption is refreshed right after a close, so the
     // picture menu leaves its recent-file list unselected.

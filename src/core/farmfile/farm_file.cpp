@@ -22,7 +22,8 @@ namespace {
 inline constexpr const char* kOpenTitle = "자료파일 열기";
 
 std::string inUseMessage(const std::string& path) {
-    return "자료파일 ( " + path + " ) 는 다른 프로그램에서 사용중입니다.\n"
+    return "자료파일 ( " + path +
+           " ) 는 다른 프로그램에서 사용중입니다.\n"
            "다른 프로그램을 닫고 다시 시도하십시오.";
 }
 
@@ -156,8 +157,8 @@ bool CheckFarmFile(FarmDb& farm, const std::string& path, Messages& messages) {
 bool CreateFarmFile(FarmDb& farm, const std::string& path, Messages& messages) {
     (void)dataFolder();  // created when missing; a failure does not matter here
     if (fileExists(path)) {
-        if (messages.ask("농장명이 중복됩니다. 기존 자료파일을 덮어쓰시겠습니까?", Buttons::YesNo,
-                         Answer::No, Icon::None, "농장명 중복") != Answer::Yes)
+        if (messages.ask("농장명이 중복됩니다. 기존 자료파일을 덮어쓰시겠습니까?", Buttons::YesNo, Answer::No,
+                         Icon::None, "농장명 중복") != Answer::Yes)
             return false;
     }
     // The new file becomes the shared connection: the file open until now is closed first.
@@ -170,14 +171,13 @@ bool CreateFarmFile(FarmDb& farm, const std::string& path, Messages& messages) {
     const std::string cannotCreate = "자료파일 " + path + "를 생성할 수 없습니다.\n";
     if (fileExists(path)) {
         // The old file could not be removed: a new database cannot take its place.
-        messages.show(cannotCreate + std::make_error_code(std::errc::file_exists).message(),
-                      Icon::None);
+        messages.show(cannotCreate + std::make_error_code(std::errc::file_exists).message(), Icon::None);
         return false;
     }
     try {
         if (path.empty()) throw SQLite::Exception(sqlite3_errstr(SQLITE_CANTOPEN), SQLITE_CANTOPEN);
-        farm.connection = std::make_unique<SQLite::Database>(
-            path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        farm.connection =
+            std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         farm.connection->exec("PRAGMA journal_mode = DELETE");
         farm.connection->exec("BEGIN");
     } catch (const std::exception& e) {
@@ -189,8 +189,8 @@ bool CreateFarmFile(FarmDb& farm, const std::string& path, Messages& messages) {
     // One outer transaction keeps the creation to a single write; whatever was created
     // before a failure is committed all the same.
     SQLite::Database& db = *farm.connection;
-    bool ok = create_원료구분(db, messages) && create_원료명(db, messages) &&
-              create_영양소명(db, messages) && create_원료성분표(db, messages);
+    bool ok = create_원료구분(db, messages) && create_원료명(db, messages) && create_영양소명(db, messages) &&
+              create_원료성분표(db, messages);
     if (ok) {
         load_원료성분표_LIB(farm, messages);
         ok = create_축종(db, messages) && create_축군명(db, messages) && create_축군(db, messages) &&
@@ -207,8 +207,7 @@ bool CreateFarmFile(FarmDb& farm, const std::string& path, Messages& messages) {
         ok = false;
     }
     if (!ok) {
-        messages.show("자료파일 " + path + "를 생성하는 도중에 오류가 발생하였습니다.",
-                      Icon::Information);
+        messages.show("자료파일 " + path + "를 생성하는 도중에 오류가 발생하였습니다.", Icon::Information);
         return false;
     }
     messages.show("자료파일 " + path + "를 새로 생성하였습니다.", Icon::Information);

@@ -25,17 +25,16 @@ namespace {
 const std::vector<std::pair<std::string, std::string>>& factColumns() {
     static const std::vector<std::pair<std::string, std::string>> columns = {
         {"price_won_per_kg", "단가"}, {"dm_pct_asfed", "건물"}, {"tdn_pct_dm", "TDN"},
-        {"cp_pct_dm", "조단백"},      {"ee_pct_dm", "조지방"},   {"ash_pct_dm", "조회분"},
-        {"cf_pct_dm", "조섬유"},      {"ndf_pct_dm", "NDF"},     {"adf_pct_dm", "ADF"},
+        {"cp_pct_dm", "조단백"},      {"ee_pct_dm", "조지방"},  {"ash_pct_dm", "조회분"},
+        {"cf_pct_dm", "조섬유"},      {"ndf_pct_dm", "NDF"},    {"adf_pct_dm", "ADF"},
         {"ca_pct_dm", "칼슘"},        {"p_pct_dm", "인"}};
     return columns;
 }
 
 // Nutrients in their display order (the 영양소명 seed rows).
 const std::vector<std::string>& nutrientOrder() {
-    static const std::vector<std::string> order = {"단가",   "건물",   "수분", "TDN",
-                                                   "조단백", "조지방", "조회분", "조섬유",
-                                                   "NDF",    "ADF",    "칼슘", "인"};
+    static const std::vector<std::string> order = {"단가",   "건물",   "수분", "TDN", "조단백", "조지방",
+                                                   "조회분", "조섬유", "NDF",  "ADF", "칼슘",   "인"};
     return order;
 }
 
@@ -85,12 +84,9 @@ std::vector<std::string> shippedCandidates() {
 
 }  // namespace
 
-std::string standardLibraryPath() {
-    return (fs::path(dataFolder()) / kStandardLibraryName).string();
-}
+std::string standardLibraryPath() { return (fs::path(dataFolder()) / kStandardLibraryName).string(); }
 
-std::optional<std::vector<LibraryIngredient>> readFeedFacts(const std::string& csvPath,
-                                                            std::string& error) {
+std::optional<std::vector<LibraryIngredient>> readFeedFacts(const std::string& csvPath, std::string& error) {
     std::ifstream in(csvPath, std::ios::binary);
     if (!in) {
         error = csvPath + ": 파일을 열 수 없습니다.";
@@ -191,15 +187,14 @@ bool writeStandardLibrary(const std::string& path, const std::vector<LibraryIngr
         db.exec("PRAGMA journal_mode = DELETE");
         db.exec("BEGIN");
         ScriptedMessages messages;
-        if (!(create_원료구분(db, messages) && create_원료명(db, messages) &&
-              create_영양소명(db, messages) && create_원료성분표(db, messages))) {
+        if (!(create_원료구분(db, messages) && create_원료명(db, messages) && create_영양소명(db, messages) &&
+              create_원료성분표(db, messages))) {
             error = messages.lastText();
             db.exec("ROLLBACK");
             return false;
         }
         SQLite::Statement addName(db, "INSERT INTO 원료명 (원료구분, 원료명) VALUES (?, ?)");
-        SQLite::Statement addValue(db,
-                                   "INSERT INTO 원료성분표 (원료명, 영양소명, 함량) VALUES (?, ?, ?)");
+        SQLite::Statement addValue(db, "INSERT INTO 원료성분표 (원료명, 영양소명, 함량) VALUES (?, ?, ?)");
         for (const auto& row : rows) {
             addName.bind(1, row.category);
             addName.bind(2, row.name);

@@ -29,8 +29,7 @@ struct LibraryIngredient {
 // cp_pct_dm,ee_pct_dm,ash_pct_dm,cf_pct_dm,ndf_pct_dm,adf_pct_dm,ca_pct_dm,p_pct_dm,source)
 // into library ingredients: an empty cell gives no value; 수분 is 100 - 건물 wherever 건물
 // is given. On a malformed file returns nothing and puts the reason into `error`.
-std::optional<std::vector<LibraryIngredient>> readFeedFacts(const std::string& csvPath,
-                                                            std::string& error);
+std::optional<std::vector<LibraryIngredient>> readFeedFacts(const std::string& csvPath, std::string& error);
 
 // Writes a new library database at `path` (replacing any file there) with the four tables
 // and the given ingredients, in one transaction. Returns false with the reason in `error`.

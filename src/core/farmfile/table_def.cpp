@@ -23,8 +23,7 @@ std::string defaultLiteral(const FieldDef& f) {
             return quoted + "'";
         }
         case FieldType::Boolean:
-            if (d == "True" || d == "true" || d == "TRUE" || d == "-1" || d == "1" || d == "Yes")
-                return "1";
+            if (d == "True" || d == "true" || d == "TRUE" || d == "-1" || d == "1" || d == "Yes") return "1";
             if (d == "False" || d == "false" || d == "FALSE" || d == "0" || d == "No") return "0";
             throw std::invalid_argument("열 " + f.name + "의 기본값(" + d + ")이 올바르지 않습니다.");
         case FieldType::Integer:
@@ -115,11 +114,10 @@ std::string createTableSql(const TableDef& def) {
     }
     for (const auto& ix : def.indexes) {
         if (ix.primary)
-            sql += ",\n  CONSTRAINT " + quoteIdentifier(ix.name) + " PRIMARY KEY (" +
-                   columnList(ix.fields) + ")";
+            sql += ",\n  CONSTRAINT " + quoteIdentifier(ix.name) + " PRIMARY KEY (" + columnList(ix.fields) +
+                   ")";
         else if (ix.unique)
-            sql += ",\n  CONSTRAINT " + quoteIdentifier(ix.name) + " UNIQUE (" +
-                   columnList(ix.fields) + ")";
+            sql += ",\n  CONSTRAINT " + quoteIdentifier(ix.name) + " UNIQUE (" + columnList(ix.fields) + ")";
     }
     sql += "\n) STRICT";
     return sql;
@@ -135,8 +133,8 @@ bool CreateTableFromDef(SQLite::Database& db, const TableDef& def, Messages& mes
         db.exec(createTableSql(def));
         for (const auto& ix : def.indexes) {
             if (ix.primary || ix.unique) continue;
-            db.exec("CREATE INDEX " + quoteIdentifier(ix.name) + " ON " +
-                    quoteIdentifier(def.name) + " (" + columnList(ix.fields) + ")");
+            db.exec("CREATE INDEX " + quoteIdentifier(ix.name) + " ON " + quoteIdentifier(def.name) + " (" +
+                    columnList(ix.fields) + ")");
         }
     } catch (const std::exception& e) {
         messages.show(e.what(), Icon::Error, def.name + " 테이블 생성");

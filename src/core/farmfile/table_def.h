@@ -23,8 +23,8 @@ struct FieldDef {
     // Default as text: trimmed; an empty result means no default. Numbers are written as
     // their decimal text, a boolean yes as "True" (or "-1"/"1"), no as "False" (or "0").
     std::string defaultValue;
-    int size = 0;                  // width of a text column; ignored for other types
-    bool allowZeroLength = true;   // text columns accept the empty text
+    int size = 0;                 // width of a text column; ignored for other types
+    bool allowZeroLength = true;  // text columns accept the empty text
 };
 
 struct IndexDef {

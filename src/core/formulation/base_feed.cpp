@@ -9,7 +9,8 @@
 
 namespace ruvanta {
 
-BaseFeedValues baseFeedValues(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& baseGroup) {
+BaseFeedValues baseFeedValues(const FormulationWorksheet& ws, SQLite::Database& db,
+                              const std::string& baseGroup) {
     const int nNutrients = static_cast<int>(ws.nutrients.size());
     const int p단가 = ws.find영양소("단가"), p건물 = ws.find영양소("건물");
     const char* const others[] = {"TDN", "조단백", "조지방", "조회분", "조섬유", "ADF", "NDF", "칼슘", "인"};
@@ -75,9 +76,9 @@ void calc밑사료(const FormulationWorksheet& ws, SQLite::Database& db, int row
     if (row < kIngFirstRow || row >= lib.rows()) return;
     const BaseFeedValues v = baseFeedValues(ws, db, ws.get원료명(row - kIngFirstRow));
     const std::pair<const char*, double> put[] = {
-        {"단가", v.price}, {"건물", v.건물},     {"수분", v.수분},     {"TDN", v.tdn},
+        {"단가", v.price},    {"건물", v.건물},     {"수분", v.수분},     {"TDN", v.tdn},
         {"조단백", v.조단백}, {"조지방", v.조지방}, {"조회분", v.조회분}, {"조섬유", v.조섬유},
-        {"ADF", v.adf},    {"NDF", v.ndf},      {"칼슘", v.칼슘},     {"인", v.인}};
+        {"ADF", v.adf},       {"NDF", v.ndf},       {"칼슘", v.칼슘},     {"인", v.인}};
     for (const auto& [name, value] : put) {
         const int j = ws.find영양소(name);
         if (j >= 0 && j < lib.cols()) lib(row, j) = value;

@@ -10,15 +10,17 @@ namespace ruvanta {
 
 // The computed values of one base feed, by nutrient.
 struct BaseFeedValues {
-    double price = 0;    // won per kg, R(.., 2)
-    double 건물 = 0;     // % as fed
-    double 수분 = 100;   // 100 - 건물
-    double tdn = 0, 조단백 = 0, 조지방 = 0, 조회분 = 0, 조섬유 = 0, adf = 0, ndf = 0, 칼슘 = 0, 인 = 0;  // % DM
+    double price = 0;   // won per kg, R(.., 2)
+    double 건물 = 0;    // % as fed
+    double 수분 = 100;  // 100 - 건물
+    double tdn = 0, 조단백 = 0, 조지방 = 0, 조회분 = 0, 조섬유 = 0, adf = 0, ndf = 0, 칼슘 = 0,
+           인 = 0;  // % DM
 };
 
 // Computes the base feed named `baseGroup` from its saved rows in 원료선택 and its saved
 // composition in 축군원료성분표, with the nutrient list of `ws` naming the nutrients.
-BaseFeedValues baseFeedValues(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& baseGroup);
+BaseFeedValues baseFeedValues(const FormulationWorksheet& ws, SQLite::Database& db,
+                              const std::string& baseGroup);
 
 // Computes the base feed of ingredient table row `row` (its name is the base group) and
 // writes price, 건물, 수분, TDN, 조단백, 조지방, 조회분, 조섬유, ADF, NDF, 칼슘 and 인 into row

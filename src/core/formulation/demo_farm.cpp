@@ -16,16 +16,29 @@ namespace {
 // Feeds whose composition and price the standard library holds. Water carries no price:
 // it is free, and it brings a mix of dry feeds into the moisture range of a TMR.
 std::vector<DemoFeed> fatteningFeeds(double roughage) {
-    return {{"옥수수", 12},   {"대두박", 2},   {"채종박", 2},
-            {"소맥피", 3},    {"미강", 1.5},   {"티모시", roughage},
-            {"이탈리안라이그라스 건초", roughage}, {"석회석", 0.2}, {"인산칼슘(DCP)", 0.15},
+    return {{"옥수수", 12},
+            {"대두박", 2},
+            {"채종박", 2},
+            {"소맥피", 3},
+            {"미강", 1.5},
+            {"티모시", roughage},
+            {"이탈리안라이그라스 건초", roughage},
+            {"석회석", 0.2},
+            {"인산칼슘(DCP)", 0.15},
             {"물", 8}};
 }
 
 std::vector<DemoFeed> cowFeeds() {
-    return {{"옥수수", 4},   {"대두박", 1},   {"소맥피", 2},  {"미강", 1},
-            {"티모시", 12},  {"알팔파", 4},   {"이탈리안라이그라스 건초", 10},
-            {"석회석", 0.15}, {"인산칼슘(DCP)", 0.15}, {"물", 10}};
+    return {{"옥수수", 4},
+            {"대두박", 1},
+            {"소맥피", 2},
+            {"미강", 1},
+            {"티모시", 12},
+            {"알팔파", 4},
+            {"이탈리안라이그라스 건초", 10},
+            {"석회석", 0.15},
+            {"인산칼슘(DCP)", 0.15},
+            {"물", 10}};
 }
 
 // Passes on errors and questions only: making a new group shows the notes a user sees
@@ -60,7 +73,11 @@ const std::vector<DemoGroup>& demoGroups() {
         // The stage's own gain (0.44 kg/day) is below what the checks accept.
         {"암소 육성", "암소 육성", "육성기", {{pcol::일당증체, "0.6"}}, cowFeeds()},
         {"임신우", "임신우", "", {{pcol::체중, "450"}, {pcol::임신일수, "240"}}, cowFeeds()},
-        {"포유모우", "포유모우", "", {{pcol::체중, "450"}, {pcol::분만후일수, "30"}, {pcol::산유량, "4.62"}}, cowFeeds()},
+        {"포유모우",
+         "포유모우",
+         "",
+         {{pcol::체중, "450"}, {pcol::분만후일수, "30"}, {pcol::산유량, "4.62"}},
+         cowFeeds()},
     };
     return groups;
 }

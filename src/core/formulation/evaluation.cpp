@@ -27,9 +27,12 @@ void writeLpResults(FormulationWorksheet& ws, const LpProblem& p) {
     for (int k = 0; k < p.m; ++k) {
         const size_t v = static_cast<size_t>(p.n + k);
         int pos = -1;
-        if (k == 0) pos = ws.pos원물섭취량;
-        else if (k == 1) pos = ws.pos건물섭취량;
-        else if (static_cast<size_t>(k) < p.rowNames.size()) pos = ws.find요구항목(p.rowNames[static_cast<size_t>(k)]);
+        if (k == 0)
+            pos = ws.pos원물섭취량;
+        else if (k == 1)
+            pos = ws.pos건물섭취량;
+        else if (static_cast<size_t>(k) < p.rowNames.size())
+            pos = ws.find요구항목(p.rowNames[static_cast<size_t>(k)]);
         if (pos < 0 || ws.reqRow(pos) >= ws.rGrid.rows()) continue;
         const int row = ws.reqRow(pos);
         ws.rGrid.setText(row, rcol::상태, statusOf(p.position[v]));
@@ -43,7 +46,8 @@ void writeLpResults(FormulationWorksheet& ws, const LpProblem& p) {
     }
 
     std::unordered_map<std::string, int> index;
-    for (int i = 0; i < ws.ingredientCount(); ++i) index.emplace(ws.ingredients[static_cast<size_t>(i)].name, i);
+    for (int i = 0; i < ws.ingredientCount(); ++i)
+        index.emplace(ws.ingredients[static_cast<size_t>(i)].name, i);
     for (int k = 0; k < p.n && static_cast<size_t>(k) < p.columnNames.size(); ++k) {
         auto it = index.find(p.columnNames[static_cast<size_t>(k)].name);
         if (it == index.end()) continue;
@@ -53,8 +57,10 @@ void writeLpResults(FormulationWorksheet& ws, const LpProblem& p) {
         const double value = p.value[v];
         ws.iGrid.setText(row, icol::배합량, textOrEmpty(R(value, 3)));
         std::string status;
-        if (p.position[v] < 0 && p.LB[v] > 0) status = "하한";
-        else if (p.position[v] > 0) status = "상한";
+        if (p.position[v] < 0 && p.LB[v] > 0)
+            status = "하한";
+        else if (p.position[v] > 0)
+            status = "상한";
         ws.iGrid.setText(row, icol::상태, status);
         const double rc = p.reducedCost[v];
         ws.iGrid.setText(row, icol::할인가, (rc != 0 && value > 0) ? numberText(R(rc, 2)) : std::string());
@@ -97,13 +103,14 @@ bool evalRation(FormulationWorksheet& ws, Messages& messages) {
 
     // Nutrient positions.
     enum { 건물, 수분, TDN, 조단백, 조지방, 조회분, 조섬유, NDF, ADF, 칼슘, 인, kCount };
-    const char* const names[kCount] = {"건물", "수분", "TDN", "조단백", "조지방", "조회분",
-                                       "조섬유", "NDF", "ADF", "칼슘", "인"};
+    const char* const names[kCount] = {"건물",   "수분", "TDN", "조단백", "조지방", "조회분",
+                                       "조섬유", "NDF",  "ADF", "칼슘",   "인"};
     int pos[kCount];
     for (int x = 0; x < kCount; ++x) {
         pos[x] = ws.find영양소(names[x]);
         if (pos[x] < 0) {
-            messages.show(std::string("영양소명 읽기오류: 영양소명을 찾을 수 없습니다.\n") + names[x], Icon::Error);
+            messages.show(std::string("영양소명 읽기오류: 영양소명을 찾을 수 없습니다.\n") + names[x],
+                          Icon::Error);
             return false;
         }
     }
@@ -173,7 +180,8 @@ bool evalRation(FormulationWorksheet& ws, Messages& messages) {
     };
     nut(건물, AF != 0 && DMs != 0, AF != 0 ? DMs / AF * 100 : 0);
     nut(수분, AF != 0 && W != 0, AF != 0 ? W / AF * 100 : 0);
-    for (int x : {TDN, 조지방, 조회분, 조섬유, NDF, ADF}) nut(x, q[x] != 0 && DMs != 0, DMs != 0 ? q[x] / DMs * 100 : 0);
+    for (int x : {TDN, 조지방, 조회분, 조섬유, NDF, ADF})
+        nut(x, q[x] != 0 && DMs != 0, DMs != 0 ? q[x] / DMs * 100 : 0);
     for (int x : {조단백, 칼슘, 인}) nut(x, q[x] != 0 && DMs != 0, DMs != 0 ? q[x] / DMs / 10 : 0);
 
     ws.unsaved = true;

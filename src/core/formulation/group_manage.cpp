@@ -41,8 +41,10 @@ bool settleUnsaved(RationWindowModel& w) {
     if (!w.ws.unsaved) return true;
     Answer a = w.askSave("현재축군의 변경된 자료를 저장할까요?");
     if (a == Answer::Cancel) return false;
-    if (a == Answer::Yes) w.cmd저장_Click();
-    else w.ws.unsaved = false;
+    if (a == Answer::Yes)
+        w.cmd저장_Click();
+    else
+        w.ws.unsaved = false;
     return true;
 }
 
@@ -95,8 +97,8 @@ void addGroup(SQLite::Database& db, const std::string& name) {
     SQLite::Statement n(db, "insert into 축군명(축군명, 최근축군) values (?, True)");
     n.bind(1, name);
     n.exec();
-    SQLite::Statement p(db,
-                        "insert into 축군(축군명, 월령, 임신일수, 분만후일수, 산유량) values (?, 10, 222, 45, 4.34)");
+    SQLite::Statement p(
+        db, "insert into 축군(축군명, 월령, 임신일수, 분만후일수, 산유량) values (?, 10, 222, 45, 4.34)");
     p.bind(1, name);
     p.exec();
     tx.commit();
@@ -136,8 +138,8 @@ void copyGroup(SQLite::Database& db, const std::string& from, const std::string&
             cols += quoteIdentifier(c);
             values += c == kGroupColumn ? std::string("?") : quoteIdentifier(c);
         }
-        SQLite::Statement q(db, "insert into " + quoteIdentifier(t) + " (" + cols + ") select " + values + " from " +
-                                    quoteIdentifier(t) + " where 축군명 = ?");
+        SQLite::Statement q(db, "insert into " + quoteIdentifier(t) + " (" + cols + ") select " + values +
+                                    " from " + quoteIdentifier(t) + " where 축군명 = ?");
         q.bind(1, to);
         q.bind(2, from);
         q.exec();

@@ -9,7 +9,9 @@
 
 #include "formulation/ration_window_model.h"
 
-namespace SQLite { class Database; }
+namespace SQLite {
+class Database;
+}
 
 namespace ruvanta {
 
@@ -20,15 +22,15 @@ using GroupNameDialog =
 
 // One line of the group list as the command-line tool shows it.
 struct GroupSummary {
-    std::string name;       // 축군명
-    bool recent = false;    // 최근축군
-    int kind = 0;           // 축종 code, 0 = none
-    std::string kindName;   // 축종명, empty when none or unknown
-    std::string stage;      // 사양단계
-    double weight = 0;      // 체중, kg
-    int ingredients = 0;    // chosen ingredients and base feeds (원료선택 rows)
-    double amount = 0;      // Σ 원물배합량: kg as fed per head per day of the saved ration
-    double costPerKg = 0;   // Σ 금액: won per kg of the saved ration
+    std::string name;      // 축군명
+    bool recent = false;   // 최근축군
+    int kind = 0;          // 축종 code, 0 = none
+    std::string kindName;  // 축종명, empty when none or unknown
+    std::string stage;     // 사양단계
+    double weight = 0;     // 체중, kg
+    int ingredients = 0;   // chosen ingredients and base feeds (원료선택 rows)
+    double amount = 0;     // Σ 원물배합량: kg as fed per head per day of the saved ration
+    double costPerKg = 0;  // Σ 금액: won per kg of the saved ration
 };
 
 // Every group of the file in name order, with its saved ration's totals.

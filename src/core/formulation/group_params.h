@@ -6,7 +6,9 @@
 #include "animals/group_params.h"
 #include "formulation/worksheet.h"
 
-namespace SQLite { class Database; }
+namespace SQLite {
+class Database;
+}
 
 namespace ruvanta {
 

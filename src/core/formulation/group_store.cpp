@@ -53,9 +53,18 @@ bool found(SQLite::Statement& count, const V&... key) {
 }  // namespace
 
 bool statusCode(const std::string& text, int& code) {
-    if (text == "하한") { code = -1; return true; }
-    if (text.empty()) { code = 0; return true; }
-    if (text == "상한") { code = 1; return true; }
+    if (text == "하한") {
+        code = -1;
+        return true;
+    }
+    if (text.empty()) {
+        code = 0;
+        return true;
+    }
+    if (text == "상한") {
+        code = 1;
+        return true;
+    }
     return false;
 }
 
@@ -104,8 +113,7 @@ void load요구항목(FormulationWorksheet& ws, SQLite::Database& db, const std:
         set편차(ws, r);
     }
     if (!any) {
-        if (ws.pGrid.text(kParamRow, pcol::축종).empty())
-            messages.show(kMsgChooseKind, Icon::Warning);
+        if (ws.pGrid.text(kParamRow, pcol::축종).empty()) messages.show(kMsgChooseKind, Icon::Warning);
         return;
     }
     for (int c : {rcol::요구량, rcol::하한, rcol::상한, rcol::공급량, rcol::잠재가})
@@ -134,7 +142,8 @@ void load원료선택(FormulationWorksheet& ws, SQLite::Database& db, const std:
         }
     };
     {
-        SQLite::Statement q(db, "select * from 원료선택 where 축군명 = ? and 원료구분 = '밑사료' order by 원료명");
+        SQLite::Statement q(
+            db, "select * from 원료선택 where 축군명 = ? and 원료구분 = '밑사료' order by 원료명");
         q.bind(1, group);
         read(q);
     }
@@ -179,17 +188,18 @@ void save원료선택(const FormulationWorksheet& ws, SQLite::Database& db, cons
     SQLite::Transaction tx(db);  // all rows or none, and one wait for the disk
     SQLite::Statement find(db, "select count(*) from 원료선택 where 축군명 = ? and 원료명 = ?");
     SQLite::Statement ins(db, "insert into 원료선택(축군명, 원료구분, 원료명) values (?, ?, ?)");
-    SQLite::Statement up(db,
-                         "update 원료선택 set 원물배합량 = ?, 배합량하한 = ?, 배합량상한 = ?, 원물배합비 = ?, "
-                         "금액 = ?, 할인가 = ? where 축군명 = ? and 원료명 = ?");
+    SQLite::Statement up(
+        db,
+        "update 원료선택 set 원물배합량 = ?, 배합량하한 = ?, 배합량상한 = ?, 원물배합비 = ?, "
+        "금액 = ?, 할인가 = ? where 축군명 = ? and 원료명 = ?");
     SQLite::Statement upStatus(db, "update 원료선택 set 상태 = ? where 축군명 = ? and 원료명 = ?");
     for (int i = 0; i < ws.ingredientCount(); ++i) {
         const IngredientEntry& e = ws.ingredients[static_cast<size_t>(i)];
         if (e.name.empty()) continue;
         int r = ws.ingRow(i);
         if (!found(find, group, e.name)) run(ins, group, e.category, e.name);
-        run(up, g.value(r, icol::배합량), g.value(r, icol::하한), g.value(r, icol::상한), g.value(r, icol::배합비),
-            g.value(r, icol::금액), g.value(r, icol::할인가), group, e.name);
+        run(up, g.value(r, icol::배합량), g.value(r, icol::하한), g.value(r, icol::상한),
+            g.value(r, icol::배합비), g.value(r, icol::금액), g.value(r, icol::할인가), group, e.name);
         int code = 0;
         if (statusCode(g.text(r, icol::상태), code)) run(upStatus, code, group, e.name);
     }
@@ -202,7 +212,8 @@ bool save원료가격(const FormulationWorksheet& ws, SQLite::Database& db, cons
         SQLite::Transaction tx(db);
         std::vector<std::string> groups;
         {
-            SQLite::Statement q(db, "select 축군명 from 축군원료성분표 where 원료구분<> '밑사료' group by 축군명");
+            SQLite::Statement q(
+                db, "select 축군명 from 축군원료성분표 where 원료구분<> '밑사료' group by 축군명");
             while (q.executeStep()) groups.push_back(q.getColumn(0).getString());
         }
         SQLite::Statement upCopy(db,
@@ -234,9 +245,10 @@ bool save원료가격(const FormulationWorksheet& ws, SQLite::Database& db, cons
 
 void save축군원료성분표(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group) {
     SQLite::Transaction tx(db);  // all cells or none, and one wait for the disk
-    SQLite::Statement up(db,
-                         "update 축군원료성분표 set 함량 = ? where 축군명 = ? and 원료구분 = ? and 원료명 = ? "
-                         "and 영양소명 = ?");
+    SQLite::Statement up(
+        db,
+        "update 축군원료성분표 set 함량 = ? where 축군명 = ? and 원료구분 = ? and 원료명 = ? "
+        "and 영양소명 = ?");
     SQLite::Statement ins(db,
                           "insert into 축군원료성분표(축군명, 원료구분, 원료명, 영양소명, 함량) "
                           "values (?, ?, ?, ?, ?)");
@@ -267,9 +279,10 @@ bool save요구항목(const FormulationWorksheet& ws, SQLite::Database& db, cons
         SQLite::Transaction tx(db);
         SQLite::Statement find(db, "select count(*) from 요구항목 where 축군명 = ? and 요구항목 = ?");
         SQLite::Statement ins(db, "insert into 요구항목(축군명, 요구항목) values (?, ?)");
-        SQLite::Statement up(db,
-                             "update 요구항목 set 요구량 = ?, 요구량하한_P = ?, 요구량상한_P = ?, 공급량 = ?, "
-                             "편차 = ?, 잠재가 = ? where 축군명 = ? and 요구항목 = ?");
+        SQLite::Statement up(
+            db,
+            "update 요구항목 set 요구량 = ?, 요구량하한_P = ?, 요구량상한_P = ?, 공급량 = ?, "
+            "편차 = ?, 잠재가 = ? where 축군명 = ? and 요구항목 = ?");
         SQLite::Statement upStatus(db, "update 요구항목 set 상태 = ? where 축군명 = ? and 요구항목 = ?");
         const Grid& g = ws.rGrid;
         for (size_t p = 0; p < ws.items.size(); ++p) {
@@ -277,8 +290,9 @@ bool save요구항목(const FormulationWorksheet& ws, SQLite::Database& db, cons
             int r = ws.reqRow(static_cast<int>(p));
             if (r >= g.rows()) break;
             if (!found(find, group, item)) run(ins, group, item);
-            run(up, g.value(r, rcol::요구량), g.value(r, rcol::하한), g.value(r, rcol::상한), g.value(r, rcol::공급량),
-                shownValue(g.text(r, rcol::편차)), shownValue(g.text(r, rcol::잠재가)), group, item);
+            run(up, g.value(r, rcol::요구량), g.value(r, rcol::하한), g.value(r, rcol::상한),
+                g.value(r, rcol::공급량), shownValue(g.text(r, rcol::편차)),
+                shownValue(g.text(r, rcol::잠재가)), group, item);
             int code = 0;
             if (statusCode(g.text(r, rcol::상태), code)) run(upStatus, code, group, item);
         }

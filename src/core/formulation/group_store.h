@@ -7,7 +7,9 @@
 
 #include "formulation/worksheet.h"
 
-namespace SQLite { class Database; }
+namespace SQLite {
+class Database;
+}
 
 namespace ruvanta {
 

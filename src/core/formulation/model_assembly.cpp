@@ -16,7 +16,8 @@ namespace {
 std::unordered_map<std::string, int> ingredientIndex(const FormulationWorksheet& ws) {
     std::unordered_map<std::string, int> index;
     index.reserve(ws.ingredients.size());
-    for (int i = 0; i < ws.ingredientCount(); ++i) index.emplace(ws.ingredients[static_cast<size_t>(i)].name, i);
+    for (int i = 0; i < ws.ingredientCount(); ++i)
+        index.emplace(ws.ingredients[static_cast<size_t>(i)].name, i);
     return index;
 }
 
@@ -161,7 +162,9 @@ void buildLp(const FormulationWorksheet& ws, LpProblem& problem) {
     const int m = static_cast<int>(rowItems.size());
     const int n = static_cast<int>(columns.size());
     problem.resize(m, n);
-    for (int k = 0; k < m; ++k) problem.rowNames[static_cast<size_t>(k)] = ws.items[static_cast<size_t>(rowItems[static_cast<size_t>(k)])].name;
+    for (int k = 0; k < m; ++k)
+        problem.rowNames[static_cast<size_t>(k)] =
+            ws.items[static_cast<size_t>(rowItems[static_cast<size_t>(k)])].name;
 
     const auto index = ingredientIndex(ws);
     const int p건물 = ws.find영양소("건물"), pTDN = ws.find영양소("TDN"), p조단백 = ws.find영양소("조단백"),
@@ -180,13 +183,20 @@ void buildLp(const FormulationWorksheet& ws, LpProblem& problem) {
         for (int row = 0; row < m; ++row) {
             const std::string& item = problem.rowNames[static_cast<size_t>(row)];
             double a = 0;
-            if (row == 0 || item == "원물섭취량") a = 1;
-            else if (item == "건물섭취량") a = h;
-            else if (item == "조사료비율") a = roughage ? h : 0;
-            else if (item == "TDN") a = h * compAt(r, pTDN) / 100;
-            else if (item == "조단백") a = h * compAt(r, p조단백) * 10;
-            else if (item == "칼슘") a = h * compAt(r, p칼슘) * 10;
-            else if (item == "인") a = h * compAt(r, p인) * 10;
+            if (row == 0 || item == "원물섭취량")
+                a = 1;
+            else if (item == "건물섭취량")
+                a = h;
+            else if (item == "조사료비율")
+                a = roughage ? h : 0;
+            else if (item == "TDN")
+                a = h * compAt(r, pTDN) / 100;
+            else if (item == "조단백")
+                a = h * compAt(r, p조단백) * 10;
+            else if (item == "칼슘")
+                a = h * compAt(r, p칼슘) * 10;
+            else if (item == "인")
+                a = h * compAt(r, p인) * 10;
             problem.a(row, k) = a;
         }
         problem.C[static_cast<size_t>(k)] = cellValue(ws.iGrid, r, icol::단가);
@@ -194,7 +204,8 @@ void buildLp(const FormulationWorksheet& ws, LpProblem& problem) {
         problem.UB[static_cast<size_t>(k)] = cellValue(ws.iGrid, r, icol::상한);
     }
 
-    const double dmi = ws.pos건물섭취량 >= 0 ? cellValue(ws.rGrid, ws.reqRow(ws.pos건물섭취량), rcol::요구량) : 0;
+    const double dmi =
+        ws.pos건물섭취량 >= 0 ? cellValue(ws.rGrid, ws.reqRow(ws.pos건물섭취량), rcol::요구량) : 0;
     for (int k = 0; k < m; ++k) {
         problem.a(k, n + k) = -1;
         const int p = rowItems[static_cast<size_t>(k)];

@@ -204,8 +204,7 @@ void RationWindowModel::cmd저장_Click() {
     step("축군 저장 오류", [&] { saveParams(ws, db, cur축군명); });
     step("원료선택 저장 오류", [&] { save원료선택(ws, db, cur축군명); });
     if (!save원료가격(ws, db, cur축군명, messages_)) ok = false;
-    if (ws.compChanges > 0)
-        step("축군원료성분표 저장 오류", [&] { save축군원료성분표(ws, db, cur축군명); });
+    if (ws.compChanges > 0) step("축군원료성분표 저장 오류", [&] { save축군원료성분표(ws, db, cur축군명); });
     if (!save요구항목(ws, db, cur축군명, messages_)) ok = false;
     // A part that could not be written keeps the window unsaved, so the user can try again.
     if (ok) {
@@ -266,8 +265,10 @@ bool RationWindowModel::queryUnload(UnloadMode mode) {
     if (ws.unsaved) {
         Answer a = askSave(kAskSave);
         if (a == Answer::Cancel) return true;
-        if (a == Answer::Yes) cmd저장_Click();
-        else ws.unsaved = false;
+        if (a == Answer::Yes)
+            cmd저장_Click();
+        else
+            ws.unsaved = false;
     }
     return false;
 }
@@ -339,7 +340,8 @@ bool RationWindowModel::editParam(int row, int col, const std::string& text) {
             if (zero) g.setText(row, col, "");
             put수분요구량(ws);
             break;
-        default: break;
+        default:
+            break;
     }
     return true;
 }
@@ -432,7 +434,8 @@ void RationWindowModel::deleteParam(int row, int col) {
                 ws.unsaved = true;
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -451,7 +454,8 @@ bool RationWindowModel::editRequirement(int row, int col, const std::string& tex
         if (p == ws.pos건물섭취량 && ws.pos원물섭취량 >= 0 && ws.pos수분함량 >= 0) {
             double moisture = g.value(ws.reqRow(ws.pos수분함량), rcol::요구량);
             if (moisture != 100)
-                g.setText(ws.reqRow(ws.pos원물섭취량), rcol::요구량, numberText(R(value / (100 - moisture) * 100, 2)));
+                g.setText(ws.reqRow(ws.pos원물섭취량), rcol::요구량,
+                          numberText(R(value / (100 - moisture) * 100, 2)));
         }
         FormulationWorksheet::fitColFormat(g, rcol::하한, 2);
         FormulationWorksheet::fitColFormat(g, rcol::상한, 2);
@@ -554,7 +558,8 @@ void RationWindowModel::deleteIngredient(int row, int col) {
             FormulationWorksheet::fitColFormat(g, icol::배합비, 3);
             acted = true;
             break;
-        default: break;
+        default:
+            break;
     }
     if (!acted) return;
     ws.status = CalcStatus::NeedsRecalc;
@@ -641,18 +646,29 @@ KeyResult RationWindowModel::key(RationControl table, TableKey k, bool editing, 
     switch (k) {
         case TableKey::Digit:
         case TableKey::Backspace:
-        case TableKey::Escape: r.pass = true; return r;
+        case TableKey::Escape:
+            r.pass = true;
+            return r;
         case TableKey::Dot:
             r.pass = !editing || editText.find('.') == std::string::npos;
             break;
-        case TableKey::Tab: r.pass = !editing; break;
-        case TableKey::Space: r.pass = !editing && table == RationControl::ParamTable; break;
-        case TableKey::Enter: r.pass = table == RationControl::ParamTable; break;  // a list cell's editor
+        case TableKey::Tab:
+            r.pass = !editing;
+            break;
+        case TableKey::Space:
+            r.pass = !editing && table == RationControl::ParamTable;
+            break;
+        case TableKey::Enter:
+            r.pass = table == RationControl::ParamTable;
+            break;  // a list cell's editor
         case TableKey::Left:
         case TableKey::Right:
         case TableKey::Up:
-        case TableKey::Down: r.pass = true; return r;  // inside an editor or a list
-        case TableKey::Other: break;
+        case TableKey::Down:
+            r.pass = true;
+            return r;  // inside an editor or a list
+        case TableKey::Other:
+            break;
     }
     if (!r.pass) {
         messages_.beep();

@@ -34,7 +34,8 @@ struct RationCommands {
 };
 
 // Message texts of the window.
-inline constexpr const char* kMsgNoGroups = "등록된 축군이 없습니다.\n축군메뉴를 클릭하여 축군등록을 하십시오.";
+inline constexpr const char* kMsgNoGroups =
+    "등록된 축군이 없습니다.\n축군메뉴를 클릭하여 축군등록을 하십시오.";
 inline constexpr const char* kMsgAddGroup = "축군을 추가하십시오.";
 inline constexpr const char* kMsgChooseIngredients = "원료선택을 하십시오.";
 inline constexpr const char* kMsgRegisterGroupFirst = "먼저 축군을 등록하십시오.";
@@ -43,8 +44,10 @@ inline constexpr const char* kAskSave = "변경된 자료를 저장할까요?";
 inline constexpr const char* kAskPrintAnyway = "재계산이 필요한 상태입니다. 그래도 인쇄할까요?";
 inline constexpr const char* kMsgReqLowerAboveUpper = "영양소 요구량 하한은 상한보다 작거나 같아야 합니다.";
 inline constexpr const char* kMsgReqUpperBelowLower = "영양소 요구량 상한은 하한보다 크거나 같아야 합니다.";
-inline constexpr const char* kMsgIngLowerAboveUpper = "배합량 제한 하한은 배합량 제한 상한보다 작거나 같아야 합니다.";
-inline constexpr const char* kMsgIngUpperBelowLower = "배합량 제한 상한은 배합량 제한 하한보다 크거나 같아야 합니다.";
+inline constexpr const char* kMsgIngLowerAboveUpper =
+    "배합량 제한 하한은 배합량 제한 상한보다 작거나 같아야 합니다.";
+inline constexpr const char* kMsgIngUpperBelowLower =
+    "배합량 제한 상한은 배합량 제한 하한보다 크거나 같아야 합니다.";
 
 // Keys the three editable tables react to.
 enum class TableKey { Digit, Dot, Backspace, Tab, Enter, Escape, Space, Left, Right, Up, Down, Other };
@@ -62,15 +65,15 @@ public:
     // `solveOptions` chooses the log folder and clock of the solves (default: the user's).
     RationWindowModel(FarmDb& farm, Messages& messages, SolveRunOptions solveOptions = {});
 
-    FormulationWorksheet ws;          // the four tables and their lists
-    std::string cur축군명;             // the group on display; empty when none
-    std::vector<std::string> groups;  // the group list, in name order
-    int listIndex = -1;               // the list's chosen entry, -1 = none
-    RationCommands commands;          // enabled state of the commands that need a kind
-    bool calcButtonEnabled = false;   // 배합비 계산(F5) itself (off while calculating)
+    FormulationWorksheet ws;                     // the four tables and their lists
+    std::string cur축군명;                       // the group on display; empty when none
+    std::vector<std::string> groups;             // the group list, in name order
+    int listIndex = -1;                          // the list's chosen entry, -1 = none
+    RationCommands commands;                     // enabled state of the commands that need a kind
+    bool calcButtonEnabled = false;              // 배합비 계산(F5) itself (off while calculating)
     RationControl focus = RationControl::None;   // where the focus is
     RationControl actCtl = RationControl::None;  // where it returns after a calculation
-    SolveRunResult lastSolve;         // the outcome of the last calculation
+    SolveRunResult lastSolve;                    // the outcome of the last calculation
 
     bool saveEnabled() const { return ws.unsaved; }  // the save button
     const std::string& chosenGroup() const;          // the list's chosen name, or ""
@@ -90,10 +93,10 @@ public:
     void loadGroup(const std::string& name);
 
     // ---- Commands --------------------------------------------------------------------
-    void calc배합비();                  // 배합비 계산(F5)
-    void cmd저장_Click();               // save; returns with the flags cleared when all parts were written
+    void calc배합비();     // 배합비 계산(F5)
+    void cmd저장_Click();  // save; returns with the flags cleared when all parts were written
     Answer askSave(const std::string& text);
-    void flush원료();                    // after the ingredient selection changed the rows
+    void flush원료();  // after the ingredient selection changed the rows
     // 원료 선택: `showSelection` runs the selection window and answers whether it changed
     // the group's ingredients (then flush원료 runs). Returns whether it was shown.
     bool cmd원료_선택_Click(const std::function<bool()>& showSelection);
@@ -101,7 +104,7 @@ public:
     bool cmd인쇄_Click(const std::function<void()>& showReport);
     // The window is about to close; returns true to keep it open.
     bool queryUnload(UnloadMode mode);
-    void cmd표준_요구량_Click();         // standard requirements
+    void cmd표준_요구량_Click();  // standard requirements
     // A control lost the focus (the group list or one of the three editable tables).
     void focusLost(RationControl control);
 

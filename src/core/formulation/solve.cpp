@@ -10,9 +10,12 @@ namespace {
 // Why the solver stopped without an answer, in the user's words.
 std::string notSolvedReason(SimplexStatus status) {
     switch (status) {
-        case SimplexStatus::IterationLimit: return "계산 반복 횟수가 한도(32767회)를 넘었습니다.";
-        case SimplexStatus::TooLarge: return "원료와 요구항목이 너무 많습니다.";
-        default: return "계산할 문제가 올바르게 만들어지지 않았습니다.";
+        case SimplexStatus::IterationLimit:
+            return "계산 반복 횟수가 한도(32767회)를 넘었습니다.";
+        case SimplexStatus::TooLarge:
+            return "원료와 요구항목이 너무 많습니다.";
+        default:
+            return "계산할 문제가 올바르게 만들어지지 않았습니다.";
     }
 }
 

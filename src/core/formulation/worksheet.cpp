@@ -29,11 +29,16 @@ void clearGrid(Grid& g) {
 
 std::string statusText(CalcStatus s) {
     switch (s) {
-        case CalcStatus::None: return "";
-        case CalcStatus::Saved: return "저장된 자료";
-        case CalcStatus::NeedsRecalc: return "재계산 필요";
-        case CalcStatus::Done: return "계산 완료";
-        case CalcStatus::Infeasible: return "허용범위 초과";
+        case CalcStatus::None:
+            return "";
+        case CalcStatus::Saved:
+            return "저장된 자료";
+        case CalcStatus::NeedsRecalc:
+            return "재계산 필요";
+        case CalcStatus::Done:
+            return "계산 완료";
+        case CalcStatus::Infeasible:
+            return "허용범위 초과";
     }
     return "";
 }
@@ -41,10 +46,14 @@ std::string statusText(CalcStatus s) {
 Rgb statusColor(CalcStatus s) {
     switch (s) {
         case CalcStatus::None:
-        case CalcStatus::Saved: return kWhite;
-        case CalcStatus::NeedsRecalc: return kYellow;
-        case CalcStatus::Done: return kGreen;
-        case CalcStatus::Infeasible: return kRed;
+        case CalcStatus::Saved:
+            return kWhite;
+        case CalcStatus::NeedsRecalc:
+            return kYellow;
+        case CalcStatus::Done:
+            return kGreen;
+        case CalcStatus::Infeasible:
+            return kRed;
     }
     return kWhite;
 }
@@ -61,12 +70,12 @@ void FormulationWorksheet::setupTables() {
     pGrid.setFixedRows(2);
     pGrid.setFixedCols(0);
     pGrid.resize(3, pcol::count);
-    setHeaders(pGrid,
-               {"축종", "사양단계", "평균월령", "평균체중\r(kg)", "일당증체\r(kg/일)", "임신일수",
-                "분만후일수", "산유량\r(kg/일)", "수분함량(%)", "수분함량(%)", "급여두수",
-                "배합기용량\r(kg)"},
-               {"축종", "사양단계", "평균월령", "평균체중\r(kg)", "일당증체\r(kg/일)", "임신일수",
-                "분만후일수", "산유량\r(kg/일)", "하한", "상한", "급여두수", "배합기용량\r(kg)"});
+    setHeaders(
+        pGrid,
+        {"축종", "사양단계", "평균월령", "평균체중\r(kg)", "일당증체\r(kg/일)", "임신일수", "분만후일수",
+         "산유량\r(kg/일)", "수분함량(%)", "수분함량(%)", "급여두수", "배합기용량\r(kg)"},
+        {"축종", "사양단계", "평균월령", "평균체중\r(kg)", "일당증체\r(kg/일)", "임신일수", "분만후일수",
+         "산유량\r(kg/일)", "하한", "상한", "급여두수", "배합기용량\r(kg)"});
     pGrid.mergeEqualHeaders();
     pGrid.setRowColors(kParamRow, 0, pcol::count - 1, clrEditBack, clrEditFore);
     for (int c = 0; c < pcol::count; ++c) {
@@ -85,22 +94,24 @@ void FormulationWorksheet::setupTables() {
     rGrid.setFixedCols(1);
     rGrid.resize(2 + (items.empty() ? 8 : static_cast<int>(items.size())), rcol::count);
     setHeaders(rGrid,
-               {"항목", "영양소\r요구량", "요구량 제한(%요구량)", "요구량 제한(%요구량)",
-                "영양소\r공급량", "편차", "영양소\r함량(%)", "상태", "잠재가\r(원/단위)"},
-               {"항목", "영양소\r요구량", "하한", "상한", "영양소\r공급량", "편차",
-                "영양소\r함량(%)", "상태", "잠재가\r(원/단위)"});
+               {"항목", "영양소\r요구량", "요구량 제한(%요구량)", "요구량 제한(%요구량)", "영양소\r공급량",
+                "편차", "영양소\r함량(%)", "상태", "잠재가\r(원/단위)"},
+               {"항목", "영양소\r요구량", "하한", "상한", "영양소\r공급량", "편차", "영양소\r함량(%)", "상태",
+                "잠재가\r(원/단위)"});
     rGrid.mergeEqualHeaders();
     for (int c = 0; c < rcol::count; ++c) {
         GridColumn& col = rGrid.column(c);
         col.align = c == rcol::상태 ? Align::Center : Align::Right;
         col.pattern = (c == rcol::항목 || c == rcol::편차 || c == rcol::함량 || c == rcol::상태)
-                          ? std::string() : numberPattern(0);
+                          ? std::string()
+                          : numberPattern(0);
     }
     for (int r = kReqFirstRow; r < rGrid.rows(); ++r) {
         int p = r - kReqFirstRow;
         if (p < static_cast<int>(items.size()))
-            rGrid.setText(r, rcol::항목, items[static_cast<size_t>(p)].name + "(" +
-                                              items[static_cast<size_t>(p)].unit + ")");
+            rGrid.setText(
+                r, rcol::항목,
+                items[static_cast<size_t>(p)].name + "(" + items[static_cast<size_t>(p)].unit + ")");
         bool derived = p == pos수분함량 || p == pos원물섭취량;
         rGrid.setRowColors(r, rcol::요구량, rcol::상한, derived ? clrCalcBack : clrEditBack,
                            derived ? clrCalcFore : clrEditFore);
@@ -126,10 +137,10 @@ void FormulationWorksheet::setupTables() {
     iGrid.setFixedCols(2);
     iGrid.resize(3, icol::count);
     setHeaders(iGrid,
-               {"원료구분", "원료명", "단가\r(원/kg)", "배합량\r(kg)", "배합량 제한(kg)",
-                "배합량 제한(kg)", "배합비\r(%)", "금액\r(원/kg)", "상태", "할인가\r(원/kg)"},
-               {"원료구분", "원료명", "단가\r(원/kg)", "배합량\r(kg)", "하한", "상한",
-                "배합비\r(%)", "금액\r(원/kg)", "상태", "할인가\r(원/kg)"});
+               {"원료구분", "원료명", "단가\r(원/kg)", "배합량\r(kg)", "배합량 제한(kg)", "배합량 제한(kg)",
+                "배합비\r(%)", "금액\r(원/kg)", "상태", "할인가\r(원/kg)"},
+               {"원료구분", "원료명", "단가\r(원/kg)", "배합량\r(kg)", "하한", "상한", "배합비\r(%)",
+                "금액\r(원/kg)", "상태", "할인가\r(원/kg)"});
     for (int c = 0; c < icol::count; ++c) {
         GridColumn& col = iGrid.column(c);
         col.align = c <= icol::원료명 ? Align::Left : c == icol::상태 ? Align::Center : Align::Right;
@@ -176,11 +187,18 @@ bool FormulationWorksheet::setRequirementItems(std::vector<RequirementItem> list
     items = std::move(list);
     pos수분함량 = pos원물섭취량 = pos건물섭취량 = pos조사료비율 = -1;
     posTDN = pos조단백 = pos칼슘 = pos인 = -1;
-    struct Wanted { const char* name; int* pos; };
-    const Wanted wanted[] = {{"건물섭취량", &pos건물섭취량}, {"원물섭취량", &pos원물섭취량},
-                             {"수분함량", &pos수분함량},     {"조사료비율", &pos조사료비율},
-                             {"TDN", &posTDN},               {"조단백", &pos조단백},
-                             {"칼슘", &pos칼슘},             {"인", &pos인}};
+    struct Wanted {
+        const char* name;
+        int* pos;
+    };
+    const Wanted wanted[] = {{"건물섭취량", &pos건물섭취량},
+                             {"원물섭취량", &pos원물섭취량},
+                             {"수분함량", &pos수분함량},
+                             {"조사료비율", &pos조사료비율},
+                             {"TDN", &posTDN},
+                             {"조단백", &pos조단백},
+                             {"칼슘", &pos칼슘},
+                             {"인", &pos인}};
     bool ok = true;
     for (const auto& w : wanted) {
         *w.pos = find요구항목(w.name);
@@ -202,8 +220,9 @@ void FormulationWorksheet::setNutrients(std::vector<NutrientEntry> list) {
     sGrid.setCols(1 + n);
     for (int j = 0; j < n; ++j) {
         int c = 1 + j;
-        sGrid.setText(0, c, nutrients[static_cast<size_t>(j)].name + "\r(" +
-                                nutrients[static_cast<size_t>(j)].unit + ")");
+        sGrid.setText(
+            0, c,
+            nutrients[static_cast<size_t>(j)].name + "\r(" + nutrients[static_cast<size_t>(j)].unit + ")");
         sGrid.setText(1, c, "");
         sGrid.setColors(1, c, clrCalcBack, clrCalcFore);
         GridColumn& col = sGrid.column(c);
@@ -217,20 +236,26 @@ void FormulationWorksheet::setNutrients(std::vector<NutrientEntry> list) {
 void FormulationWorksheet::showParamCols(int kind) {
     std::vector<int> shown;
     switch (kind) {
-        case 1: case 2: case 3:
-            shown = {pcol::축종, pcol::사양단계, pcol::월령, pcol::체중, pcol::일당증체,
+        case 1:
+        case 2:
+        case 3:
+            shown = {pcol::축종,     pcol::사양단계, pcol::월령,     pcol::체중,
+                     pcol::일당증체, pcol::수분하한, pcol::수분상한, pcol::배합기용량};
+            break;
+        case 4:
+            shown = {pcol::축종, pcol::체중, pcol::수분하한, pcol::수분상한, pcol::배합기용량};
+            break;
+        case 5:
+            shown = {pcol::축종,     pcol::체중,     pcol::임신일수,
                      pcol::수분하한, pcol::수분상한, pcol::배합기용량};
             break;
-        case 4: shown = {pcol::축종, pcol::체중, pcol::수분하한, pcol::수분상한, pcol::배합기용량}; break;
-        case 5:
-            shown = {pcol::축종, pcol::체중, pcol::임신일수, pcol::수분하한, pcol::수분상한,
-                     pcol::배합기용량};
-            break;
         case 6:
-            shown = {pcol::축종, pcol::체중, pcol::분만후일수, pcol::산유량, pcol::수분하한,
-                     pcol::수분상한, pcol::배합기용량};
+            shown = {pcol::축종,     pcol::체중,     pcol::분만후일수, pcol::산유량,
+                     pcol::수분하한, pcol::수분상한, pcol::배합기용량};
             break;
-        default: shown = {pcol::축종}; break;
+        default:
+            shown = {pcol::축종};
+            break;
     }
     for (int c = 0; c < pcol::count; ++c) pGrid.column(c).hidden = true;
     for (int c : shown) pGrid.column(c).hidden = false;

@@ -21,26 +21,26 @@ class Messages;
 namespace pcol {
 inline constexpr int 축종 = 0;
 inline constexpr int 사양단계 = 1;
-inline constexpr int 월령 = 2;        // 평균월령, months
-inline constexpr int 체중 = 3;        // 평균체중, kg
-inline constexpr int 일당증체 = 4;    // kg/day
+inline constexpr int 월령 = 2;      // 평균월령, months
+inline constexpr int 체중 = 3;      // 평균체중, kg
+inline constexpr int 일당증체 = 4;  // kg/day
 inline constexpr int 임신일수 = 5;
 inline constexpr int 분만후일수 = 6;
-inline constexpr int 산유량 = 7;      // kg/day
-inline constexpr int 수분하한 = 8;    // lowest moisture of the mix, %
-inline constexpr int 수분상한 = 9;    // highest moisture of the mix, %
-inline constexpr int 급여두수 = 10;   // always hidden
-inline constexpr int 배합기용량 = 11; // kg
+inline constexpr int 산유량 = 7;       // kg/day
+inline constexpr int 수분하한 = 8;     // lowest moisture of the mix, %
+inline constexpr int 수분상한 = 9;     // highest moisture of the mix, %
+inline constexpr int 급여두수 = 10;    // always hidden
+inline constexpr int 배합기용량 = 11;  // kg
 inline constexpr int count = 12;
 }  // namespace pcol
 inline constexpr int kParamRow = 2;
 
 // Columns of the requirement table (rGrid); item p of the item list is row 2 + p.
 namespace rcol {
-inline constexpr int 항목 = 0;       // "name(unit)", header column
+inline constexpr int 항목 = 0;  // "name(unit)", header column
 inline constexpr int 요구량 = 1;
-inline constexpr int 하한 = 2;       // % of the requirement
-inline constexpr int 상한 = 3;       // % of the requirement
+inline constexpr int 하한 = 2;  // % of the requirement
+inline constexpr int 상한 = 3;  // % of the requirement
 inline constexpr int 공급량 = 4;
 inline constexpr int 편차 = 5;
 inline constexpr int 함량 = 6;
@@ -54,14 +54,14 @@ inline constexpr int kReqFirstRow = 2;
 namespace icol {
 inline constexpr int 원료구분 = 0;  // category, or "밑사료"
 inline constexpr int 원료명 = 1;
-inline constexpr int 단가 = 2;      // won/kg as fed
-inline constexpr int 배합량 = 3;    // kg as fed per head per day
-inline constexpr int 하한 = 4;      // lower limit of the amount, kg
-inline constexpr int 상한 = 5;      // upper limit of the amount, kg
-inline constexpr int 배합비 = 6;    // % of the as-fed ration
-inline constexpr int 금액 = 7;      // won per kg of ration
+inline constexpr int 단가 = 2;    // won/kg as fed
+inline constexpr int 배합량 = 3;  // kg as fed per head per day
+inline constexpr int 하한 = 4;    // lower limit of the amount, kg
+inline constexpr int 상한 = 5;    // upper limit of the amount, kg
+inline constexpr int 배합비 = 6;  // % of the as-fed ration
+inline constexpr int 금액 = 7;    // won per kg of ration
 inline constexpr int 상태 = 8;
-inline constexpr int 할인가 = 9;    // reduced cost, won/kg
+inline constexpr int 할인가 = 9;  // reduced cost, won/kg
 inline constexpr int count = 10;
 }  // namespace icol
 inline constexpr int kTotalsRow = 2;
@@ -73,8 +73,8 @@ inline constexpr const char* k조사료 = "조사료";
 
 // Text, background of the calculation status indicator.
 enum class CalcStatus { None, Saved, NeedsRecalc, Done, Infeasible };
-std::string statusText(CalcStatus s);   // "", "저장된 자료", "재계산 필요", "계산 완료", "허용범위 초과"
-Rgb statusColor(CalcStatus s);          // white, white, yellow, green, red
+std::string statusText(CalcStatus s);  // "", "저장된 자료", "재계산 필요", "계산 완료", "허용범위 초과"
+Rgb statusColor(CalcStatus s);  // white, white, yellow, green, red
 
 struct IngredientEntry {
     std::string category;  // 원료구분 as loaded (key when saving)
@@ -97,13 +97,19 @@ template <class T>
 class Matrix {
 public:
     void resize(int rows, int cols, T fill = T{}) {
-        rows_ = rows; cols_ = cols;
+        rows_ = rows;
+        cols_ = cols;
         data_.assign(static_cast<size_t>(rows) * static_cast<size_t>(cols), fill);
     }
     int rows() const { return rows_; }
     int cols() const { return cols_; }
-    T& operator()(int r, int c) { return data_[static_cast<size_t>(r) * static_cast<size_t>(cols_) + static_cast<size_t>(c)]; }
-    const T& operator()(int r, int c) const { return data_[static_cast<size_t>(r) * static_cast<size_t>(cols_) + static_cast<size_t>(c)]; }
+    T& operator()(int r, int c) {
+        return data_[static_cast<size_t>(r) * static_cast<size_t>(cols_) + static_cast<size_t>(c)];
+    }
+    const T& operator()(int r, int c) const {
+        return data_[static_cast<size_t>(r) * static_cast<size_t>(cols_) + static_cast<size_t>(c)];
+    }
+
 private:
     int rows_ = 0, cols_ = 0;
     std::vector<T> data_;
@@ -120,11 +126,11 @@ public:
     Grid iGrid;  // ingredients: header rows 0-1, totals row 2, ingredient rows from 3 (icol)
 
     // ---- Lists (all indexed from 0) --------------------------------------------------
-    std::vector<IngredientEntry> ingredients;   // entry i belongs to iGrid row 3 + i
-    std::vector<NutrientEntry> nutrients;       // entry j is sGrid column 1 + j and comp column j
-    std::vector<RequirementItem> items;         // entry p is rGrid row 2 + p
-    SpeciesList species;                        // kinds of animal (loaded with the window)
-    StageList stages;                           // stages of the kind in the kind cell
+    std::vector<IngredientEntry> ingredients;  // entry i belongs to iGrid row 3 + i
+    std::vector<NutrientEntry> nutrients;      // entry j is sGrid column 1 + j and comp column j
+    std::vector<RequirementItem> items;        // entry p is rGrid row 2 + p
+    SpeciesList species;                       // kinds of animal (loaded with the window)
+    StageList stages;                          // stages of the kind in the kind cell
 
     // Position of 단가 in the nutrient list, -1 when absent.
     int pos단가 = -1;
@@ -144,12 +150,12 @@ public:
     int roughageCount = 0;  // ingredient rows of category 조사료 at the last ingredient load
 
     // ---- Default limits, status, change flags ----------------------------------------
-    DefaultLimitTable limits;                  // built by setupTables
-    double defaultLower(int pos) const;        // lower limit % of item position pos (0 outside)
-    double defaultUpper(int pos) const;        // upper limit % of item position pos (0 outside)
-    CalcStatus status = CalcStatus::None;      // the calculation status indicator
-    bool unsaved = false;                      // worksheet holds changes not yet written (save button)
-    bool rationEdited = false;                 // f_RationEdited: ingredient rows or results changed
+    DefaultLimitTable limits;              // built by setupTables
+    double defaultLower(int pos) const;    // lower limit % of item position pos (0 outside)
+    double defaultUpper(int pos) const;    // upper limit % of item position pos (0 outside)
+    CalcStatus status = CalcStatus::None;  // the calculation status indicator
+    bool unsaved = false;                  // worksheet holds changes not yet written (save button)
+    bool rationEdited = false;             // f_RationEdited: ingredient rows or results changed
 
     // ---- Set-up ----------------------------------------------------------------------
     // Empties the four tables and gives each its fixed rows, columns, headers, colours and

@@ -123,7 +123,8 @@ std::string numberLine(int count, int width, const std::string& lead = {}) {
 std::string valueLine(const std::vector<double>& values, int count, int width) {
     std::string out;
     for (int j = 0; j < count; ++j)
-        out += rightAlign(lpFixed(j < static_cast<int>(values.size()) ? values[static_cast<size_t>(j)] : 0), width);
+        out += rightAlign(lpFixed(j < static_cast<int>(values.size()) ? values[static_cast<size_t>(j)] : 0),
+                          width);
     return out;
 }
 
@@ -185,7 +186,8 @@ std::vector<InfeasibleEntry> infeasibleList(const LpProblem& p) {
             e.reached *= 100;
             e.upper *= 100;
         } else {
-            e.name = k < static_cast<int>(p.rowNames.size()) ? p.rowNames[static_cast<size_t>(k)] : std::string();
+            e.name =
+                k < static_cast<int>(p.rowNames.size()) ? p.rowNames[static_cast<size_t>(k)] : std::string();
         }
     }
     return list;

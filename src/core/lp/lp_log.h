@@ -59,11 +59,11 @@ void writeProblem(SolveLog& log, const LpProblem& problem);
 // One entry of the infeasible list: a requirement row whose artificial variable is still
 // basic with a value other than 0 at the end of phase 1.
 struct InfeasibleEntry {
-    std::string name;   // requirement item; "수분" for the as-fed row (row 0)
-    int index = 0;      // number of the row's variable, n + k
-    double lower = 0;   // the row variable's lower bound
-    double reached = 0; // the row's activity when its variable sits at the limit it misses
-    double upper = 0;   // the row variable's upper bound
+    std::string name;    // requirement item; "수분" for the as-fed row (row 0)
+    int index = 0;       // number of the row's variable, n + k
+    double lower = 0;    // the row variable's lower bound
+    double reached = 0;  // the row's activity when its variable sits at the limit it misses
+    double upper = 0;    // the row variable's upper bound
 };
 
 // The infeasible list of the final point: n + m entries, the filled ones first in row order,

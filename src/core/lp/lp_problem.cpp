@@ -22,11 +22,16 @@ void LpProblem::resize(int rows, int columns) {
 
 const char* simplexStatusText(SimplexStatus status) {
     switch (status) {
-    case SimplexStatus::Solved: return "solved";
-    case SimplexStatus::Infeasible: return "infeasible";
-    case SimplexStatus::IterationLimit: return "iteration limit reached (32767 iterations)";
-    case SimplexStatus::TooLarge: return "problem too large (n + 2m must stay below 32768)";
-    case SimplexStatus::Malformed: return "problem arrays do not match its size";
+        case SimplexStatus::Solved:
+            return "solved";
+        case SimplexStatus::Infeasible:
+            return "infeasible";
+        case SimplexStatus::IterationLimit:
+            return "iteration limit reached (32767 iterations)";
+        case SimplexStatus::TooLarge:
+            return "problem too large (n + 2m must stay below 32768)";
+        case SimplexStatus::Malformed:
+            return "problem arrays do not match its size";
     }
     return "unknown";
 }

@@ -38,14 +38,18 @@ struct LpProblem {
     // Sizes every array for m rows and n columns, all values 0, names empty, no result.
     void resize(int rows, int columns);
     // Coefficient of row k, variable j (j < n+m).
-    double& a(int k, int j) { return A[static_cast<size_t>(k) * static_cast<size_t>(n + m) + static_cast<size_t>(j)]; }
-    double a(int k, int j) const { return A[static_cast<size_t>(k) * static_cast<size_t>(n + m) + static_cast<size_t>(j)]; }
+    double& a(int k, int j) {
+        return A[static_cast<size_t>(k) * static_cast<size_t>(n + m) + static_cast<size_t>(j)];
+    }
+    double a(int k, int j) const {
+        return A[static_cast<size_t>(k) * static_cast<size_t>(n + m) + static_cast<size_t>(j)];
+    }
     // Number of variables including the artificials, n + 2m.
     int variableCount() const { return n + 2 * m; }
 };
 
 // Outcome of runSimplex.
-enum class [[nodiscard]] SimplexStatus {
+enum class [[nodiscard]] SimplexStatus{
     Solved,          // phase 2 reached its optimum; the result is the optimal point
     Infeasible,      // phase 1 ended with total infeasibility above 0.0001; result = that point
     IterationLimit,  // 32 767 iterations (or the given cap) done without an optimum; result = last point
@@ -75,8 +79,7 @@ inline constexpr double kLpPivotGuard = 0.000001;
 // An artificial variable that phase 1 leaves basic with a remainder (at most the
 // infeasibility limit) is held in phase 2: it leaves the basis rather than grow, so every
 // row still holds within that limit at the optimum.
-SimplexStatus runSimplex(LpProblem& problem, const LpLineWriter& log,
-                         int iterationLimit = kLpMaxIterations);
+SimplexStatus runSimplex(LpProblem& problem, const LpLineWriter& log, int iterationLimit = kLpMaxIterations);
 
 // Text of a status for messages and logs ("solved", "infeasible", ...).
 const char* simplexStatusText(SimplexStatus status);

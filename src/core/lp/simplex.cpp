@@ -72,8 +72,8 @@ void addRows(double* __restrict d, const double* const* rows, const double* p, i
 
 struct Solver {
     int m = 0, n = 0;
-    int N = 0;  // n + m: ingredients and row variables (the columns of A)
-    int V = 0;  // n + 2m: every variable, artificials included
+    int N = 0;                  // n + m: ingredients and row variables (the columns of A)
+    int V = 0;                  // n + 2m: every variable, artificials included
     const double* A = nullptr;  // m x N, row-major
     const double* B = nullptr;
     const double* C = nullptr;
@@ -104,23 +104,35 @@ struct Solver {
 
     void allocate() {
         const size_t M = static_cast<size_t>(m);
-        dblock.assign(M * M + M + static_cast<size_t>(V) + M + static_cast<size_t>(V) + M + M + static_cast<size_t>(N), 0.0);
+        dblock.assign(
+            M * M + M + static_cast<size_t>(V) + M + static_cast<size_t>(V) + M + M + static_cast<size_t>(N),
+            0.0);
         rowBlock.assign(M, nullptr);
         pricedRows = rowBlock.data();
         double* p = dblock.data();
-        Binv = p; p += M * M;
-        xB = p; p += M;
-        cost = p; p += V;
-        pi = p; p += M;
-        d = p; p += V;
-        alpha = p; p += M;
-        pricedPi = p; p += M;
+        Binv = p;
+        p += M * M;
+        xB = p;
+        p += M;
+        cost = p;
+        p += V;
+        pi = p;
+        p += M;
+        d = p;
+        p += V;
+        alpha = p;
+        p += M;
+        pricedPi = p;
+        p += M;
         sgn = p;
         iblock.assign(M + static_cast<size_t>(N) + 2 * static_cast<size_t>(V), 0);
         int* q = iblock.data();
-        basis = q; q += M;
-        nonbasic = q; q += N;
-        status = q; q += V;
+        basis = q;
+        q += M;
+        nonbasic = q;
+        q += N;
+        status = q;
+        q += V;
         place = q;
     }
 
@@ -313,7 +325,11 @@ struct Solver {
                             v = LB[e];
                         else
                             continue;
-                        if (v < dU) { dU = v; rU = i; found = true; }
+                        if (v < dU) {
+                            dU = v;
+                            rU = i;
+                            found = true;
+                        }
                     } else if (a > kLpPivotGuard) {
                         double v;
                         if (xB[i] >= LB[beta] - kLpPivotGuard)
@@ -322,7 +338,11 @@ struct Solver {
                             v = LB[e];
                         else
                             continue;
-                        if (v < dL) { dL = v; rL = i; found = true; }
+                        if (v < dL) {
+                            dL = v;
+                            rL = i;
+                            found = true;
+                        }
                     }
                 }
                 if (!found) {
@@ -330,9 +350,13 @@ struct Solver {
                     sgn[e] = -1.0;
                     theta = UB[e];
                 } else if (dL > dU) {
-                    r = rU; leavingStatus = kAtUpper; theta = dU;
+                    r = rU;
+                    leavingStatus = kAtUpper;
+                    theta = dU;
                 } else {
-                    r = rL; leavingStatus = kAtLower; theta = dL;
+                    r = rL;
+                    leavingStatus = kAtLower;
+                    theta = dL;
                 }
             } else {
                 double dU = LB[e], dL = LB[e];
@@ -347,7 +371,11 @@ struct Solver {
                             v = UB[e];
                         else
                             continue;
-                        if (v > dL) { dL = v; rL = i; found = true; }
+                        if (v > dL) {
+                            dL = v;
+                            rL = i;
+                            found = true;
+                        }
                     } else if (a > kLpPivotGuard) {
                         double v;
                         if (xB[i] <= UB[beta] + kLpPivotGuard)
@@ -356,7 +384,11 @@ struct Solver {
                             v = UB[e];
                         else
                             continue;
-                        if (v > dU) { dU = v; rU = i; found = true; }
+                        if (v > dU) {
+                            dU = v;
+                            rU = i;
+                            found = true;
+                        }
                     }
                 }
                 if (!found) {
@@ -364,9 +396,13 @@ struct Solver {
                     sgn[e] = 1.0;
                     theta = LB[e];
                 } else if (dU >= dL) {
-                    r = rU; leavingStatus = kAtUpper; theta = dU;
+                    r = rU;
+                    leavingStatus = kAtUpper;
+                    theta = dU;
                 } else {
-                    r = rL; leavingStatus = kAtLower; theta = dL;
+                    r = rL;
+                    leavingStatus = kAtLower;
+                    theta = dL;
                 }
             }
 
@@ -450,8 +486,8 @@ bool wellFormed(const LpProblem& p) {
     if (p.m < 0 || p.n < 0) return false;
     const auto m = static_cast<size_t>(p.m);
     const auto n = static_cast<size_t>(p.n);
-    return p.A.size() == m * (n + m) && p.B.size() == m && p.C.size() == n + m &&
-           p.LB.size() == n + 2 * m && p.UB.size() == n + 2 * m;
+    return p.A.size() == m * (n + m) && p.B.size() == m && p.C.size() == n + m && p.LB.size() == n + 2 * m &&
+           p.UB.size() == n + 2 * m;
 }
 
 }  // namespace

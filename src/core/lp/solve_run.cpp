@@ -40,29 +40,29 @@ SolveRunResult runSolve(std::string_view groupName, LpProblem& problem, const So
     result.status = runSimplex(problem, [&log](std::string_view line) { log.line(line); });
 
     switch (result.status) {
-    case SimplexStatus::Solved:
-        if (hooks.writeResults) hooks.writeResults(problem);
-        log.line("Calculation Success");
-        result.outcome = SolveOutcome::Solved;
-        break;
-    case SimplexStatus::Infeasible:
-        log.line();
-        log.line("THE PROBLEM IS INFEASIBLE.");
-        log.line();
-        log.line("Calculation Fail");
-        if (hooks.writeResults) hooks.writeResults(problem);
-        writeInfeasibleList(log, problem);
-        result.outcome = SolveOutcome::Infeasible;
-        break;
-    default:
-        // The solver gave no answer: say so in the log, and leave the worksheet as it was
-        // rather than presenting an arbitrary point as a ration.
-        log.line();
-        log.line(std::string("THE PROBLEM IS NOT SOLVED: ") + simplexStatusText(result.status));
-        log.line();
-        log.line("Calculation Fail");
-        result.outcome = SolveOutcome::NotSolved;
-        break;
+        case SimplexStatus::Solved:
+            if (hooks.writeResults) hooks.writeResults(problem);
+            log.line("Calculation Success");
+            result.outcome = SolveOutcome::Solved;
+            break;
+        case SimplexStatus::Infeasible:
+            log.line();
+            log.line("THE PROBLEM IS INFEASIBLE.");
+            log.line();
+            log.line("Calculation Fail");
+            if (hooks.writeResults) hooks.writeResults(problem);
+            writeInfeasibleList(log, problem);
+            result.outcome = SolveOutcome::Infeasible;
+            break;
+        default:
+            // The solver gave no answer: say so in the log, and leave the worksheet as it was
+            // rather than presenting an arbitrary point as a ration.
+            log.line();
+            log.line(std::string("THE PROBLEM IS NOT SOLVED: ") + simplexStatusText(result.status));
+            log.line();
+            log.line("Calculation Fail");
+            result.outcome = SolveOutcome::NotSolved;
+            break;
     }
     log.close();
     return result;

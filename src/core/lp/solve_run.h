@@ -24,8 +24,8 @@ struct SolveRunHooks {
 };
 
 struct SolveRunOptions {
-    std::string folder;                 // where the log goes; empty = the per-user log folder
-    std::function<std::string()> clock; // date and time of the heading; empty = now
+    std::string folder;                  // where the log goes; empty = the per-user log folder
+    std::function<std::string()> clock;  // date and time of the heading; empty = now
 };
 
 struct SolveRunResult {

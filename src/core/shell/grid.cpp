@@ -127,7 +127,8 @@ void Grid::mergeEqualHeaders() {
                     ++across;
             }
             for (int rr = r; rr < r + down; ++rr)
-                for (int cc = c; cc < c + across; ++cc) used[static_cast<size_t>(rr)][static_cast<size_t>(cc)] = true;
+                for (int cc = c; cc < c + across; ++cc)
+                    used[static_cast<size_t>(rr)][static_cast<size_t>(cc)] = true;
             if (down > 1 || across > 1) spans_.push_back({r, c, down, across});
         }
     }

@@ -20,11 +20,11 @@ struct Cell {
 };
 
 struct GridColumn {
-    std::string pattern;       // display pattern of numeric cells, empty = text as stored
+    std::string pattern;  // display pattern of numeric cells, empty = text as stored
     Align align = Align::Left;
     bool hidden = false;
-    int width = 0;             // twips; 0 = fit to contents
-    int maxLength = 0;         // most characters an edit accepts; 0 = no limit
+    int width = 0;                       // twips; 0 = fit to contents
+    int maxLength = 0;                   // most characters an edit accepts; 0 = no limit
     std::vector<std::string> comboList;  // drop-down choices for edits; empty = free text
 };
 
@@ -51,7 +51,7 @@ public:
     const Cell& cell(int row, int col) const;
     const std::string& text(int row, int col) const { return cell(row, col).text; }
     void setText(int row, int col, std::string text) { cell(row, col).text = std::move(text); }
-    double value(int row, int col) const;  // the number the text begins with, 0 if none
+    double value(int row, int col) const;       // the number the text begins with, 0 if none
     void setValue(int row, int col, double v);  // plain number text
     void setColors(int row, int col, Rgb back, Rgb fore);
     void setRowColors(int row, int fromCol, int toCol, Rgb back, Rgb fore);

@@ -31,7 +31,7 @@ FileMenuState fileMenuState(const std::string& openPath);
 // chosen as if by the user (which opens it), unless a file was just closed.
 struct PictureMenuList {
     std::vector<std::string> items;
-    int selected = -1;      // index into items, -1 = none
+    int selected = -1;       // index into items, -1 = none
     bool openFirst = false;  // select entry 0 and open it
 };
 PictureMenuList pictureMenuList(const RecentList& list, bool closingFarm);

@@ -14,12 +14,12 @@ enum class Buttons { Ok, YesNo, YesNoCancel };
 enum class Answer { Ok, Yes, No, Cancel };
 
 struct FileRequest {
-    std::string title;           // dialog title
-    std::string initialFolder;   // folder shown first
-    std::string initialName;     // file name proposed
-    std::string filter;          // e.g. "Ruvanta 농장 자료(*.mdb)"
-    std::string defaultExt;      // e.g. "mdb"
-    bool mustExist = false;      // open: the file must exist
+    std::string title;              // dialog title
+    std::string initialFolder;      // folder shown first
+    std::string initialName;        // file name proposed
+    std::string filter;             // e.g. "Ruvanta 농장 자료(*.mdb)"
+    std::string defaultExt;         // e.g. "mdb"
+    bool mustExist = false;         // open: the file must exist
     bool confirmOverwrite = false;  // save: ask before replacing
 };
 

@@ -10,8 +10,8 @@
 
 namespace ruvanta {
 
-inline constexpr int kNameMaxBytes = 30;   // code page 949 bytes of a name column
-inline constexpr int kNameBoxChars = 20;   // characters the text box admits
+inline constexpr int kNameMaxBytes = 30;  // code page 949 bytes of a name column
+inline constexpr int kNameBoxChars = 20;  // characters the text box admits
 
 inline constexpr const char* kGroupNameEmpty = "축군명을 입력하여야 합니다.";
 inline constexpr const char* kGroupNameTooLong = "축군명의 길이가 너무 깁니다.";
@@ -35,7 +35,7 @@ bool nameTaken(SQLite::Database& db, const char* table, const char* column, cons
 struct GroupNameEntry {
     std::string str축군명;  // in: current name (empty when adding); out: accepted name
     bool procOK = false;
-    std::string text;       // what the name box holds
+    std::string text;  // what the name box holds
 
     void load() { procOK = false; }
     void activate() { text = str축군명; }

@@ -82,8 +82,12 @@ FixedText toFixed(double x, int n, Tie tie) {
     if (roundUp) {
         int i = static_cast<int>(kept.size()) - 1;
         while (i >= 0 && kept[static_cast<size_t>(i)] == '9') kept[static_cast<size_t>(i--)] = '0';
-        if (i >= 0) ++kept[static_cast<size_t>(i)];
-        else { kept.insert(kept.begin(), '1'); ++pointPos; }
+        if (i >= 0)
+            ++kept[static_cast<size_t>(i)];
+        else {
+            kept.insert(kept.begin(), '1');
+            ++pointPos;
+        }
     }
     FixedText f;
     f.negative = d.negative;
@@ -144,8 +148,11 @@ std::string formatNumber(double x, std::string_view pattern) {
         if (c == '0') ++minInt;
     int minFrac = 0, maxFrac = 0;
     for (char c : fracPart) {
-        if (c == '0') { ++minFrac; ++maxFrac; }
-        else if (c == '#') ++maxFrac;
+        if (c == '0') {
+            ++minFrac;
+            ++maxFrac;
+        } else if (c == '#')
+            ++maxFrac;
     }
     FixedText f = toFixed(x, maxFrac, Tie::AwayFromZero);
     std::string frac = f.fraction;
@@ -174,10 +181,16 @@ double valueOf(std::string_view text) {
     std::string s;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) s.push_back(text[i++]);
     bool digits = false;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') { s.push_back(text[i++]); digits = true; }
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        s.push_back(text[i++]);
+        digits = true;
+    }
     if (i < text.size() && text[i] == '.') {
         s.push_back(text[i++]);
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') { s.push_back(text[i++]); digits = true; }
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+            s.push_back(text[i++]);
+            digits = true;
+        }
     }
     if (!digits) return 0;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
@@ -185,7 +198,10 @@ double valueOf(std::string_view text) {
         std::string e = "e";
         if (j < text.size() && (text[j] == '-' || text[j] == '+')) e.push_back(text[j++]);
         bool expDigits = false;
-        while (j < text.size() && text[j] >= '0' && text[j] <= '9') { e.push_back(text[j++]); expDigits = true; }
+        while (j < text.size() && text[j] >= '0' && text[j] <= '9') {
+            e.push_back(text[j++]);
+            expDigits = true;
+        }
         if (expDigits) s += e;
     }
     double v = std::strtod(s.c_str(), nullptr);
@@ -198,17 +214,26 @@ bool isNumeric(std::string_view text) {
     size_t i = 0;
     if (t[i] == '-' || t[i] == '+') ++i;
     bool digits = false;
-    while (i < t.size() && t[i] >= '0' && t[i] <= '9') { ++i; digits = true; }
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') {
+        ++i;
+        digits = true;
+    }
     if (i < t.size() && t[i] == '.') {
         ++i;
-        while (i < t.size() && t[i] >= '0' && t[i] <= '9') { ++i; digits = true; }
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') {
+            ++i;
+            digits = true;
+        }
     }
     if (!digits) return false;
     if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
         ++i;
         if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
         bool expDigits = false;
-        while (i < t.size() && t[i] >= '0' && t[i] <= '9') { ++i; expDigits = true; }
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') {
+            ++i;
+            expDigits = true;
+        }
         if (!expDigits) return false;
     }
     return i == t.size() && std::isfinite(std::strtod(t.c_str(), nullptr));

@@ -6,8 +6,8 @@ void ScriptedMessages::show(const std::string& text, Icon icon, const std::strin
     log.push_back({text, icon, title, false, Buttons::Ok, Answer::Ok});
 }
 
-Answer ScriptedMessages::ask(const std::string& text, Buttons buttons, Answer defaultAnswer,
-                             Icon icon, const std::string& title) {
+Answer ScriptedMessages::ask(const std::string& text, Buttons buttons, Answer defaultAnswer, Icon icon,
+                             const std::string& title) {
     log.push_back({text, icon, title, true, buttons, defaultAnswer});
     if (answers.empty()) return defaultAnswer;
     Answer a = answers.front();

@@ -22,12 +22,15 @@ struct RecordedMessage {
 class ScriptedMessages : public Messages {
 public:
     void show(const std::string& text, Icon icon, const std::string& title = kAppTitle) override;
-    Answer ask(const std::string& text, Buttons buttons, Answer defaultAnswer,
-               Icon icon = Icon::Question, const std::string& title = kAppTitle) override;
+    Answer ask(const std::string& text, Buttons buttons, Answer defaultAnswer, Icon icon = Icon::Question,
+               const std::string& title = kAppTitle) override;
     std::optional<std::string> chooseOpenFile(const FileRequest& request) override;
     std::optional<std::string> chooseSaveFile(const FileRequest& request) override;
     void beep() override { ++beeps; }
-    void setBusy(bool on) override { busy = on; if (on) ++busyCount; }
+    void setBusy(bool on) override {
+        busy = on;
+        if (on) ++busyCount;
+    }
     void processEvents() override { ++eventPumps; }
 
     // Script: answers taken in order; an empty queue answers with the question's default

@@ -67,8 +67,8 @@ void attachTableHooks(const Grid& grid, TableHooks hooks) { hookTable()[&grid] =
 
 void detachTableHooks(const Grid& grid) { hookTable().erase(&grid); }
 
-void defineColumn(int& counter, const std::string& field, const std::string& header, int kind,
-                  int maxLength, const std::string& pattern, Align align, ColumnRegistry& registry) {
+void defineColumn(int& counter, const std::string& field, const std::string& header, int kind, int maxLength,
+                  const std::string& pattern, Align align, ColumnRegistry& registry) {
     if (counter < 0 || counter >= kRegistryColumns) return;
     ColumnDef& c = registry.columns[static_cast<size_t>(counter)];
     c.field = field;

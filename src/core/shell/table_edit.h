@@ -16,8 +16,8 @@ inline constexpr int kKindHidden = 3;  // any other kind: shown, not editable
 inline constexpr int kRowHeightTwipsPerPoint = 35;
 
 struct ColumnDef {
-    std::string field;    // database column shown
-    std::string header;   // header text
+    std::string field;   // database column shown
+    std::string header;  // header text
     int kind = kKindEditable;
     int maxLength = 0;    // most characters an edit accepts
     std::string pattern;  // display pattern, empty = as stored
@@ -50,14 +50,12 @@ void attachTableHooks(const Grid& grid, TableHooks hooks);
 void detachTableHooks(const Grid& grid);
 
 // Registers a column at the counter's number and advances the counter.
-void defineColumn(int& counter, const std::string& field, const std::string& header, int kind,
-                  int maxLength, const std::string& pattern, Align align,
-                  ColumnRegistry& registry = columnRegistry());
+void defineColumn(int& counter, const std::string& field, const std::string& header, int kind, int maxLength,
+                  const std::string& pattern, Align align, ColumnRegistry& registry = columnRegistry());
 
 // Standard set-up: header rows only (no data rows), standard colours, and for every
 // registered column its alignment, header text, pattern and input length, or hidden.
-void setupTable(Grid& grid, int fixedRows, int headerRow,
-                const ColumnRegistry& registry = columnRegistry());
+void setupTable(Grid& grid, int fixedRows, int headerRow, const ColumnRegistry& registry = columnRegistry());
 
 // Fits the column widths to their contents (through the view) and lets messages run.
 void fitColumns(Grid& grid);

@@ -15,12 +15,15 @@
 namespace ruvanta::ui {
 
 QString versionText() {
-    return QStringLiteral("Ver. %1.%2.%3").arg(RUVANTA_VERSION_MAJOR).arg(RUVANTA_VERSION_MINOR).arg(RUVANTA_VERSION_PATCH);
+    return QStringLiteral("Ver. %1.%2.%3")
+        .arg(RUVANTA_VERSION_MAJOR)
+        .arg(RUVANTA_VERSION_MINOR)
+        .arg(RUVANTA_VERSION_PATCH);
 }
 
 frm_About::frm_About(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frm_About"));
     setWindowTitle(QString::fromUtf8(kAppTitle) + QStringLiteral(" 정보"));
     setAutoFillBackground(true);

@@ -117,8 +117,9 @@ void frm_Main::buildMenus() {
     mnu새_농장_등록 = named(mnu파일->addAction(QStringLiteral("새 농장 등록(&N)")), "mnu새_농장_등록");
     mnu농장자료_열기 = named(mnu파일->addAction(QStringLiteral("농장자료 열기(&O)")), "mnu농장자료_열기");
     mnu농장자료_닫기 = named(mnu파일->addAction(QStringLiteral("농장자료 닫기(&C)")), "mnu농장자료_닫기");
-    mnu농장자료_다른_이름으로_저장 = named(mnu파일->addAction(QStringLiteral("농장자료 다른 이름으로 저장(&A)")),
-                                            "mnu농장자료_다른_이름으로_저장");
+    mnu농장자료_다른_이름으로_저장 =
+        named(mnu파일->addAction(QStringLiteral("농장자료 다른 이름으로 저장(&A)")),
+              "mnu농장자료_다른_이름으로_저장");
     mnu농장자료_다른_이름으로_저장->setEnabled(false);
     mnu파일->addSeparator();
     mnu인쇄 = named(mnu파일->addAction(QStringLiteral("인쇄(&P)")), "mnu인쇄");
@@ -152,8 +153,8 @@ void frm_Main::buildMenus() {
     mnu축군 = bar->addMenu(QStringLiteral("축군(&H)"));
     mnu축군->setObjectName(QStringLiteral("mnu축군"));
     mnu축군_추가 = named(mnu축군->addAction(QStringLiteral("축군 추가(&A)")), "mnu축군_추가");
-    mnu축군_다른_이름으로_저장 =
-        named(mnu축군->addAction(QStringLiteral("축군 다른 이름으로 저장(&A)")), "mnu축군_다른_이름으로_저장");
+    mnu축군_다른_이름으로_저장 = named(mnu축군->addAction(QStringLiteral("축군 다른 이름으로 저장(&A)")),
+                                       "mnu축군_다른_이름으로_저장");
     mnu축군명_수정 = named(mnu축군->addAction(QStringLiteral("축군명 수정(&E)")), "mnu축군명_수정");
     mnu축군_삭제 = named(mnu축군->addAction(QStringLiteral("축군 삭제(&D)")), "mnu축군_삭제");
     mnu축군->menuAction()->setVisible(false);
@@ -178,20 +179,28 @@ void frm_Main::buildMenus() {
     on(mnuRuvanta_정보, &frm_Main::mnuRuvanta_정보_Click);
     QObject::connect(mnu_사양단계_등록, &QAction::triggered, this,
                      [this] { openWorkWindow(WorkWindowKind::FeedingStages); });
-    QObject::connect(mnu원료_등록, &QAction::triggered, this, [this] { openWorkWindow(WorkWindowKind::Ingredients); });
-    QObject::connect(mnu배합비_계산, &QAction::triggered, this, [this] { openWorkWindow(WorkWindowKind::Ration); });
+    QObject::connect(mnu원료_등록, &QAction::triggered, this,
+                     [this] { openWorkWindow(WorkWindowKind::Ingredients); });
+    QObject::connect(mnu배합비_계산, &QAction::triggered, this,
+                     [this] { openWorkWindow(WorkWindowKind::Ration); });
 
     QObject::connect(mnu인쇄, &QAction::triggered, this, [this] { forward(&PrintCommand::cmd인쇄_Click); });
-    QObject::connect(mnu원료_추가, &QAction::triggered, this, [this] { forward(&IngredientCommands::cmd원료_추가_Click); });
-    QObject::connect(mnu원료_복제, &QAction::triggered, this, [this] { forward(&IngredientCommands::cmd원료_복제_Click); });
+    QObject::connect(mnu원료_추가, &QAction::triggered, this,
+                     [this] { forward(&IngredientCommands::cmd원료_추가_Click); });
+    QObject::connect(mnu원료_복제, &QAction::triggered, this,
+                     [this] { forward(&IngredientCommands::cmd원료_복제_Click); });
     QObject::connect(mnu원료명_수정, &QAction::triggered, this,
                      [this] { forward(&IngredientCommands::cmd원료명_수정_Click); });
-    QObject::connect(mnu원료_삭제, &QAction::triggered, this, [this] { forward(&IngredientCommands::cmd원료_삭제_Click); });
-    QObject::connect(mnu축군_추가, &QAction::triggered, this, [this] { forward(&GroupCommands::cmd축군_추가_Click); });
+    QObject::connect(mnu원료_삭제, &QAction::triggered, this,
+                     [this] { forward(&IngredientCommands::cmd원료_삭제_Click); });
+    QObject::connect(mnu축군_추가, &QAction::triggered, this,
+                     [this] { forward(&GroupCommands::cmd축군_추가_Click); });
     QObject::connect(mnu축군_다른_이름으로_저장, &QAction::triggered, this,
                      [this] { forward(&GroupCommands::cmd축군_다른_이름으로_저장_Click); });
-    QObject::connect(mnu축군명_수정, &QAction::triggered, this, [this] { forward(&GroupCommands::cmd축군명_수정_Click); });
-    QObject::connect(mnu축군_삭제, &QAction::triggered, this, [this] { forward(&GroupCommands::cmd축군_삭제_Click); });
+    QObject::connect(mnu축군명_수정, &QAction::triggered, this,
+                     [this] { forward(&GroupCommands::cmd축군명_수정_Click); });
+    QObject::connect(mnu축군_삭제, &QAction::triggered, this,
+                     [this] { forward(&GroupCommands::cmd축군_삭제_Click); });
 }
 
 template <class Commands>

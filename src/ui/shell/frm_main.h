@@ -1,14 +1,13 @@
 #pragma once
 // The main window: the frame in which every other window opens, with the menu bar, the
 // recent-file list, the picture menu and at most one work window.
+#include <QMainWindow>
+#include <QPointer>
+#include <QPrinter>
 #include <array>
 #include <functional>
 #include <map>
 #include <memory>
-
-#include <QMainWindow>
-#include <QPointer>
-#include <QPrinter>
 
 #include "farmfile/farm_db.h"
 #include "shell/messages.h"
@@ -31,7 +30,8 @@ class WorkSubWindow;
 enum class WorkWindowKind { FeedingStages, Ingredients, Ration };
 
 // Shown for a work window that is not part of this build yet.
-inline constexpr const char* kWindowNotReadyMessage = "이 기능은 아직 준비 중입니다.\n다음 판에서 제공됩니다.";
+inline constexpr const char* kWindowNotReadyMessage =
+    "이 기능은 아직 준비 중입니다.\n다음 판에서 제공됩니다.";
 
 class frm_Main : public QMainWindow {
 public:

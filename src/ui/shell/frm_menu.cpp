@@ -124,18 +124,24 @@ frm_Menu::frm_Menu(frm_Main& main, QWidget* parent) : QWidget(parent), main_(mai
     auto* buttons = new QGridLayout;
     buttons->setHorizontalSpacing(14);
     buttons->setVerticalSpacing(10);
-    pic_농장자료_열기 = pictureButton(pic_Back, "pic_농장자료_열기", QStringLiteral("농장자료 열기"), MenuIcon::OpenFarm);
-    pic_새_농장_등록 = pictureButton(pic_Back, "pic_새_농장_등록", QStringLiteral("새 농장 등록"), MenuIcon::NewFarm);
-    pic_다른이름으로_저장 =
-        pictureButton(pic_Back, "pic_다른이름으로_저장", QStringLiteral("다른 이름으로 저장"), MenuIcon::SaveAs);
+    pic_농장자료_열기 =
+        pictureButton(pic_Back, "pic_농장자료_열기", QStringLiteral("농장자료 열기"), MenuIcon::OpenFarm);
+    pic_새_농장_등록 =
+        pictureButton(pic_Back, "pic_새_농장_등록", QStringLiteral("새 농장 등록"), MenuIcon::NewFarm);
+    pic_다른이름으로_저장 = pictureButton(pic_Back, "pic_다른이름으로_저장",
+                                          QStringLiteral("다른 이름으로 저장"), MenuIcon::SaveAs);
     pic_사양단계_등록 =
         pictureButton(pic_Back, "pic_사양단계_등록", QStringLiteral("사양단계 등록"), MenuIcon::FeedingStage);
-    pic_원료_등록 = pictureButton(pic_Back, "pic_원료_등록", QStringLiteral("원료 등록"), MenuIcon::Ingredients);
-    pic_배합비_계산 = pictureButton(pic_Back, "pic_배합비_계산", QStringLiteral("배합비 계산"), MenuIcon::Ration);
-    pic_사용설명서 = pictureButton(pic_Back, "pic_사용설명서", QStringLiteral("사용설명서"), MenuIcon::Manual);
-    pic_프로그램_닫기 = pictureButton(pic_Back, "pic_프로그램_닫기", QStringLiteral("프로그램 닫기"), MenuIcon::Exit);
+    pic_원료_등록 =
+        pictureButton(pic_Back, "pic_원료_등록", QStringLiteral("원료 등록"), MenuIcon::Ingredients);
+    pic_배합비_계산 =
+        pictureButton(pic_Back, "pic_배합비_계산", QStringLiteral("배합비 계산"), MenuIcon::Ration);
+    pic_사용설명서 =
+        pictureButton(pic_Back, "pic_사용설명서", QStringLiteral("사용설명서"), MenuIcon::Manual);
+    pic_프로그램_닫기 =
+        pictureButton(pic_Back, "pic_프로그램_닫기", QStringLiteral("프로그램 닫기"), MenuIcon::Exit);
     QToolButton* order[8] = {pic_농장자료_열기, pic_새_농장_등록, pic_다른이름으로_저장, pic_사양단계_등록,
-                             pic_원료_등록,     pic_배합비_계산,  pic_사용설명서,       pic_프로그램_닫기};
+                             pic_원료_등록,     pic_배합비_계산,  pic_사용설명서,        pic_프로그램_닫기};
     for (int i = 0; i < 8; ++i) buttons->addWidget(order[i], i / 4, i % 4, Qt::AlignCenter);
     outer->addLayout(buttons);
     outer->addSpacing(6);
@@ -156,8 +162,10 @@ frm_Menu::frm_Menu(frm_Main& main, QWidget* parent) : QWidget(parent), main_(mai
     outer->addWidget(fraRecent);
     outer->addStretch(1);
 
-    QObject::connect(pic_농장자료_열기, &QToolButton::clicked, this, [this] { main_.mnu농장자료_열기_Click(); });
-    QObject::connect(pic_새_농장_등록, &QToolButton::clicked, this, [this] { main_.mnu새_농장_등록_Click(); });
+    QObject::connect(pic_농장자료_열기, &QToolButton::clicked, this,
+                     [this] { main_.mnu농장자료_열기_Click(); });
+    QObject::connect(pic_새_농장_등록, &QToolButton::clicked, this,
+                     [this] { main_.mnu새_농장_등록_Click(); });
     QObject::connect(pic_다른이름으로_저장, &QToolButton::clicked, this,
                      [this] { main_.mnu농장자료_다른_이름으로_저장_Click(); });
     QObject::connect(pic_사양단계_등록, &QToolButton::clicked, this,
@@ -168,7 +176,8 @@ frm_Menu::frm_Menu(frm_Main& main, QWidget* parent) : QWidget(parent), main_(mai
                      [this] { main_.openWorkWindow(WorkWindowKind::Ration); });
     QObject::connect(pic_사용설명서, &QToolButton::clicked, this, [this] { main_.mnuHELP_Click(); });
     QObject::connect(pic_프로그램_닫기, &QToolButton::clicked, this, [this] { main_.mnu종료_Click(); });
-    QObject::connect(cmb자료파일, &QComboBox::activated, this, [this](int index) { cmb자료파일_Click(index); });
+    QObject::connect(cmb자료파일, &QComboBox::activated, this,
+                     [this](int index) { cmb자료파일_Click(index); });
     centre();
 }
 

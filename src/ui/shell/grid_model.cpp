@@ -7,9 +7,12 @@ namespace {
 
 Qt::Alignment alignmentOf(Align a) {
     switch (a) {
-    case Align::Center: return Qt::AlignHCenter | Qt::AlignVCenter;
-    case Align::Right: return Qt::AlignRight | Qt::AlignVCenter;
-    case Align::Left: break;
+        case Align::Center:
+            return Qt::AlignHCenter | Qt::AlignVCenter;
+        case Align::Right:
+            return Qt::AlignRight | Qt::AlignVCenter;
+        case Align::Left:
+            break;
     }
     return Qt::AlignLeft | Qt::AlignVCenter;
 }
@@ -47,18 +50,24 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     const Grid& grid = grid_;
     const Cell& cell = grid.cell(row, col);
     switch (role) {
-    case Qt::DisplayRole: return QString::fromStdString(grid.displayText(row, col));
-    case Qt::EditRole: return QString::fromStdString(cell.text);
-    case Qt::BackgroundRole: return toQColor(cell.back);
-    case Qt::ForegroundRole: return toQColor(cell.fore);
-    case Qt::FontRole: {
-        if (!cell.bold) return {};
-        QFont f = baseFont_;
-        f.setBold(true);
-        return f;
-    }
-    case Qt::TextAlignmentRole: return QVariant::fromValue(alignmentOf(grid.column(col).align));
-    default: break;
+        case Qt::DisplayRole:
+            return QString::fromStdString(grid.displayText(row, col));
+        case Qt::EditRole:
+            return QString::fromStdString(cell.text);
+        case Qt::BackgroundRole:
+            return toQColor(cell.back);
+        case Qt::ForegroundRole:
+            return toQColor(cell.fore);
+        case Qt::FontRole: {
+            if (!cell.bold) return {};
+            QFont f = baseFont_;
+            f.setBold(true);
+            return f;
+        }
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(alignmentOf(grid.column(col).align));
+        default:
+            break;
     }
     return {};
 }
@@ -110,7 +119,8 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
 bool GridModel::refresh() {
     const int rows = std::max(0, grid_.rows() - grid_.fixedRows());
     const int cols = std::max(0, grid_.cols() - grid_.fixedCols());
-    if (rows != rows_ || cols != cols_ || fixedRows_ != grid_.fixedRows() || fixedCols_ != grid_.fixedCols()) {
+    if (rows != rows_ || cols != cols_ || fixedRows_ != grid_.fixedRows() ||
+        fixedCols_ != grid_.fixedCols()) {
         beginResetModel();
         rows_ = rows;
         cols_ = cols;

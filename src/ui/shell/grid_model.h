@@ -2,11 +2,10 @@
 // A QAbstractTableModel over a core Grid. The model's rows and columns are the grid's
 // data rows and columns; the header rows and columns are drawn by the view's headers.
 // The grid is changed by the window's core code; refresh() tells the views.
-#include <functional>
-#include <string>
-
 #include <QAbstractTableModel>
 #include <QFont>
+#include <functional>
+#include <string>
 
 #include "shell/grid.h"
 

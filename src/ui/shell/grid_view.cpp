@@ -55,9 +55,15 @@ void drawCell(QPainter& p, const QRect& rect, const Grid& grid, int row, int col
         flags |= Qt::AlignHCenter;
     } else {
         switch (grid.column(col).align) {
-        case Align::Center: flags |= Qt::AlignHCenter; break;
-        case Align::Right: flags |= Qt::AlignRight; break;
-        case Align::Left: flags |= Qt::AlignLeft; break;
+            case Align::Center:
+                flags |= Qt::AlignHCenter;
+                break;
+            case Align::Right:
+                flags |= Qt::AlignRight;
+                break;
+            case Align::Left:
+                flags |= Qt::AlignLeft;
+                break;
         }
     }
     QString shown = QString::fromStdString(text);
@@ -123,7 +129,8 @@ public:
     }
 
     QSize sizeHint() const override {
-        if (orientation() == Qt::Horizontal) return {QHeaderView::sizeHint().width(), view_->headerRowsHeight()};
+        if (orientation() == Qt::Horizontal)
+            return {QHeaderView::sizeHint().width(), view_->headerRowsHeight()};
         return {view_->fixedColumnsWidth(), view_->rowHeight()};
     }
 
@@ -215,8 +222,9 @@ public:
         QStyledItemDelegate::paint(p, opt, index);
         if (index == view_->currentIndex()) {
             p->save();
-            QPen pen(view_->hasFocus() || view_->state() == QAbstractItemView::EditingState ? kCursorColour
-                                                                                        : QColor(120, 140, 170));
+            QPen pen(view_->hasFocus() || view_->state() == QAbstractItemView::EditingState
+                         ? kCursorColour
+                         : QColor(120, 140, 170));
             pen.setWidth(2);
             p->setPen(pen);
             p->drawRect(option.rect.adjusted(1, 1, -1, -1));
@@ -224,7 +232,8 @@ public:
         }
     }
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
         GridModel* model = view_->gridModel();
         const int row = model->gridRow(index.row());
         const int col = model->gridCol(index.column());
@@ -275,16 +284,19 @@ public:
         }
     }
 
-    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override {
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex&) const override {
         editor->setGeometry(option.rect.adjusted(1, 1, -1, -1));
     }
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
         auto* editor = qobject_cast<QWidget*>(object);
-        if (!editor || event->type() != QEvent::KeyPress) return QStyledItemDelegate::eventFilter(object, event);
+        if (!editor || event->type() != QEvent::KeyPress)
+            return QStyledItemDelegate::eventFilter(object, event);
         auto* key = static_cast<QKeyEvent*>(event);
-        if (view_->keyHooks.keyDown && view_->keyHooks.keyDown(key->key(), key->modifiers(), true)) return true;
+        if (view_->keyHooks.keyDown && view_->keyHooks.keyDown(key->key(), key->modifiers(), true))
+            return true;
         const int row = editor->property("gridRow").toInt();
         const int col = editor->property("gridCol").toInt();
         if (view_->standardKeys && isNavigationKey(key->key())) {
@@ -293,8 +305,10 @@ protected:
                 return QStyledItemDelegate::eventFilter(object, event);
             const QModelIndex index = view_->gridModel()->indexOfCell(row, col);
             QString text;
-            if (auto* line = qobject_cast<QLineEdit*>(editor)) text = line->text();
-            else if (combo) text = combo->currentText();
+            if (auto* line = qobject_cast<QLineEdit*>(editor))
+                text = line->text();
+            else if (combo)
+                text = combo->currentText();
             const bool unchanged = index.isValid() && text == index.data(Qt::EditRole).toString();
             if (!unchanged && !view_->gridModel()->setData(index, text)) {
                 if (auto* line = qobject_cast<QLineEdit*>(editor)) line->selectAll();
@@ -341,8 +355,9 @@ GridView::GridView(Grid& grid, QWidget* parent) : QTableView(parent), grid_(grid
     setPalette(pal);
 
     const QFontMetrics fm(font());
-    rowHeight_ = std::max(twipsToPixels(minRowHeightTwips(kScreenFontPt), logicalDpiY() > 0 ? logicalDpiY() : 96),
-                          fm.height() + 8);
+    rowHeight_ =
+        std::max(twipsToPixels(minRowHeightTwips(kScreenFontPt), logicalDpiY() > 0 ? logicalDpiY() : 96),
+                 fm.height() + 8);
     left_->setDefaultSectionSize(rowHeight_);
     left_->setMinimumSectionSize(8);
 
@@ -360,7 +375,8 @@ GridView::GridView(Grid& grid, QWidget* parent) : QTableView(parent), grid_(grid
 GridView::~GridView() { detachTableHooks(grid_); }
 
 int GridView::headerRowHeight(int gridRow) const {
-    if (gridRow >= 0 && gridRow < static_cast<int>(headerRows_.size())) return headerRows_[static_cast<size_t>(gridRow)];
+    if (gridRow >= 0 && gridRow < static_cast<int>(headerRows_.size()))
+        return headerRows_[static_cast<size_t>(gridRow)];
     return rowHeight_;
 }
 
@@ -422,7 +438,8 @@ void GridView::fitColumns() {
             const QFontMetrics& m = g.cell(r, c).bold ? fmBold : fm;
             QString shown = QString::fromStdString(text);
             shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-            for (const QString& line : shown.split(QLatin1Char('\n'))) w = std::max(w, m.horizontalAdvance(line));
+            for (const QString& line : shown.split(QLatin1Char('\n')))
+                w = std::max(w, m.horizontalAdvance(line));
             if (r < g.fixedRows()) {
                 const int h = lineCount(text) * fm.height() + 8;
                 auto& slot = headerRows_[static_cast<size_t>(r)];
@@ -553,7 +570,8 @@ void GridView::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    if (standardKeys && isEnterKey(event->key()) && (event->modifiers() & Qt::KeypadModifier) && navigate(event->key())) {
+    if (standardKeys && isEnterKey(event->key()) && (event->modifiers() & Qt::KeypadModifier) &&
+        navigate(event->key())) {
         event->accept();
         return;
     }

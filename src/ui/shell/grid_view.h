@@ -3,10 +3,9 @@
 // fixed at the top and left, per-cell colours and bold, merged cells, hidden columns,
 // display patterns and alignment; edits cells (free text or a list of choices) and moves
 // between editable cells with Left, Right and Enter as every table of the program does.
+#include <QTableView>
 #include <functional>
 #include <vector>
-
-#include <QTableView>
 
 #include "shell/table_edit.h"
 #include "ui/shell/grid_model.h"

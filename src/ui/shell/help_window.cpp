@@ -1,13 +1,12 @@
 #include "ui/shell/help_window.h"
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QPointer>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/shell/look.h"
 
@@ -63,8 +62,10 @@ QWidget* openHelp() {
             frame.moveCenter(anchor->frameGeometry().center());
             if (QScreen* screen = anchor->screen()) {
                 const QRect area = screen->availableGeometry();
-                frame.moveLeft(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width())));
-                frame.moveTop(std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - frame.height())));
+                frame.moveLeft(std::clamp(frame.left(), area.left(),
+                                          std::max(area.left(), area.right() - frame.width())));
+                frame.moveTop(std::clamp(frame.top(), area.top(),
+                                         std::max(area.top(), area.bottom() - frame.height())));
             }
             window->move(frame.topLeft());
         }

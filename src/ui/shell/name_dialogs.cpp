@@ -133,9 +133,15 @@ void frm_원료_입력::cmdOk_Click() {
     model.selected = cmb원료구분->currentIndex();
     model.text = txt원료명->text().toStdString();
     switch (model.confirm(messages_, farm_)) {
-    case NameEntryResult::Accepted: QDialog::accept(); return;
-    case NameEntryResult::FocusCategory: cmb원료구분->setFocus(); return;
-    case NameEntryResult::FocusName: txt원료명->setFocus(); return;
+        case NameEntryResult::Accepted:
+            QDialog::accept();
+            return;
+        case NameEntryResult::FocusCategory:
+            cmb원료구분->setFocus();
+            return;
+        case NameEntryResult::FocusName:
+            txt원료명->setFocus();
+            return;
     }
 }
 

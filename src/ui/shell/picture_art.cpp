@@ -19,7 +19,7 @@ const QColor kBarnRed(178, 52, 42);
 const QColor kStraw(232, 196, 98);
 const QColor kWood(150, 102, 58);
 const QColor kPaper(252, 251, 245);
-const QColor kHanwoo(196, 124, 58);     // the yellow-brown coat
+const QColor kHanwoo(196, 124, 58);  // the yellow-brown coat
 const QColor kHanwooDark(150, 88, 38);
 
 QPen outline(qreal width = 2.4) {
@@ -122,7 +122,8 @@ void cowHead(QPainter& p, QPointF c, qreal s) {
     p.setBrush(kHanwoo);
     QPainterPath face;
     face.moveTo(c.x() - s * 0.34, c.y() - s * 0.50);
-    face.cubicTo(c.x() - s * 0.40, c.y() + s * 0.05, c.x() - s * 0.30, c.y() + s * 0.40, c.x(), c.y() + s * 0.50);
+    face.cubicTo(c.x() - s * 0.40, c.y() + s * 0.05, c.x() - s * 0.30, c.y() + s * 0.40, c.x(),
+                 c.y() + s * 0.50);
     face.cubicTo(c.x() + s * 0.30, c.y() + s * 0.40, c.x() + s * 0.40, c.y() + s * 0.05, c.x() + s * 0.34,
                  c.y() - s * 0.50);
     face.quadTo(c.x(), c.y() - s * 0.62, c.x() - s * 0.34, c.y() - s * 0.50);
@@ -357,14 +358,30 @@ QPixmap menuIcon(MenuIcon icon, int size, qreal dpr) {
     p.setRenderHint(QPainter::TextAntialiasing);
     p.scale(size / kCanvas, size / kCanvas);
     switch (icon) {
-    case MenuIcon::OpenFarm: drawOpenFarm(p); break;
-    case MenuIcon::NewFarm: drawNewFarm(p); break;
-    case MenuIcon::SaveAs: drawSaveAs(p); break;
-    case MenuIcon::FeedingStage: drawFeedingStage(p); break;
-    case MenuIcon::Ingredients: drawIngredients(p); break;
-    case MenuIcon::Ration: drawRation(p); break;
-    case MenuIcon::Manual: drawManual(p); break;
-    case MenuIcon::Exit: drawExit(p); break;
+        case MenuIcon::OpenFarm:
+            drawOpenFarm(p);
+            break;
+        case MenuIcon::NewFarm:
+            drawNewFarm(p);
+            break;
+        case MenuIcon::SaveAs:
+            drawSaveAs(p);
+            break;
+        case MenuIcon::FeedingStage:
+            drawFeedingStage(p);
+            break;
+        case MenuIcon::Ingredients:
+            drawIngredients(p);
+            break;
+        case MenuIcon::Ration:
+            drawRation(p);
+            break;
+        case MenuIcon::Manual:
+            drawManual(p);
+            break;
+        case MenuIcon::Exit:
+            drawExit(p);
+            break;
     }
     return pm;
 }

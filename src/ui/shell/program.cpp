@@ -1,7 +1,5 @@
 #include "ui/shell/program.h"
 
-#include <cstdlib>
-
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
@@ -9,6 +7,7 @@
 #include <QLocale>
 #include <QStandardPaths>
 #include <QTranslator>
+#include <cstdlib>
 
 #include "farmfile/farm_db.h"
 #include "farmfile/standard_library.h"
@@ -33,8 +32,8 @@ void setupApplication(QApplication& app) {
 
     // Qt's own dialog texts (file dialogs, print set-up) in Korean when installed.
     auto* qtText = new QTranslator(&app);
-    if (qtText->load(QLocale(QLocale::Korean, QLocale::SouthKorea), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qtText->load(QLocale(QLocale::Korean, QLocale::SouthKorea), QStringLiteral("qtbase"),
+                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qtText);
 
     // The per-user folder (RUVANTA_HOME overrides it) and the installed program's folder.

@@ -14,11 +14,16 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 
 QMessageBox::Icon boxIcon(Icon icon) {
     switch (icon) {
-    case Icon::Information: return QMessageBox::Information;
-    case Icon::Warning: return QMessageBox::Warning;
-    case Icon::Error: return QMessageBox::Critical;
-    case Icon::Question: return QMessageBox::Question;
-    case Icon::None: break;
+        case Icon::Information:
+            return QMessageBox::Information;
+        case Icon::Warning:
+            return QMessageBox::Warning;
+        case Icon::Error:
+            return QMessageBox::Critical;
+        case Icon::Question:
+            return QMessageBox::Question;
+        case Icon::None:
+            break;
     }
     return QMessageBox::NoIcon;
 }
@@ -61,10 +66,18 @@ Answer QtMessages::ask(const std::string& text, Buttons buttons, Answer defaultA
         }
     }
     switch (defaultAnswer) {
-    case Answer::Yes: if (yes) box.setDefaultButton(yes); break;
-    case Answer::No: if (no) box.setDefaultButton(no); break;
-    case Answer::Cancel: if (cancel) box.setDefaultButton(cancel); break;
-    case Answer::Ok: if (ok) box.setDefaultButton(ok); break;
+        case Answer::Yes:
+            if (yes) box.setDefaultButton(yes);
+            break;
+        case Answer::No:
+            if (no) box.setDefaultButton(no);
+            break;
+        case Answer::Cancel:
+            if (cancel) box.setDefaultButton(cancel);
+            break;
+        case Answer::Ok:
+            if (ok) box.setDefaultButton(ok);
+            break;
     }
     const bool busy = busyDepth_ > 0;
     if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);

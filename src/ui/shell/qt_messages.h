@@ -14,8 +14,8 @@ public:
     void setParent(QWidget* parent) { parent_ = parent; }
 
     void show(const std::string& text, Icon icon, const std::string& title = kAppTitle) override;
-    Answer ask(const std::string& text, Buttons buttons, Answer defaultAnswer,
-               Icon icon = Icon::Question, const std::string& title = kAppTitle) override;
+    Answer ask(const std::string& text, Buttons buttons, Answer defaultAnswer, Icon icon = Icon::Question,
+               const std::string& title = kAppTitle) override;
     std::optional<std::string> chooseOpenFile(const FileRequest& request) override;
     std::optional<std::string> chooseSaveFile(const FileRequest& request) override;
     void beep() override;

@@ -1,9 +1,8 @@
 #pragma once
 // The settings store kept by QSettings: an INI file per user, application "Ruvanta",
 // one group per section.
-#include <memory>
-
 #include <QSettings>
+#include <memory>
 
 #include "shell/settings_store.h"
 

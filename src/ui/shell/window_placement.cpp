@@ -37,8 +37,8 @@ void RestoreWindowPlacement(QWidget& window, const SettingsStore& store, const s
         const QSize size = screen->geometry().size();
         p = clampPlacement(p, pixelsToTwips(size.width(), dpi), pixelsToTwips(size.height(), dpi));
     }
-    window.setGeometry(twipsToPixels(p.left, dpi), twipsToPixels(p.top, dpi),
-                       twipsToPixels(p.width, dpi), twipsToPixels(p.height, dpi));
+    window.setGeometry(twipsToPixels(p.left, dpi), twipsToPixels(p.top, dpi), twipsToPixels(p.width, dpi),
+                       twipsToPixels(p.height, dpi));
 }
 
 void SaveWindowPlacement(QWidget& window, SettingsStore& store, const std::string& name) {

@@ -1,9 +1,8 @@
 #pragma once
 // Keeps a window's position and size between runs: the section is the window's name,
 // the keys "왼쪽", "위쪽", "너비", "높이" hold twips.
-#include <string>
-
 #include <QWidget>
+#include <string>
 
 #include "shell/settings_store.h"
 

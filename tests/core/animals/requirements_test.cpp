@@ -66,9 +66,7 @@ TEST(Requirements, DietTdnBandIncludesItsLowerBound) {
 }
 
 TEST(Requirements, RoughageBandsIncludeTheirUpperBound) {
-    const struct {
-        double W, roughage;
-    } cases[] = {{350, 25}, {350.5, 15}, {500, 15}, {500.5, 7}};
+    const struct { double W, roughage; } cases[] = {{350, 25}, {350.5, 15}, {500, 15}, {500.5, 7}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.W);
         EXPECT_EQ(solve(input(1, c.W, 1.0)).roughage, c.roughage);
@@ -84,15 +82,14 @@ TEST(Requirements, EveryBandEdgeOfGrowingCattle) {
         double W, dmi, roughage;
     } cases[] = {
         {1, 649.9, 11.2, 7}, {1, 650, 10.7, 7},   {1, 749.9, 12.0, 7}, {1, 750, 11.5, 7},
-        {1, 799.9, 12.1, 7}, {1, 800, 11.5, 7},
-        {2, 199.9, 6.1, 35}, {2, 200, 6.0, 35},   {2, 249.9, 6.9, 35}, {2, 250, 6.8, 35},
-        {2, 300, 7.6, 35},   {2, 300.5, 7.6, 25}, {2, 349.9, 8.4, 25}, {2, 350, 8.2, 25},
-        {2, 399.9, 8.9, 25}, {2, 400, 8.7, 25},   {2, 400.5, 8.7, 15}, {2, 499.9, 9.8, 15},
-        {2, 500, 9.5, 15},   {2, 540, 9.8, 15},   {2, 540.5, 9.9, 7},  {2, 549.9, 9.9, 7},
-        {2, 550, 9.4, 7},    {2, 599.9, 9.8, 7},  {2, 600, 9.1, 7},    {2, 699.9, 9.6, 7},
-        {2, 700, 9.7, 7},    {2, 749.9, 9.9, 7},  {2, 750, 9.5, 7},    {2, 799.9, 9.7, 7},
-        {2, 800, 9.5, 7},
-        {3, 249.9, 6.6, 45}, {3, 250, 6.4, 45},
+        {1, 799.9, 12.1, 7}, {1, 800, 11.5, 7},   {2, 199.9, 6.1, 35}, {2, 200, 6.0, 35},
+        {2, 249.9, 6.9, 35}, {2, 250, 6.8, 35},   {2, 300, 7.6, 35},   {2, 300.5, 7.6, 25},
+        {2, 349.9, 8.4, 25}, {2, 350, 8.2, 25},   {2, 399.9, 8.9, 25}, {2, 400, 8.7, 25},
+        {2, 400.5, 8.7, 15}, {2, 499.9, 9.8, 15}, {2, 500, 9.5, 15},   {2, 540, 9.8, 15},
+        {2, 540.5, 9.9, 7},  {2, 549.9, 9.9, 7},  {2, 550, 9.4, 7},    {2, 599.9, 9.8, 7},
+        {2, 600, 9.1, 7},    {2, 699.9, 9.6, 7},  {2, 700, 9.7, 7},    {2, 749.9, 9.9, 7},
+        {2, 750, 9.5, 7},    {2, 799.9, 9.7, 7},  {2, 800, 9.5, 7},    {3, 249.9, 6.6, 45},
+        {3, 250, 6.4, 45},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("kind " + std::to_string(c.kind) + ", W " + std::to_string(c.W));
@@ -162,9 +159,8 @@ TEST(Requirements, NothingComputedKeepsThePreviousResult) {
     const RequirementResult before = r;
     RequirementInput noHead = input(2, 400, 0.8);
     noHead.headCount = 0;
-    const RequirementInput stops[] = {input(0, 400, 0.8), input(2, 0, 0.8), noHead,
-                                      input(7, 400, 0.8), input(-1, 400, 0.8),
-                                      input(2, -5, 0.8)};
+    const RequirementInput stops[] = {input(0, 400, 0.8), input(2, 0, 0.8),    noHead,
+                                      input(7, 400, 0.8), input(-1, 400, 0.8), input(2, -5, 0.8)};
     for (const auto& in : stops) {
         EXPECT_FALSE(calc요구량(in, r));
         EXPECT_EQ(r.dmi, before.dmi);

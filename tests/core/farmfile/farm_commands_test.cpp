@@ -1,15 +1,15 @@
 // The File-menu commands, driven through scripted dialogs and answers: what they ask,
 // show, back up and leave open, in order.
-#include <gtest/gtest.h>
+#include "farmfile/farm_commands.h"
 
 #include <SQLiteCpp/Database.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "farm_test_support.h"
-#include "farmfile/farm_commands.h"
 #include "farmfile/farm_file.h"
 #include "shell/scripted_messages.h"
 
@@ -84,10 +84,10 @@ TEST_F(FarmCommandsTest, NewFarmOverTheOpenFileKeepsItAsTheBackup) {
     auto ctx = context();
     const auto r = mnu새_농장_등록_Click(ctx);
     EXPECT_EQ(r.status, FarmCommandStatus::Done);
-    EXPECT_EQ(messages.texts(), (std::vector<std::string>{
-                                    "자료파일(" + p + ")이 이미 있습니다.  덮어 쓸까요?",
-                                    "기존 자료파일은 " + backup + "로 보관됩니다.",
-                                    "자료파일 " + p + "를 새로 생성하였습니다."}));
+    EXPECT_EQ(messages.texts(),
+              (std::vector<std::string>{"자료파일(" + p + ")이 이미 있습니다.  덮어 쓸까요?",
+                                        "기존 자료파일은 " + backup + "로 보관됩니다.",
+                                        "자료파일 " + p + "를 새로 생성하였습니다."}));
     EXPECT_EQ(messages.log[0].buttons, Buttons::YesNo);
     EXPECT_EQ(messages.log[0].defaultAnswer, Answer::Yes);
     EXPECT_EQ(messages.log[0].icon, Icon::None);
@@ -134,11 +134,11 @@ TEST_F(FarmCommandsTest, ABackupThatCannotBeDeletedLeavesTheReplacingToCreateFar
     auto ctx = context();
     const auto r = mnu새_농장_등록_Click(ctx);
     EXPECT_EQ(r.status, FarmCommandStatus::Done);
-    EXPECT_EQ(messages.texts(), (std::vector<std::string>{
-                                    "자료파일(" + p + ")이 이미 있습니다.  덮어 쓸까요?",
-                                    "기존 자료파일 백업(" + path("a.dbk") + ")을 삭제할 수 없습니다.",
-                                    "농장명이 중복됩니다. 기존 자료파일을 덮어쓰시겠습니까?",
-                                    "자료파일 " + p + "를 새로 생성하였습니다."}));
+    EXPECT_EQ(messages.texts(),
+              (std::vector<std::string>{"자료파일(" + p + ")이 이미 있습니다.  덮어 쓸까요?",
+                                        "기존 자료파일 백업(" + path("a.dbk") + ")을 삭제할 수 없습니다.",
+                                        "농장명이 중복됩니다. 기존 자료파일을 덮어쓰시겠습니까?",
+                                        "자료파일 " + p + "를 새로 생성하였습니다."}));
     EXPECT_EQ(messages.log[1].icon, Icon::Warning);
     EXPECT_TRUE(fs::is_directory(path("a.dbk")));
 }
@@ -171,7 +171,8 @@ TEST_F(FarmCommandsTest, OpenOffersTheDataFolderOrTheOpenFileAndRefusesBadFiles)
 
 TEST_F(FarmCommandsTest, OpeningAFileAnotherProcessHoldsSaysItIsInUse) {
     const std::string a = makeFarm("a.mdb", "a");
-    const std::string inUse = "자료파일 ( " + a + " ) 는 다른 프로그램에서 사용중입니다.\n"
+    const std::string inUse = "자료파일 ( " + a +
+                              " ) 는 다른 프로그램에서 사용중입니다.\n"
                               "다른 프로그램을 닫고 다시 시도하십시오.";
     auto ctx = context();
     for (const char* lock : {"BEGIN EXCLUSIVE", "BEGIN IMMEDIATE"}) {
@@ -212,11 +213,11 @@ TEST_F(FarmCommandsTest, SaveAsCopiesTheFileAndOpensTheCopy) {
     const auto r = mnu농장자료_다른_이름으로_저장_Click(ctx);
     EXPECT_EQ(r.status, FarmCommandStatus::Done);
     EXPECT_EQ(r.openedPath, b);
-    EXPECT_EQ(messages.texts(), (std::vector<std::string>{
-                                    "자료파일(" + a + ")의 이름을 원본과 다르게 입력하세요.",
-                                    "자료파일(" + (dir / "." / "a.mdb").string() +
-                                        ")의 이름을 원본과 다르게 입력하세요.",
-                                    "자료파일을 " + b + "으로 복사하여 저장하였습니다."}));
+    EXPECT_EQ(messages.texts(),
+              (std::vector<std::string>{
+                  "자료파일(" + a + ")의 이름을 원본과 다르게 입력하세요.",
+                  "자료파일(" + (dir / "." / "a.mdb").string() + ")의 이름을 원본과 다르게 입력하세요.",
+                  "자료파일을 " + b + "으로 복사하여 저장하였습니다."}));
     EXPECT_EQ(messages.log[2].icon, Icon::Warning);
     ASSERT_EQ(messages.fileRequests.size(), 3u);
     EXPECT_EQ(messages.fileRequests[0].title, "다른 이름으로 저장");
@@ -235,10 +236,10 @@ TEST_F(FarmCommandsTest, SaveAsOntoAnotherFarmKeepsThatFarmAsTheBackup) {
     messages.answers = {Answer::Yes};
     auto ctx = context();
     EXPECT_EQ(mnu농장자료_다른_이름으로_저장_Click(ctx).status, FarmCommandStatus::Done);
-    EXPECT_EQ(messages.texts(), (std::vector<std::string>{
-                                    "자료파일(" + b + ")이 이미 있습니다.  덮어 쓸까요?",
-                                    "기존 자료파일은 " + path("b.dbk") + "로 보관됩니다.",
-                                    "자료파일을 " + b + "으로 복사하여 저장하였습니다."}));
+    EXPECT_EQ(messages.texts(),
+              (std::vector<std::string>{"자료파일(" + b + ")이 이미 있습니다.  덮어 쓸까요?",
+                                        "기존 자료파일은 " + path("b.dbk") + "로 보관됩니다.",
+                                        "자료파일을 " + b + "으로 복사하여 저장하였습니다."}));
     EXPECT_EQ(marker(path("b.dbk")), "다른 농장");
     EXPECT_EQ(farm.path, b);
     EXPECT_EQ(marker(b), "원본");

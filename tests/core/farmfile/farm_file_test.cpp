@@ -1,8 +1,9 @@
 // Opening, closing, checking and creating farm files, bad input among them, and a file
 // held by another process.
-#include <gtest/gtest.h>
+#include "farmfile/farm_file.h"
 
 #include <SQLiteCpp/Database.h>
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,7 +14,6 @@
 #include <vector>
 
 #include "farm_test_support.h"
-#include "farmfile/farm_file.h"
 #include "farmfile/schema.h"
 #include "shell/scripted_messages.h"
 
@@ -54,15 +54,20 @@ TEST_F(FarmFileTest, CreateFillsTheTablesCopiesTheLibraryAndOpensTheFile) {
     EXPECT_EQ(changes, 1);
 
     SQLite::Database lib(RUVANTA_STD_LIBRARY);
-    for (const auto& table : farmTableNames())
-        EXPECT_TRUE(farm.db().tableExists(table)) << table;
-    EXPECT_EQ(test::column(farm.db(), "SELECT 원료명 || '|' || 원료구분 || '|' || 사용하한 || '|' || 사용상한 || '|' || 사용여부 FROM 원료명 ORDER BY rowid"),
-              test::column(lib, "SELECT 원료명 || '|' || 원료구분 || '|' || 사용하한 || '|' || 사용상한 || '|' || 사용여부 FROM 원료명 ORDER BY rowid"));
-    EXPECT_EQ(test::column(farm.db(), "SELECT 원료명 || '|' || 영양소명 || '|' || 함량 FROM 원료성분표 ORDER BY 1"),
-              test::column(lib, "SELECT 원료명 || '|' || 영양소명 || '|' || 함량 FROM 원료성분표 ORDER BY 1"));
+    for (const auto& table : farmTableNames()) EXPECT_TRUE(farm.db().tableExists(table)) << table;
+    EXPECT_EQ(test::column(farm.db(),
+                           "SELECT 원료명 || '|' || 원료구분 || '|' || 사용하한 || '|' || 사용상한 || '|' || "
+                           "사용여부 FROM 원료명 ORDER BY rowid"),
+              test::column(lib,
+                           "SELECT 원료명 || '|' || 원료구분 || '|' || 사용하한 || '|' || 사용상한 || '|' || "
+                           "사용여부 FROM 원료명 ORDER BY rowid"));
+    EXPECT_EQ(
+        test::column(farm.db(), "SELECT 원료명 || '|' || 영양소명 || '|' || 함량 FROM 원료성분표 ORDER BY 1"),
+        test::column(lib, "SELECT 원료명 || '|' || 영양소명 || '|' || 함량 FROM 원료성분표 ORDER BY 1"));
     EXPECT_GT(countRows(farm.db(), "SELECT count(*) FROM 원료명"), 0);
     // A farm at rest is one file.
-    EXPECT_EQ(countRows(farm.db(), "SELECT count(*) FROM pragma_journal_mode WHERE journal_mode = 'delete'"), 1);
+    EXPECT_EQ(countRows(farm.db(), "SELECT count(*) FROM pragma_journal_mode WHERE journal_mode = 'delete'"),
+              1);
 }
 
 TEST_F(FarmFileTest, CreateWithoutTheLibraryStillMakesAFarmWithoutIngredients) {
@@ -169,7 +174,10 @@ TEST_F(FarmFileTest, CheckRefusesAFileLackingAnyFarmTableButNot사양단계) {
         SCOPED_TRACE(table);
         const std::string copy = path("copy.mdb");
         fs::copy_file(p, copy, fs::copy_options::overwrite_existing);
-        { SQLite::Database db(copy, SQLite::OPEN_READWRITE); db.exec("DROP TABLE " + table); }
+        {
+            SQLite::Database db(copy, SQLite::OPEN_READWRITE);
+            db.exec("DROP TABLE " + table);
+        }
         messages.clear();
         const bool required = table != "사양단계";
         EXPECT_EQ(CheckFarmFile(farm, copy, messages), !required);
@@ -206,11 +214,11 @@ TEST_F(FarmFileTest, BadFilesAreRefusedWithTheirMessageAndLeftAsTheyWere) {
     const std::vector<Case> cases = {
         {"not a database", std::string(4096, 'x'), false, "file is not a database", Icon::Warning,
          "file is not a database"},
-        {"text file", "이것은 농장 자료파일이 아닙니다\n", false, "file is not a database",
-         Icon::Warning, "file is not a database"},
+        {"text file", "이것은 농장 자료파일이 아닙니다\n", false, "file is not a database", Icon::Warning,
+         "file is not a database"},
         {"empty file", "", false, "농장 자료파일이 아닙니다.", Icon::Warning, ""},
-        {"truncated to its header", goodBytes.substr(0, 100), false,
-         "database disk image is malformed", Icon::Warning, "database disk image is malformed"},
+        {"truncated to its header", goodBytes.substr(0, 100), false, "database disk image is malformed",
+         Icon::Warning, "database disk image is malformed"},
         {"truncated to half", goodBytes.substr(0, goodBytes.size() / 2), false,
          "database disk image is malformed", Icon::Warning, "database disk image is malformed"},
         {"missing", "", true, notFound, Icon::Error, "unable to open database file"},
@@ -269,8 +277,8 @@ TEST_F(FarmFileTest, AReadOnlyFileIsNotOpened) {
         ScriptedMessages m;
         const bool opened = OpenFarmFile(f, p, m);
         return !opened && !f.isOpen() && m.log.size() == 1 &&
-               m.log[0].text == "attempt to write a readonly database" &&
-               m.log[0].icon == Icon::Warning && m.log[0].title == "자료파일 열기";
+               m.log[0].text == "attempt to write a readonly database" && m.log[0].icon == Icon::Warning &&
+               m.log[0].title == "자료파일 열기";
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(readBytes(p), before);
@@ -279,11 +287,11 @@ TEST_F(FarmFileTest, AReadOnlyFileIsNotOpened) {
 TEST_F(FarmFileTest, AFileHeldByAnotherProcessIsReportedAsInUse) {
     const std::string p = makeFarm("a.mdb");
     const std::string before = readBytes(p);
-    const std::string inUse = "자료파일 ( " + p + " ) 는 다른 프로그램에서 사용중입니다.\n"
+    const std::string inUse = "자료파일 ( " + p +
+                              " ) 는 다른 프로그램에서 사용중입니다.\n"
                               "다른 프로그램을 닫고 다시 시도하십시오.";
     for (const std::string lock :
-         {"BEGIN EXCLUSIVE", "BEGIN IMMEDIATE",
-          "BEGIN; INSERT INTO 축군명 (축군명) VALUES ('잠금')"}) {
+         {"BEGIN EXCLUSIVE", "BEGIN IMMEDIATE", "BEGIN; INSERT INTO 축군명 (축군명) VALUES ('잠금')"}) {
         SCOPED_TRACE(lock);
         test::LockHolder other(p, lock);
         ASSERT_TRUE(other.held());
@@ -305,14 +313,10 @@ TEST_F(FarmFileTest, AFileHeldByAnotherProcessIsReportedAsInUse) {
 
 TEST(BackupPath, StaysInTheFilesFolder) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"/farms/a.mdb", "/farms/a.dbk"},
-        {"/farms/한우농장.MDB", "/farms/한우농장.dbk"},
-        {"/farms/a.mdb.mdb", "/farms/a.dbk"},
-        {"/farms/a.mdbx", "/farms/a.dbk"},
-        {"/old.mdb.d/a.mdb", "/old.mdb.d/a.dbk"},
-        {"/farms/a", "/farms/a.dbk"},
-        {"/farms/a.db", "/farms/a.db.dbk"},
-        {"a.mdb", "a.dbk"},
+        {"/farms/a.mdb", "/farms/a.dbk"},         {"/farms/한우농장.MDB", "/farms/한우농장.dbk"},
+        {"/farms/a.mdb.mdb", "/farms/a.dbk"},     {"/farms/a.mdbx", "/farms/a.dbk"},
+        {"/old.mdb.d/a.mdb", "/old.mdb.d/a.dbk"}, {"/farms/a", "/farms/a.dbk"},
+        {"/farms/a.db", "/farms/a.db.dbk"},       {"a.mdb", "a.dbk"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(backupPathOf(in), out) << in;
 }

@@ -1,10 +1,9 @@
 #pragma once
 // Shared set-up of the farm file tests: a temporary folder per test that is also the
 // per-user folder (RUVANTA_HOME), and small helpers to look into a farm file.
-#include <gtest/gtest.h>
-
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,9 +37,7 @@ protected:
     }
 
     std::string path(const std::string& name) const { return (dir / name).string(); }
-    std::string dataPath(const std::string& name) const {
-        return (home / "Data" / name).string();
-    }
+    std::string dataPath(const std::string& name) const { return (home / "Data" / name).string(); }
 
     // Puts the built standard library into the user's Data folder.
     void installLibrary() const {

@@ -1,16 +1,16 @@
 // The farm file's tables as created: columns, types, defaults, keys, seed rows, and how
 // the database compares, sorts and refuses values.
-#include <gtest/gtest.h>
+#include "farmfile/schema.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Statement.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "farm_test_support.h"
-#include "farmfile/schema.h"
 #include "farmfile/table_def.h"
 #include "shell/scripted_messages.h"
 
@@ -36,48 +36,90 @@ const std::vector<Table>& expectedTables() {
     static const std::vector<Table> tables = {
         {"원료구분", {{"원료구분", "T30", ""}, {"표시순서", "I", "0"}}, {"원료구분"}},
         {"원료명",
-         {{"원료명", "T30", ""}, {"원료구분", "T30", ""}, {"사용하한", "D", "0"},
-          {"사용상한", "D", "0"}, {"사용여부", "B", "0"}},
+         {{"원료명", "T30", ""},
+          {"원료구분", "T30", ""},
+          {"사용하한", "D", "0"},
+          {"사용상한", "D", "0"},
+          {"사용여부", "B", "0"}},
          {"원료명"}},
         {"영양소명",
          {{"영양소명", "T30", ""}, {"단위", "T20", ""}, {"표시순서", "I", ""}, {"표시여부", "I", ""}},
          {"영양소명"}},
-        {"원료성분표", {{"원료명", "T30", ""}, {"영양소명", "T30", ""}, {"함량", "D", "0"}},
+        {"원료성분표",
+         {{"원료명", "T30", ""}, {"영양소명", "T30", ""}, {"함량", "D", "0"}},
          {"원료명", "영양소명"}},
         {"축종",
-         {{"축종", "I", "0"}, {"축종명", "T20", ""}, {"최저체중", "D", "0"}, {"최고체중", "D", "0"},
-          {"최저증체", "D", "0"}, {"최고증체", "D", "0"}},
+         {{"축종", "I", "0"},
+          {"축종명", "T20", ""},
+          {"최저체중", "D", "0"},
+          {"최고체중", "D", "0"},
+          {"최저증체", "D", "0"},
+          {"최고증체", "D", "0"}},
          {"축종"}},
         {"축군명", {{"축군명", "T30", ""}, {"최근축군", "B", "1"}}, {"축군명"}},
         {"축군",
-         {{"축군명", "T30", ""}, {"축종", "I", "0"}, {"사양단계", "T30", ""}, {"월령", "D", "0"},
-          {"체중", "D", "0"}, {"일당증체", "D", "0"}, {"임신일수", "I", "222"},
-          {"분만후일수", "I", "45"}, {"산유량", "D", "0"}, {"수분함량하한", "D", "25"},
-          {"수분함량상한", "D", "40"}, {"급여두수", "I", "1"}, {"배합기용량", "I", "1000"},
-          {"CP10", "B", "1"}, {"최근날짜", "B", "1"}},
+         {{"축군명", "T30", ""},
+          {"축종", "I", "0"},
+          {"사양단계", "T30", ""},
+          {"월령", "D", "0"},
+          {"체중", "D", "0"},
+          {"일당증체", "D", "0"},
+          {"임신일수", "I", "222"},
+          {"분만후일수", "I", "45"},
+          {"산유량", "D", "0"},
+          {"수분함량하한", "D", "25"},
+          {"수분함량상한", "D", "40"},
+          {"급여두수", "I", "1"},
+          {"배합기용량", "I", "1000"},
+          {"CP10", "B", "1"},
+          {"최근날짜", "B", "1"}},
          {"축군명"}},
         {"원료선택",
-         {{"축군명", "T30", ""}, {"원료명", "T30", ""}, {"원료구분", "T30", ""},
-          {"원물배합량", "D", "0"}, {"배합량하한", "D", "0"}, {"배합량상한", "D", "0"},
-          {"원물배합비", "D", "0"}, {"배합비하한", "D", "0"}, {"배합비상한", "D", "100"},
-          {"금액", "D", "0"}, {"상태", "I", "0"}, {"가격하한", "D", "0"}, {"가격상한", "D", "0"},
+         {{"축군명", "T30", ""},
+          {"원료명", "T30", ""},
+          {"원료구분", "T30", ""},
+          {"원물배합량", "D", "0"},
+          {"배합량하한", "D", "0"},
+          {"배합량상한", "D", "0"},
+          {"원물배합비", "D", "0"},
+          {"배합비하한", "D", "0"},
+          {"배합비상한", "D", "100"},
+          {"금액", "D", "0"},
+          {"상태", "I", "0"},
+          {"가격하한", "D", "0"},
+          {"가격상한", "D", "0"},
           {"할인가", "D", "0"}},
          {"축군명", "원료명"}},
         {"축군원료성분표",
-         {{"축군명", "T30", ""}, {"원료구분", "T30", ""}, {"원료명", "T30", ""},
-          {"영양소명", "T30", ""}, {"함량", "D", "0"}},
+         {{"축군명", "T30", ""},
+          {"원료구분", "T30", ""},
+          {"원료명", "T30", ""},
+          {"영양소명", "T30", ""},
+          {"함량", "D", "0"}},
          {"축군명", "원료구분", "원료명", "영양소명"}},
-        {"요구항목명", {{"요구항목", "T30", ""}, {"단위", "T10", ""}, {"표시순서", "I", ""}},
-         {"요구항목"}},
+        {"요구항목명", {{"요구항목", "T30", ""}, {"단위", "T10", ""}, {"표시순서", "I", ""}}, {"요구항목"}},
         {"요구항목",
-         {{"축군명", "T30", ""}, {"요구항목", "T30", ""}, {"요구량", "D", "0"},
-          {"요구량하한", "D", "0"}, {"요구량상한", "D", "0"}, {"요구량하한_P", "D", "0"},
-          {"요구량상한_P", "D", "0"}, {"공급량", "D", "0"}, {"편차", "D", "0"}, {"상태", "I", "0"},
-          {"함량범위하한", "D", "0"}, {"함량범위상한", "D", "0"}, {"잠재가", "D", "0"}},
+         {{"축군명", "T30", ""},
+          {"요구항목", "T30", ""},
+          {"요구량", "D", "0"},
+          {"요구량하한", "D", "0"},
+          {"요구량상한", "D", "0"},
+          {"요구량하한_P", "D", "0"},
+          {"요구량상한_P", "D", "0"},
+          {"공급량", "D", "0"},
+          {"편차", "D", "0"},
+          {"상태", "I", "0"},
+          {"함량범위하한", "D", "0"},
+          {"함량범위상한", "D", "0"},
+          {"잠재가", "D", "0"}},
          {"축군명", "요구항목"}},
         {"사양단계",
-         {{"축종", "I", "0"}, {"사양단계", "T30", ""}, {"개시월령", "I", "0"},
-          {"종료월령", "I", "0"}, {"개시체중", "D", "0"}, {"종료체중", "D", "0"},
+         {{"축종", "I", "0"},
+          {"사양단계", "T30", ""},
+          {"개시월령", "I", "0"},
+          {"종료월령", "I", "0"},
+          {"개시체중", "D", "0"},
+          {"종료체중", "D", "0"},
           {"표시순서", "I", "0"}},
          {"축종", "사양단계"}},
     };
@@ -86,10 +128,10 @@ const std::vector<Table>& expectedTables() {
 
 using CreateFn = bool (*)(SQLite::Database&, Messages&);
 const std::vector<CreateFn>& creators() {
-    static const std::vector<CreateFn> all = {
-        create_원료구분, create_원료명,         create_영양소명,   create_원료성분표,
-        create_축종,     create_축군명,         create_축군,       create_원료선택,
-        create_축군원료성분표, create_요구항목명, create_요구항목, create_사양단계};
+    static const std::vector<CreateFn> all = {create_원료구분,   create_원료명,   create_영양소명,
+                                              create_원료성분표, create_축종,     create_축군명,
+                                              create_축군,       create_원료선택, create_축군원료성분표,
+                                              create_요구항목명, create_요구항목, create_사양단계};
     return all;
 }
 
@@ -126,8 +168,7 @@ TEST_F(SchemaTest, TablesHaveTheirColumnsTypesDefaultsAndKeysInOrder) {
             std::string declared = info.getColumn(1).getString();
             if (declared == "INT" && table.key == std::vector<std::string>{c.name}) declared = "INTEGER";
             EXPECT_EQ(declared, sqlType(c.type)) << c.name;
-            EXPECT_EQ(info.getColumn(2).isNull() ? "" : info.getColumn(2).getString(), c.dflt)
-                << c.name;
+            EXPECT_EQ(info.getColumn(2).isNull() ? "" : info.getColumn(2).getString(), c.dflt) << c.name;
             if (int pk = info.getColumn(3).getInt(); pk > 0) {
                 ASSERT_LE(pk, static_cast<int>(key.size())) << c.name;
                 key[pk - 1] = c.name;
@@ -166,8 +207,8 @@ TEST_F(SchemaTest, EveryColumnRefusesWhatItsTypeCannotHold) {
             std::vector<std::string> good, bad;
             if (c.type[0] == 'T') {
                 const std::string n = c.type.substr(1);
-                good = {"'" + std::string() + "'", "substr(replace(hex(zeroblob(" + n +
-                                                       ")), '00', '가나'), 1, " + n + ")"};
+                good = {"'" + std::string() + "'",
+                        "substr(replace(hex(zeroblob(" + n + ")), '00', '가나'), 1, " + n + ")"};
                 bad = {"substr(replace(hex(zeroblob(" + n + ")), '00', '가나'), 1, " + n + " + 1)"};
             } else if (c.type == "I") {
                 good = {"-32768", "32767", "'12'"};
@@ -227,7 +268,9 @@ TEST_F(SchemaTest, RowsInsertedWithTheirKeyOnlyTakeTheDefaults) {
         EXPECT_EQ(g.getColumn(i).getDouble(), expected[i]) << g.getColumnName(i);
     }
 
-    db.exec("INSERT INTO 원료선택 (축군명, 원료명, 원료구분, 배합량상한) VALUES ('비육우', '옥수수', '농후사료', 5)");
+    db.exec(
+        "INSERT INTO 원료선택 (축군명, 원료명, 원료구분, 배합량상한) VALUES ('비육우', '옥수수', '농후사료', "
+        "5)");
     SQLite::Statement s(db, "SELECT * FROM 원료선택");
     ASSERT_TRUE(s.executeStep());
     for (int i = 3; i < s.getColumnCount(); ++i) {
@@ -249,37 +292,41 @@ TEST_F(SchemaTest, RowsInsertedWithTheirKeyOnlyTakeTheDefaults) {
 }
 
 TEST_F(SchemaTest, SeedRowsAreThoseOfANewFile) {
-    EXPECT_EQ(column(db, "SELECT 원료구분 || '/' || 표시순서 || '/' || typeof(표시순서) FROM 원료구분 ORDER BY 표시순서"),
-              (std::vector<std::string>{"농후사료/1/integer", "농산부산물/2/integer",
-                                        "조사료/3/integer", "보충사료/4/integer"}));
-    EXPECT_EQ(column(db, "SELECT 영양소명 || ' ' || 단위 || ' ' || 표시순서 || ' ' || 표시여부 "
-                         "FROM 영양소명 ORDER BY 표시순서"),
-              (std::vector<std::string>{"단가 원/kg 1 1", "건물 %원물 2 1", "수분 %원물 3 1",
-                                        "TDN %건물 4 1", "조단백 %건물 5 1", "조지방 %건물 6 1",
-                                        "조회분 %건물 7 1", "조섬유 %건물 8 1", "NDF %건물 9 1",
-                                        "ADF %건물 10 1", "칼슘 %건물 11 1", "인 %건물 12 1"}));
-    EXPECT_EQ(column(db, "SELECT 축종 || ' ' || 축종명 || ' ' || 최저체중 || ' ' || 최고체중 || ' ' || "
-                         "최저증체 || ' ' || 최고증체 FROM 축종 ORDER BY 축종"),
-              (std::vector<std::string>{"1 숫소 육성 및 비육 150.0 850.0 0.2 1.4",
-                                        "2 거세우 육성 및 비육 150.0 800.0 0.2 1.2",
-                                        "3 암소 육성 150.0 450.0 0.2 1.0",
-                                        "4 성빈우 유지 350.0 600.0 0.0 0.0",
-                                        "5 임신우 350.0 600.0 0.0 0.0",
-                                        "6 포유모우 350.0 600.0 0.0 0.0"}));
-    EXPECT_EQ(column(db, "SELECT 요구항목 || '|' || 단위 || '|' || 표시순서 FROM 요구항목명 ORDER BY 표시순서"),
-              (std::vector<std::string>{"수분함량|%|1", "원물섭취량|kg|2", "건물섭취량|kg 건물|3",
-                                        "조사료비율|% 건물|4", "TDN|kg|5", "조단백|g|6", "칼슘|g|7",
-                                        "인|g|8"}));
-    EXPECT_EQ(column(db, "SELECT 축종 || ' ' || 사양단계 || ' ' || 개시월령 || '-' || 종료월령 || ' ' || "
-                         "개시체중 || '-' || 종료체중 || ' ' || 표시순서 FROM 사양단계 ORDER BY rowid"),
+    EXPECT_EQ(
+        column(
+            db,
+            "SELECT 원료구분 || '/' || 표시순서 || '/' || typeof(표시순서) FROM 원료구분 ORDER BY 표시순서"),
+        (std::vector<std::string>{"농후사료/1/integer", "농산부산물/2/integer", "조사료/3/integer",
+                                  "보충사료/4/integer"}));
+    EXPECT_EQ(column(db,
+                     "SELECT 영양소명 || ' ' || 단위 || ' ' || 표시순서 || ' ' || 표시여부 "
+                     "FROM 영양소명 ORDER BY 표시순서"),
+              (std::vector<std::string>{"단가 원/kg 1 1", "건물 %원물 2 1", "수분 %원물 3 1", "TDN %건물 4 1",
+                                        "조단백 %건물 5 1", "조지방 %건물 6 1", "조회분 %건물 7 1",
+                                        "조섬유 %건물 8 1", "NDF %건물 9 1", "ADF %건물 10 1",
+                                        "칼슘 %건물 11 1", "인 %건물 12 1"}));
+    EXPECT_EQ(column(db,
+                     "SELECT 축종 || ' ' || 축종명 || ' ' || 최저체중 || ' ' || 최고체중 || ' ' || "
+                     "최저증체 || ' ' || 최고증체 FROM 축종 ORDER BY 축종"),
               (std::vector<std::string>{
-                  "1 비육 전기 12-16 377.0-528.0 2", "1 비육 중기 17-21 566.0-707.0 3",
-                  "1 비육 후기 22-30 740.0-953.0 4", "1 육성기 6-11 175.0-340.0 1",
-                  "2 비육 전기 12-16 313.0-429.0 2", "2 비육 중기 17-21 458.0-568.0 3",
-                  "2 비육 후기 22-30 594.0-768.0 4", "2 육성기 6-11 157.0-285.0 1",
-                  "3 육성기 6-12 131.0-212.0 1", "4 성빈우 유지 1-3 300.0-500.0 1",
-                  "4 임신우 1-3 300.0-500.0 1", "4 포유모우 1-3 300.0-500.0 1"}));
-    for (const char* empty : {"원료명", "원료성분표", "축군명", "축군", "원료선택", "축군원료성분표", "요구항목"})
+                  "1 숫소 육성 및 비육 150.0 850.0 0.2 1.4", "2 거세우 육성 및 비육 150.0 800.0 0.2 1.2",
+                  "3 암소 육성 150.0 450.0 0.2 1.0", "4 성빈우 유지 350.0 600.0 0.0 0.0",
+                  "5 임신우 350.0 600.0 0.0 0.0", "6 포유모우 350.0 600.0 0.0 0.0"}));
+    EXPECT_EQ(
+        column(db, "SELECT 요구항목 || '|' || 단위 || '|' || 표시순서 FROM 요구항목명 ORDER BY 표시순서"),
+        (std::vector<std::string>{"수분함량|%|1", "원물섭취량|kg|2", "건물섭취량|kg 건물|3",
+                                  "조사료비율|% 건물|4", "TDN|kg|5", "조단백|g|6", "칼슘|g|7", "인|g|8"}));
+    EXPECT_EQ(column(db,
+                     "SELECT 축종 || ' ' || 사양단계 || ' ' || 개시월령 || '-' || 종료월령 || ' ' || "
+                     "개시체중 || '-' || 종료체중 || ' ' || 표시순서 FROM 사양단계 ORDER BY rowid"),
+              (std::vector<std::string>{"1 비육 전기 12-16 377.0-528.0 2", "1 비육 중기 17-21 566.0-707.0 3",
+                                        "1 비육 후기 22-30 740.0-953.0 4", "1 육성기 6-11 175.0-340.0 1",
+                                        "2 비육 전기 12-16 313.0-429.0 2", "2 비육 중기 17-21 458.0-568.0 3",
+                                        "2 비육 후기 22-30 594.0-768.0 4", "2 육성기 6-11 157.0-285.0 1",
+                                        "3 육성기 6-12 131.0-212.0 1", "4 성빈우 유지 1-3 300.0-500.0 1",
+                                        "4 임신우 1-3 300.0-500.0 1", "4 포유모우 1-3 300.0-500.0 1"}));
+    for (const char* empty :
+         {"원료명", "원료성분표", "축군명", "축군", "원료선택", "축군원료성분표", "요구항목"})
         EXPECT_EQ(countRows(db, std::string("SELECT count(*) FROM ") + empty), 0) << empty;
 }
 
@@ -301,11 +348,14 @@ TEST(CreateTableFromDef, AFailureShowsTheEnginesDescriptionUnderTheTableTitle) {
         std::string text;
     };
     const std::vector<Case> cases = {
-        {"repeated column", false,
-         {"시험", {{"가", FieldType::Text, "", 10, true}, {"가", FieldType::Double, "0", 0, true}},
+        {"repeated column",
+         false,
+         {"시험",
+          {{"가", FieldType::Text, "", 10, true}, {"가", FieldType::Double, "0", 0, true}},
           {{"시험", true, true, true, {"가"}}}},
          "duplicate column name: 가"},
-        {"key on a missing column", false,
+        {"key on a missing column",
+         false,
          {"시험", {{"가", FieldType::Text, "", 10, true}}, {{"시험", true, true, true, {"나"}}}},
          "expressions prohibited in PRIMARY KEY and UNIQUE constraints"},
         {"read-only database", true, def원료구분(), "attempt to write a readonly database"},
@@ -315,7 +365,10 @@ TEST(CreateTableFromDef, AFailureShowsTheEnginesDescriptionUnderTheTableTitle) {
         char folder[] = "/tmp/ruvanta-tabledef-XXXXXX";
         ASSERT_NE(mkdtemp(folder), nullptr);
         const std::string file = std::string(folder) + "/t.db";
-        { SQLite::Database create(file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE); create.exec("CREATE TABLE x(a)"); }
+        {
+            SQLite::Database create(file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+            create.exec("CREATE TABLE x(a)");
+        }
         SQLite::Database db(file, c.readOnly ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE);
         ScriptedMessages messages;
         EXPECT_FALSE(CreateTableFromDef(db, c.def, messages));

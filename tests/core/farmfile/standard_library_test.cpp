@@ -1,9 +1,10 @@
 // The standard ingredient library: the one built from the feed facts, the reading of a
 // facts table, and its installation into the user's Data folder.
-#include <gtest/gtest.h>
+#include "farmfile/standard_library.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,7 +14,6 @@
 #include <vector>
 
 #include "farm_test_support.h"
-#include "farmfile/standard_library.h"
 #include "shell/numbers.h"
 
 namespace fs = std::filesystem;
@@ -66,16 +66,25 @@ TEST(BuiltLibrary, HasTheFarmLayoutAndTheSeedIngredientsWhereTheyBelong) {
     EXPECT_EQ(countRows(lib, "SELECT count(*) FROM 원료명"), 78);
     EXPECT_EQ(column(lib, "SELECT 원료구분 FROM 원료명 WHERE 원료명 IN ('인산칼슘(DCP)', '석회석', '물')"),
               (std::vector<std::string>{"보충사료", "보충사료", "보충사료"}));
-    EXPECT_EQ(column(lib, "SELECT 영양소명 || '=' || 함량 FROM 원료성분표 WHERE 원료명 = '물' "
-                          "AND 영양소명 IN ('건물', '수분') ORDER BY 1"),
+    EXPECT_EQ(column(lib,
+                     "SELECT 영양소명 || '=' || 함량 FROM 원료성분표 WHERE 원료명 = '물' "
+                     "AND 영양소명 IN ('건물', '수분') ORDER BY 1"),
               (std::vector<std::string>{"건물=0.0", "수분=100.0"}));
     // An ingredient without 건물 has no 수분 either (볏짚 has no dry-matter value).
-    EXPECT_EQ(countRows(lib, "SELECT count(*) FROM 원료성분표 WHERE 원료명 = '볏짚' AND 영양소명 IN ('건물', '수분')"), 0);
+    EXPECT_EQ(
+        countRows(lib,
+                  "SELECT count(*) FROM 원료성분표 WHERE 원료명 = '볏짚' AND 영양소명 IN ('건물', '수분')"),
+        0);
     // Prices are few.
     EXPECT_EQ(countRows(lib, "SELECT count(*) FROM 원료성분표 WHERE 영양소명 = '단가'"), 16);
     // Every category and nutrient used is one the farm file knows.
-    EXPECT_EQ(countRows(lib, "SELECT count(*) FROM 원료명 WHERE 원료구분 NOT IN (SELECT 원료구분 FROM 원료구분)"), 0);
-    EXPECT_EQ(countRows(lib, "SELECT count(*) FROM 원료성분표 WHERE 영양소명 NOT IN (SELECT 영양소명 FROM 영양소명)"), 0);
+    EXPECT_EQ(
+        countRows(lib, "SELECT count(*) FROM 원료명 WHERE 원료구분 NOT IN (SELECT 원료구분 FROM 원료구분)"),
+        0);
+    EXPECT_EQ(
+        countRows(lib,
+                  "SELECT count(*) FROM 원료성분표 WHERE 영양소명 NOT IN (SELECT 영양소명 FROM 영양소명)"),
+        0);
     EXPECT_EQ(column(lib, "PRAGMA journal_mode"), std::vector<std::string>{"delete"});
 }
 
@@ -110,7 +119,8 @@ TEST_F(FeedFactsTest, ReadsQuotedCellsKeepsEmptyCellsEmptyAndDerivesMoisture) {
     ASSERT_TRUE(writeStandardLibrary(lib, *rows, error)) << error;
     SQLite::Database db(lib);
     EXPECT_EQ(countRows(db, "SELECT count(*) FROM 원료성분표"), 5);
-    EXPECT_EQ(countRows(db, "SELECT count(*) FROM 원료명 WHERE 사용하한 = 0 AND 사용상한 = 0 AND 사용여부 = 0"), 2);
+    EXPECT_EQ(
+        countRows(db, "SELECT count(*) FROM 원료명 WHERE 사용하한 = 0 AND 사용상한 = 0 AND 사용여부 = 0"), 2);
 }
 
 TEST_F(FeedFactsTest, RefusesAMalformedTableSayingWhere) {

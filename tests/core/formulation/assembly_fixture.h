@@ -16,14 +16,22 @@
 namespace ruvanta::test {
 
 inline std::vector<RequirementItem> seedItems() {
-    return {{"수분함량", "%"},     {"원물섭취량", "kg"}, {"건물섭취량", "kg 건물"}, {"조사료비율", "% 건물"},
-            {"TDN", "kg"},          {"조단백", "g"},      {"칼슘", "g"},             {"인", "g"}};
+    return {{"수분함량", "%"},
+            {"원물섭취량", "kg"},
+            {"건물섭취량", "kg 건물"},
+            {"조사료비율", "% 건물"},
+            {"TDN", "kg"},
+            {"조단백", "g"},
+            {"칼슘", "g"},
+            {"인", "g"}};
 }
 
 inline std::vector<NutrientEntry> seedNutrients() {
-    const char* names[] = {"단가", "건물", "수분", "TDN", "조단백", "조지방", "조회분", "조섬유", "NDF", "ADF", "칼슘", "인"};
+    const char* names[] = {"단가",   "건물",   "수분", "TDN", "조단백", "조지방",
+                           "조회분", "조섬유", "NDF",  "ADF", "칼슘",   "인"};
     std::vector<NutrientEntry> list;
-    for (int j = 0; j < 12; ++j) list.push_back({names[j], j == 0 ? "원/kg" : j < 3 ? "%원물" : "%건물", j + 1});
+    for (int j = 0; j < 12; ++j)
+        list.push_back({names[j], j == 0 ? "원/kg" : j < 3 ? "%원물" : "%건물", j + 1});
     return list;
 }
 
@@ -106,9 +114,10 @@ struct MemoryFarm {
     }
     void chosen(const std::string& group, const std::string& category, const std::string& name, double amount,
                 double share) {
-        SQLite::Statement q(db,
-                            "insert or replace into 원료선택(축군명, 원료구분, 원료명, 원물배합량, 원물배합비) "
-                            "values (?, ?, ?, ?, ?)");
+        SQLite::Statement q(
+            db,
+            "insert or replace into 원료선택(축군명, 원료구분, 원료명, 원물배합량, 원물배합비) "
+            "values (?, ?, ?, ?, ?)");
         q.bind(1, group);
         q.bind(2, category);
         q.bind(3, name);

@@ -1,8 +1,9 @@
 // Base feeds: another group's saved ration as one ingredient of the current group.
+#include "formulation/base_feed.h"
+
 #include <gtest/gtest.h>
 
 #include "assembly_fixture.h"
-#include "formulation/base_feed.h"
 #include "formulation/model_assembly.h"
 
 using namespace ruvanta;
@@ -61,7 +62,8 @@ TEST_F(BaseFeedTest, GroupWithoutSavedIngredients) {
 TEST_F(BaseFeedTest, LoadingRefreshesTheBaseFeedFromTheSavedRation) {
     putFeeds(ws, {{"밑사료", "프리믹스", 0, 0, 5, 0, {}}});
     // The current group's copy already holds the base feed as computed: nothing changes.
-    const std::pair<const char*, double> same[] = {{"단가", 220}, {"건물", 70}, {"수분", 30}, {"조단백", 17.71}, {"TDN", 73.14}};
+    const std::pair<const char*, double> same[] = {
+        {"단가", 220}, {"건물", 70}, {"수분", 30}, {"조단백", 17.71}, {"TDN", 73.14}};
     for (const auto& [n, v] : same) farm.stored("비육", "밑사료", "프리믹스", n, v);
     ASSERT_TRUE(loadComposition(ws, farm.db, "비육", msgs));
     EXPECT_EQ(ws.compChanges, 0);
@@ -77,6 +79,7 @@ TEST_F(BaseFeedTest, LoadingRefreshesTheBaseFeedFromTheSavedRation) {
     EXPECT_DOUBLE_EQ(comp("수분"), 35);
     EXPECT_DOUBLE_EQ(comp("조단백"), 16.92);  // (5 x 90 x 20 + 5 x 40 x 10) / 10 / 65 = 16.923
     EXPECT_EQ(ws.compChanges, 5);
-    EXPECT_EQ(msgs.texts(), std::vector<std::string>{"원료성분표가 변경되었습니다.\n다시 배합비계산을 하십시오."});
+    EXPECT_EQ(msgs.texts(),
+              std::vector<std::string>{"원료성분표가 변경되었습니다.\n다시 배합비계산을 하십시오."});
     EXPECT_EQ(ws.iGrid.text(ws.ingRow(0), icol::단가), "200");
 }

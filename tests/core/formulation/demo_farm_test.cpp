@@ -1,7 +1,8 @@
 // The example farm: every group is calculated to a feasible ration and saved.
+#include "formulation/demo_farm.h"
+
 #include <gtest/gtest.h>
 
-#include "formulation/demo_farm.h"
 #include "group_store_support.h"
 
 using namespace ruvanta;
@@ -22,7 +23,8 @@ TEST_F(DemoFarmTest, EveryGroupIsSolvedAndSaved) {
 
     for (const DemoGroup& g : demoGroups()) {
         SCOPED_TRACE(g.name);
-        SQLite::Statement q(db(), "select count(*), sum(원물배합량), sum(원물배합비) from 원료선택 where 축군명 = ?");
+        SQLite::Statement q(
+            db(), "select count(*), sum(원물배합량), sum(원물배합비) from 원료선택 where 축군명 = ?");
         q.bind(1, g.name);
         ASSERT_TRUE(q.executeStep());
         EXPECT_GE(q.getColumn(0).getInt(), 8);

@@ -30,7 +30,8 @@ protected:
     }
     RationWindowModel& addGroup(const std::string& name) {
         RationWindowModel& w = *model;
-        cmd축군_추가_Click(w, [&](const std::string&, const std::string&) { return std::optional<std::string>(name); });
+        cmd축군_추가_Click(
+            w, [&](const std::string&, const std::string&) { return std::optional<std::string>(name); });
         return w;
     }
     // Every cell text of the four tables.
@@ -38,7 +39,8 @@ protected:
         std::vector<std::string> out;
         for (const Grid* g : {&ws.pGrid, &ws.rGrid, &ws.sGrid, &ws.iGrid})
             for (int r = 0; r < g->rows(); ++r)
-                for (int c = 0; c < g->cols(); ++c) out.push_back(std::to_string(r) + "," + std::to_string(c) + ":" + g->displayText(r, c));
+                for (int c = 0; c < g->cols(); ++c)
+                    out.push_back(std::to_string(r) + "," + std::to_string(c) + ":" + g->displayText(r, c));
         return out;
     }
     static std::string readFile(const std::string& path) {
@@ -50,8 +52,9 @@ protected:
 };
 
 const std::vector<std::pair<std::string, double>> kFeeds = {
-    {"옥수수", 12}, {"대두박", 2}, {"소맥피", 3}, {"미강", 1.5}, {"티모시", 5},
-    {"이탈리안라이그라스 건초", 5}, {"석회석", 0.2}, {"인산칼슘(DCP)", 0.15}, {"물", 8}};
+    {"옥수수", 12},  {"대두박", 2},           {"소맥피", 3},
+    {"미강", 1.5},   {"티모시", 5},           {"이탈리안라이그라스 건초", 5},
+    {"석회석", 0.2}, {"인산칼슘(DCP)", 0.15}, {"물", 8}};
 
 }  // namespace
 
@@ -88,7 +91,8 @@ TEST_F(EndToEndTest, CreateChooseSolveSaveReopen) {
         const int r = ws.reqRow(p);
         const double need = ws.rGrid.value(r, rcol::요구량);
         const double supply = ws.rGrid.value(r, rcol::공급량);
-        const double lo = need * ws.rGrid.value(r, rcol::하한) / 100, hi = need * ws.rGrid.value(r, rcol::상한) / 100;
+        const double lo = need * ws.rGrid.value(r, rcol::하한) / 100,
+                     hi = need * ws.rGrid.value(r, rcol::상한) / 100;
         const double slack = ws.items[static_cast<size_t>(p)].name == "수분함량" ? 0.1 : 0.01;
         EXPECT_GE(supply, lo - slack) << ws.items[static_cast<size_t>(p)].name;
         EXPECT_LE(supply, hi + slack) << ws.items[static_cast<size_t>(p)].name;
@@ -134,7 +138,8 @@ TEST_F(EndToEndTest, InfeasibleGroupKeepsTheFinalPhaseOnePoint) {
     EXPECT_TRUE(msgs.log.empty()) << ::testing::PrintToString(msgs.texts());
 
     const std::string log = readFile(w.lastSolve.logPath);
-    EXPECT_NE(log.find("\r\nTHE PROBLEM IS INFEASIBLE.\r\n\r\nCalculation Fail\r\nInfeasible list\r\n"), std::string::npos);
+    EXPECT_NE(log.find("\r\nTHE PROBLEM IS INFEASIBLE.\r\n\r\nCalculation Fail\r\nInfeasible list\r\n"),
+              std::string::npos);
     // The first entry names a requirement, and the amounts the solver reached are in the table.
     const auto at = log.find("Infeasible list\r\ninf 0 ");
     ASSERT_NE(at, std::string::npos);
@@ -175,12 +180,18 @@ TEST_F(EndToEndTest, PriceSavesReachOtherGroupsAndZeroContentsAreDeleted) {
     w.deleteIngredient(soy, icol::단가);  // an empty price is a zero content
     w.cmd저장_Click();
 
-    struct Case { const char* sql; double expected; };
+    struct Case {
+        const char* sql;
+        double expected;
+    };
     const Case cases[] = {
         {"select 함량 from 원료성분표 where 원료명 = '옥수수' and 영양소명 = '단가'", 250},
-        {"select 함량 from 축군원료성분표 where 축군명 = '가' and 원료명 = '옥수수' and 영양소명 = '단가'", 250},
+        {"select 함량 from 축군원료성분표 where 축군명 = '가' and 원료명 = '옥수수' and 영양소명 = '단가'",
+         250},
         {"select count(*) from 원료성분표 where 원료명 = '대두박' and 영양소명 = '단가'", 0},
-        {"select count(*) from 축군원료성분표 where 축군명 = '가' and 원료명 = '대두박' and 영양소명 = '단가'", 0},
+        {"select count(*) from 축군원료성분표 where 축군명 = '가' and 원료명 = '대두박' and 영양소명 = "
+         "'단가'",
+         0},
         {"select count(*) from 원료성분표 where 함량 = 0", 0},
         {"select count(*) from 축군원료성분표 where 함량 = 0", 0},
     };

@@ -1,8 +1,9 @@
 // Writing a solution into the worksheet and evaluating the ration.
+#include "formulation/evaluation.h"
+
 #include <gtest/gtest.h>
 
 #include "assembly_fixture.h"
-#include "formulation/evaluation.h"
 #include "formulation/model_assembly.h"
 
 using namespace ruvanta;
@@ -15,12 +16,26 @@ struct EvaluationTest : ::testing::Test {
     ScriptedMessages msgs;
     void SetUp() override { setupWorksheet(ws); }
     const std::string& ing(int i, int col) { return ws.iGrid.text(ws.ingRow(i), col); }
-    const std::string& req(const char* item, int col) { return ws.rGrid.text(ws.reqRow(ws.find요구항목(item)), col); }
+    const std::string& req(const char* item, int col) {
+        return ws.rGrid.text(ws.reqRow(ws.find요구항목(item)), col);
+    }
     const std::string& nutrient(const char* name) { return ws.sGrid.text(1, 1 + ws.find영양소(name)); }
 };
 
-const Feed kStraw{"조사료", "볏짚", 150, 0, 10, 5, {{"건물", 40}, {"TDN", 40}, {"조단백", 5}, {"칼슘", 0.3}, {"인", 0.1}, {"NDF", 70}}};
-const Feed kCorn{"농후사료", "옥수수", 400, 0, 10, 5, {{"건물", 88}, {"TDN", 85}, {"조단백", 9}, {"칼슘", 0.02}, {"인", 0.3}, {"NDF", 10}}};
+const Feed kStraw{"조사료",
+                  "볏짚",
+                  150,
+                  0,
+                  10,
+                  5,
+                  {{"건물", 40}, {"TDN", 40}, {"조단백", 5}, {"칼슘", 0.3}, {"인", 0.1}, {"NDF", 70}}};
+const Feed kCorn{"농후사료",
+                 "옥수수",
+                 400,
+                 0,
+                 10,
+                 5,
+                 {{"건물", 88}, {"TDN", 85}, {"조단백", 9}, {"칼슘", 0.02}, {"인", 0.3}, {"NDF", 10}}};
 
 }  // namespace
 
@@ -44,12 +59,16 @@ TEST_F(EvaluationTest, SuppliesContentsAndNutrientTable) {
     putRequirement(ws, "건물섭취량", 6.4, 100, 110);
     putRequirement(ws, "TDN", 5, 100, 120);
     ASSERT_TRUE(evalRation(ws, msgs));
-    struct Row { const char* item; const char* supply; const char* content; };
+    struct Row {
+        const char* item;
+        const char* supply;
+        const char* content;
+    };
     const Row rows[] = {
-        {"수분함량", "36", "36 %원물"},        {"원물섭취량", "10", ""},
-        {"건물섭취량", "6.4", "64 %원물"},      {"조사료비율", "31.25", "31.25 %건물"},
-        {"TDN", "4.54", "70.94 %건물"},         {"조단백", "496", "7.75 %건물"},
-        {"칼슘", "6.88", "0.11 %건물"},         {"인", "15.2", "0.24 %건물"},
+        {"수분함량", "36", "36 %원물"},    {"원물섭취량", "10", ""},
+        {"건물섭취량", "6.4", "64 %원물"}, {"조사료비율", "31.25", "31.25 %건물"},
+        {"TDN", "4.54", "70.94 %건물"},    {"조단백", "496", "7.75 %건물"},
+        {"칼슘", "6.88", "0.11 %건물"},    {"인", "15.2", "0.24 %건물"},
     };
     for (const auto& r : rows) {
         EXPECT_EQ(req(r.item, rcol::공급량), r.supply) << r.item;
@@ -88,18 +107,19 @@ TEST_F(EvaluationTest, MissingNutrientStopsAfterTheTotals) {
     const int r = ws.reqRow(ws.pos건물섭취량);
     ws.rGrid.setText(r, rcol::공급량, "7");
     EXPECT_FALSE(evalRation(ws, msgs));
-    EXPECT_EQ(msgs.texts(), std::vector<std::string>{"영양소명 읽기오류: 영양소명을 찾을 수 없습니다.\n조회분"});
+    EXPECT_EQ(msgs.texts(),
+              std::vector<std::string>{"영양소명 읽기오류: 영양소명을 찾을 수 없습니다.\n조회분"});
     EXPECT_EQ(ws.iGrid.text(kTotalsRow, icol::배합량), "6");
     EXPECT_EQ(ws.rGrid.text(r, rcol::공급량), "7");  // supplies keep their previous contents
 }
 
 TEST_F(EvaluationTest, SolutionStatusesAndMarginalValues) {
     putFeeds(ws, {
-        {"농후사료", "바닥0", 100, 0, 10, 0, {{"건물", 90}}},    // at a lower limit of 0
-        {"농후사료", "바닥", 100, 0.5, 10, 0, {{"건물", 90}}},   // at a lower limit of 0.5
-        {"조사료", "천장", 100, 0, 2, 0, {{"건물", 90}}},        // at its upper limit
-        {"농후사료", "기저", 100, 0, 10, 0, {{"건물", 90}}},     // basic
-    });
+                     {"농후사료", "바닥0", 100, 0, 10, 0, {{"건물", 90}}},   // at a lower limit of 0
+                     {"농후사료", "바닥", 100, 0.5, 10, 0, {{"건물", 90}}},  // at a lower limit of 0.5
+                     {"조사료", "천장", 100, 0, 2, 0, {{"건물", 90}}},       // at its upper limit
+                     {"농후사료", "기저", 100, 0, 10, 0, {{"건물", 90}}},    // basic
+                 });
     putRequirement(ws, "건물섭취량", 8, 100, 110);
     LpProblem p;
     buildLp(ws, p);
@@ -122,9 +142,14 @@ TEST_F(EvaluationTest, SolutionStatusesAndMarginalValues) {
     set(n + 4, -1, 900, 0.123);  // 조단백
     writeLpResults(ws, p);
 
-    struct Ing { int i; const char* amount; const char* status; const char* discount; };
+    struct Ing {
+        int i;
+        const char* amount;
+        const char* status;
+        const char* discount;
+    };
     const Ing ings[] = {
-        {0, "", "", ""},                 // lower limit 0: neither status nor reduced cost
+        {0, "", "", ""},  // lower limit 0: neither status nor reduced cost
         {1, "0.5", "하한", "3.46"},
         {2, "2", "상한", "-4"},
         {3, "6.123", "", ""},
@@ -134,7 +159,11 @@ TEST_F(EvaluationTest, SolutionStatusesAndMarginalValues) {
         EXPECT_EQ(ing(e.i, icol::상태), e.status) << e.i;
         EXPECT_EQ(ing(e.i, icol::할인가), e.discount) << e.i;
     }
-    struct Req { const char* item; const char* status; const char* shadow; };
+    struct Req {
+        const char* item;
+        const char* status;
+        const char* shadow;
+    };
     const Req reqs[] = {
         {"원물섭취량", "", ""}, {"건물섭취량", "하한", "20"}, {"조사료비율", "상한", "1"},
         {"TDN", "", ""},        {"조단백", "하한", "0.12"},

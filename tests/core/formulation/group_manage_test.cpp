@@ -1,10 +1,11 @@
 // Group management: add, rename, delete and save-as, each in one transaction, rename and
 // delete reaching every table with a column 축군명.
+#include "formulation/group_manage.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
 
-#include "formulation/group_manage.h"
 #include "formulation/group_params.h"
 #include "group_store_support.h"
 
@@ -48,7 +49,8 @@ protected:
     RationWindowModel& w() { return *model; }
     long long rowsOf(const std::string& group) {
         long long n = 0;
-        for (const char* t : {"축군명", "축군", "원료선택", "축군원료성분표", "요구항목", "\"메모 \"\"표\"\"\""})
+        for (const char* t :
+             {"축군명", "축군", "원료선택", "축군원료성분표", "요구항목", "\"메모 \"\"표\"\"\""})
             n += count(std::string("select count(*) from ") + t + " where 축군명 = '" + group + "'");
         return n;
     }
@@ -109,7 +111,9 @@ TEST_F(GroupManageTest, RenameReachesEveryTableButNotOtherGroupsBaseFeeds) {
 }
 
 TEST_F(GroupManageTest, AFailingRenameLeavesTheFileAsItWas) {
-    exec("create trigger no_z before update on 요구항목 when new.축군명 = 'Z' begin select raise(abort, 'refused'); end");
+    exec(
+        "create trigger no_z before update on 요구항목 when new.축군명 = 'Z' begin select raise(abort, "
+        "'refused'); end");
     long long before = rowsOf("A");
     dialog.answers = {std::string("Z")};
     cmd축군명_수정_Click(w(), dialog.fn());
@@ -169,7 +173,10 @@ TEST_F(GroupManageTest, SaveAsCopiesTheStoredGroupAndRefusesTheSameName) {
 TEST_F(GroupManageTest, CommandsNeedAGroup) {
     exec("delete from 축군명");
     openWindow();
-    struct Case { std::function<void()> run; const char* title; } cases[] = {
+    struct Case {
+        std::function<void()> run;
+        const char* title;
+    } cases[] = {
         {[&] { cmd축군명_수정_Click(w(), dialog.fn()); }, "축군명 수정"},
         {[&] { cmd축군_삭제_Click(w()); }, "축군명 삭제"},
         {[&] { cmd축군_다른_이름으로_저장_Click(w(), dialog.fn()); }, "축군 다른이름으로 저장"},

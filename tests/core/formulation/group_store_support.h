@@ -1,10 +1,9 @@
 #pragma once
 // A real farm file per test: a temporary per-user folder (RUVANTA_HOME) holding the built
 // standard library, a new farm file created in it, and a ration window model on it.
-#include <gtest/gtest.h>
-
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -53,7 +52,8 @@ protected:
     std::vector<std::string> strings(const std::string& sql) {
         std::vector<std::string> out;
         SQLite::Statement q(db(), sql);
-        while (q.executeStep()) out.push_back(q.getColumn(0).isNull() ? "<null>" : q.getColumn(0).getString());
+        while (q.executeStep())
+            out.push_back(q.getColumn(0).isNull() ? "<null>" : q.getColumn(0).getString());
         return out;
     }
 
@@ -63,15 +63,18 @@ protected:
         n.bind(1, name);
         n.bind(2, recent ? 1 : 0);
         n.exec();
-        SQLite::Statement p(db(), "insert into 축군(축군명, 월령, 임신일수, 분만후일수, 산유량) values (?, 10, 222, 45, 4.34)");
+        SQLite::Statement p(
+            db(),
+            "insert into 축군(축군명, 월령, 임신일수, 분만후일수, 산유량) values (?, 10, 222, 45, 4.34)");
         p.bind(1, name);
         p.exec();
     }
     // An ingredient chosen for a group (as the selection window stores it).
     void chooseIngredient(const std::string& group, const std::string& category, const std::string& name,
                           double upper = 999, double lower = 0) {
-        SQLite::Statement q(db(),
-                            "insert into 원료선택(축군명, 원료명, 원료구분, 배합량하한, 배합량상한) values (?, ?, ?, ?, ?)");
+        SQLite::Statement q(
+            db(),
+            "insert into 원료선택(축군명, 원료명, 원료구분, 배합량하한, 배합량상한) values (?, ?, ?, ?, ?)");
         q.bind(1, group);
         q.bind(2, name);
         q.bind(3, category);

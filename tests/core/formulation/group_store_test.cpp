@@ -1,13 +1,14 @@
 // Storing a group's ration work: prices written to the composition table and to the other
 // groups' copies, zero contents deleted, statuses coded, the save transactions, and the
 // whole road on a real farm file: add, choose, solve, save, reopen.
+#include "formulation/group_store.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "formulation/group_manage.h"
 #include "formulation/group_params.h"
-#include "formulation/group_store.h"
 #include "formulation/requirement_writers.h"
 #include "group_store_support.h"
 
@@ -18,8 +19,8 @@ namespace {
 
 class GroupStoreTest : public FarmFixture {
 protected:
-    void copyRow(const std::string& g, const std::string& cat, const std::string& name, const std::string& nutrient,
-                 double v) {
+    void copyRow(const std::string& g, const std::string& cat, const std::string& name,
+                 const std::string& nutrient, double v) {
         SQLite::Statement q(db(), "insert into 축군원료성분표 values (?, ?, ?, ?, ?)");
         q.bind(1, g);
         q.bind(2, cat);
@@ -32,7 +33,9 @@ protected:
         return scalar("select 함량 from 축군원료성분표 where 축군명 = '" + g +
                       "' and 원료명 = '옥수수' and 영양소명 = '단가'");
     }
-    double libPrice() { return scalar("select 함량 from 원료성분표 where 원료명 = '옥수수' and 영양소명 = '단가'"); }
+    double libPrice() {
+        return scalar("select 함량 from 원료성분표 where 원료명 = '옥수수' and 영양소명 = '단가'");
+    }
     RationWindowModel& w() { return *model; }
     int row(const std::string& ingredient) { return w().ws.ingRow(w().ws.find원료(ingredient)); }
 
@@ -96,7 +99,9 @@ TEST_F(GroupStoreTest, TypedAndDeletedPricesOfAFreshGroupComeBackAsTyped) {
     w().cmd저장_Click();
     EXPECT_EQ(copyPrice("A"), 250);
     EXPECT_EQ(libPrice(), 250);
-    EXPECT_EQ(count("select count(*) from 축군원료성분표 where 원료명 = '대두박' and 영양소명 = '단가' and 함량 <> 0"), 0);
+    EXPECT_EQ(count("select count(*) from 축군원료성분표 where 원료명 = '대두박' and 영양소명 = '단가' and "
+                    "함량 <> 0"),
+              0);
 
     msgs.clear();
     openWindow();
@@ -111,7 +116,8 @@ TEST_F(GroupStoreTest, TypedAndDeletedPricesOfAFreshGroupComeBackAsTyped) {
 TEST_F(GroupStoreTest, PriceTypedForAFeedWithoutOneIsInStepAfterTheFirstSave) {
     addGroupRow("A", true);
     chooseIngredient("A", "농후사료", "옥수수 후레이크");
-    ASSERT_EQ(count("select count(*) from 원료성분표 where 원료명 = '옥수수 후레이크' and 영양소명 = '단가'"), 0);
+    ASSERT_EQ(count("select count(*) from 원료성분표 where 원료명 = '옥수수 후레이크' and 영양소명 = '단가'"),
+              0);
     openWindow();
     w().chooseKind("거세우 육성 및 비육");
     ASSERT_TRUE(w().editIngredient(row("옥수수 후레이크"), icol::단가, "300"));
@@ -123,8 +129,11 @@ TEST_F(GroupStoreTest, PriceTypedForAFeedWithoutOneIsInStepAfterTheFirstSave) {
 }
 
 TEST_F(GroupStoreTest, StatusTextsAndCodes) {
-    struct Case { const char* text; bool known; int code; } cases[] = {
-        {"하한", true, -1}, {"", true, 0}, {"상한", true, 1}, {"기타", false, 0}};
+    struct Case {
+        const char* text;
+        bool known;
+        int code;
+    } cases[] = {{"하한", true, -1}, {"", true, 0}, {"상한", true, 1}, {"기타", false, 0}};
     for (const auto& c : cases) {
         int code = 99;
         EXPECT_EQ(statusCode(c.text, code), c.known) << c.text;
@@ -169,7 +178,8 @@ TEST_F(GroupStoreTest, FailedSaveStepsRollBackAndKeepTheWindowUnsaved) {
     exec("create trigger no_lib before update on 원료성분표 begin select raise(abort, 'locked'); end");
     exec("create trigger no_req before insert on 요구항목 begin select raise(abort, 'full'); end");
     w().cmd저장_Click();
-    EXPECT_EQ(msgs.texts(), (std::vector<std::string>{"원료가격 저장 오류\nlocked", "요구항목 저장 오류\nfull"}));
+    EXPECT_EQ(msgs.texts(),
+              (std::vector<std::string>{"원료가격 저장 오류\nlocked", "요구항목 저장 오류\nfull"}));
     EXPECT_EQ(msgs.log[0].icon, Icon::Error);
     EXPECT_EQ(copyPrice("B"), 229.16);  // the copies were rolled back with the library
     EXPECT_EQ(count("select count(*) from 요구항목"), 0);
@@ -181,8 +191,9 @@ TEST_F(GroupStoreTest, FailedSaveStepsRollBackAndKeepTheWindowUnsaved) {
 TEST_F(GroupStoreTest, IngredientRowsAreWrittenAllOrNone) {
     threeGroups();
     exec("update 원료선택 set 상태 = 5");
-    exec("create trigger no_corn before update on 원료선택 when new.원료명 = '옥수수' "
-         "begin select raise(abort, 'busy'); end");
+    exec(
+        "create trigger no_corn before update on 원료선택 when new.원료명 = '옥수수' "
+        "begin select raise(abort, 'busy'); end");
     w().cmd저장_Click();
     EXPECT_EQ(msgs.texts(), std::vector<std::string>{"원료선택 저장 오류\nbusy"});
     // The base feed's row, written before the failing one, was rolled back with it.
@@ -201,13 +212,15 @@ TEST_F(GroupStoreTest, UnknownStoredRequirementItemStopsTheReading) {
 TEST_F(GroupStoreTest, AddChooseSolveSaveReopen) {
     openWindow();
     msgs.clear();
-    cmd축군_추가_Click(w(), [](const std::string&, const std::string&) { return std::string("거세우 비육"); });
+    cmd축군_추가_Click(w(),
+                       [](const std::string&, const std::string&) { return std::string("거세우 비육"); });
     EXPECT_EQ(w().cur축군명, "거세우 비육");
     EXPECT_EQ(msgs.texts(), std::vector<std::string>{kMsgChooseKind});  // no requirement rows yet
     w().chooseKind("거세우 육성 및 비육");
     w().chooseStage("비육 전기");
     EXPECT_FALSE(w().ws.rGrid.text(w().ws.reqRow(w().ws.posTDN), rcol::요구량).empty());
-    for (const char* n : {"옥수수", "대두박", "소맥피", "미강"}) chooseIngredient("거세우 비육", "농후사료", n);
+    for (const char* n : {"옥수수", "대두박", "소맥피", "미강"})
+        chooseIngredient("거세우 비육", "농후사료", n);
     for (const char* n : {"티모시", "알팔파"}) chooseIngredient("거세우 비육", "조사료", n);
     for (const char* n : {"석회석", "인산칼슘(DCP)", "물"}) chooseIngredient("거세우 비육", "보충사료", n);
     w().flush원료();

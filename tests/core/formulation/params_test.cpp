@@ -11,13 +11,17 @@ using namespace ruvanta;
 using ruvanta::test::FarmFixture;
 
 TEST(StageDefaults, MidpointAgeAndInterpolatedWeightRoundHalfToEven) {
-    struct Case { Stage s; int age; double weight, gain; } cases[] = {
+    struct Case {
+        Stage s;
+        int age;
+        double weight, gain;
+    } cases[] = {
         {{"비육 전기", 12, 16, 377, 528}, 14, 452, 1.24},  // 452.5 -> 452
         {{"비육 중기", 17, 21, 566, 707}, 19, 636, 1.16},
         {{"육성기", 6, 11, 157, 285}, 9, 234, 0.84},
-        {{"육성기", 6, 12, 131, 212}, 9, 172, 0.44},       // 171.5 -> 172
+        {{"육성기", 6, 12, 131, 212}, 9, 172, 0.44},  // 171.5 -> 172
         {{"성빈우 유지", 1, 3, 300, 500}, 2, 400, 3.28},
-        {{"한 달", 5, 5, 200, 200}, 5, 200, 0},              // no divisor: start weight, no gain
+        {{"한 달", 5, 5, 200, 200}, 5, 200, 0},  // no divisor: start weight, no gain
     };
     for (const auto& c : cases) {
         StageDefaults d = stageDefault(c.s);
@@ -31,11 +35,15 @@ TEST(StageDefaults, MidpointAgeAndInterpolatedWeightRoundHalfToEven) {
 }
 
 TEST(MilkYield, BandsOfTenDaysForNursingCowsOnly) {
-    struct Case { int kind, days; double milk; } cases[] = {
-        {6, 0, 0},     {6, 1, 4.8},     {6, 10, 4.8},   {6, 11, 4.78}, {6, 45, 4.34}, {6, 60, 4.11},
-        {6, 61, 3.92}, {6, 170, 2.2},   {6, 171, 2.02}, {6, 5000, 2.02}, {6, -1, 0},  {5, 45, 0},
+    struct Case {
+        int kind, days;
+        double milk;
+    } cases[] = {
+        {6, 0, 0},     {6, 1, 4.8},   {6, 10, 4.8},   {6, 11, 4.78},   {6, 45, 4.34}, {6, 60, 4.11},
+        {6, 61, 3.92}, {6, 170, 2.2}, {6, 171, 2.02}, {6, 5000, 2.02}, {6, -1, 0},    {5, 45, 0},
     };
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(getMilkYield(c.kind, c.days), c.milk) << c.kind << "/" << c.days;
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(getMilkYield(c.kind, c.days), c.milk) << c.kind << "/" << c.days;
 }
 
 class ParamsTest : public FarmFixture {
@@ -85,7 +93,12 @@ TEST_F(ParamsTest, TypedValuesAreCheckedWithTheColumnsMessages) {
     w().chooseKind("숫소 육성 및 비육");
     w().chooseStage("비육 전기");
     msgs.clear();
-    struct Case { int col; const char* text; bool ok; std::vector<std::string> messages; } cases[] = {
+    struct Case {
+        int col;
+        const char* text;
+        bool ok;
+        std::vector<std::string> messages;
+    } cases[] = {
         {pcol::월령, "16.5", false, {"월령은 12~16 범위의 정수이어야 합니다."}},
         {pcol::체중, "452.5", false, {"체중은 377~528 범위이어야 합니다."}},
         {pcol::체중, "529", false, {"체중은 377~528 범위이어야 합니다."}},
@@ -157,14 +170,29 @@ TEST_F(ParamsTest, HiddenParametersAreNeverChecked) {
 TEST_F(ParamsTest, DeleteKeyResets) {
     w().chooseKind("포유모우");  // no stages with the seed data
     Grid& p = w().ws.pGrid;
-    struct Step { int col; std::vector<std::pair<int, std::string>> before, after; } steps[] = {
-        {pcol::수분하한, {{pcol::수분하한, "30"}, {pcol::수분상한, "20"}}, {{pcol::수분하한, "25"}, {pcol::수분상한, "25"}}},
-        {pcol::수분상한, {{pcol::수분하한, "45"}, {pcol::수분상한, "50"}}, {{pcol::수분하한, "40"}, {pcol::수분상한, "40"}}},
-        {pcol::산유량, {{pcol::분만후일수, "60"}, {pcol::산유량, "3"}}, {{pcol::분만후일수, "60"}, {pcol::산유량, "4.11"}}},
-        {pcol::분만후일수, {{pcol::분만후일수, "60"}, {pcol::산유량, "3"}}, {{pcol::분만후일수, "45"}, {pcol::산유량, "4.34"}}},
-        {pcol::산유량, {{pcol::분만후일수, "0"}, {pcol::산유량, "3"}}, {{pcol::분만후일수, "0"}, {pcol::산유량, ""}}},
+    struct Step {
+        int col;
+        std::vector<std::pair<int, std::string>> before, after;
+    } steps[] = {
+        {pcol::수분하한,
+         {{pcol::수분하한, "30"}, {pcol::수분상한, "20"}},
+         {{pcol::수분하한, "25"}, {pcol::수분상한, "25"}}},
+        {pcol::수분상한,
+         {{pcol::수분하한, "45"}, {pcol::수분상한, "50"}},
+         {{pcol::수분하한, "40"}, {pcol::수분상한, "40"}}},
+        {pcol::산유량,
+         {{pcol::분만후일수, "60"}, {pcol::산유량, "3"}},
+         {{pcol::분만후일수, "60"}, {pcol::산유량, "4.11"}}},
+        {pcol::분만후일수,
+         {{pcol::분만후일수, "60"}, {pcol::산유량, "3"}},
+         {{pcol::분만후일수, "45"}, {pcol::산유량, "4.34"}}},
+        {pcol::산유량,
+         {{pcol::분만후일수, "0"}, {pcol::산유량, "3"}},
+         {{pcol::분만후일수, "0"}, {pcol::산유량, ""}}},
         // Days typed as 50.996 passed their check as 51: the milk of day 51.
-        {pcol::산유량, {{pcol::분만후일수, "50.996"}, {pcol::산유량, "3"}}, {{pcol::분만후일수, "50.996"}, {pcol::산유량, "4.11"}}},
+        {pcol::산유량,
+         {{pcol::분만후일수, "50.996"}, {pcol::산유량, "3"}},
+         {{pcol::분만후일수, "50.996"}, {pcol::산유량, "4.11"}}},
         {pcol::배합기용량, {{pcol::배합기용량, "500"}}, {{pcol::배합기용량, "1000"}}},
     };
     for (const auto& s : steps) {

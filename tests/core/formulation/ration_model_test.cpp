@@ -119,13 +119,15 @@ TEST_F(RationModelTest, IngredientDeleteKey) {
     ASSERT_TRUE(w().editIngredient(corn, icol::배합량, "6"));
     ASSERT_FALSE(i().text(corn, icol::배합비).empty());
 
-    struct Step { int col; std::string cell; std::string after; bool acts; } steps[] = {
-        {icol::상한, "", "999", false},      // already 999: nothing
-        {icol::상한, "500", "999", true},
-        {icol::하한, "2", "", true},
-        {icol::하한, "", "", false},
-        {icol::단가, "229.16", "", true},
-        {icol::배합량, "6", "", true},
+    struct Step {
+        int col;
+        std::string cell;
+        std::string after;
+        bool acts;
+    } steps[] = {
+        {icol::상한, "", "999", false},  // already 999: nothing
+        {icol::상한, "500", "999", true}, {icol::하한, "2", "", true},   {icol::하한, "", "", false},
+        {icol::단가, "229.16", "", true}, {icol::배합량, "6", "", true},
     };
     for (const auto& s : steps) {
         if (!s.cell.empty()) i().setText(corn, s.col, s.cell);
@@ -140,7 +142,10 @@ TEST_F(RationModelTest, IngredientDeleteKey) {
 }
 
 TEST_F(RationModelTest, CalculationGuards) {
-    struct Case { std::function<void()> arrange; std::string message; } cases[] = {
+    struct Case {
+        std::function<void()> arrange;
+        std::string message;
+    } cases[] = {
         {[&] { w().ws.pGrid.setText(kParamRow, pcol::축종, ""); }, kMsgChooseKind},
         {[&] { w().ws.resetIngredientRows(0); }, kMsgChooseIngredients},
         {[&] { w().ws.pGrid.setText(kParamRow, pcol::일당증체, "2"); }, kMsgGain},
@@ -257,11 +262,17 @@ TEST_F(RationModelTest, KeysTypingAndMovingBetweenEditableCells) {
     using K = TableKey;
     using C = RationControl;
     // Typing rules: what passes, what beeps.
-    struct Case { C table; K key; bool editing; const char* text; bool pass; } cases[] = {
-        {C::ParamTable, K::Space, false, "", true},        {C::ParamTable, K::Other, false, "", false},
-        {C::ParamTable, K::Dot, true, "1.5", false},       {C::ParamTable, K::Dot, true, "15", true},
-        {C::RequirementTable, K::Tab, false, "", true},    {C::RequirementTable, K::Space, false, "", false},
-        {C::RequirementTable, K::Dot, true, "0.", false},  {C::IngredientTable, K::Digit, true, "1", true},
+    struct Case {
+        C table;
+        K key;
+        bool editing;
+        const char* text;
+        bool pass;
+    } cases[] = {
+        {C::ParamTable, K::Space, false, "", true},       {C::ParamTable, K::Other, false, "", false},
+        {C::ParamTable, K::Dot, true, "1.5", false},      {C::ParamTable, K::Dot, true, "15", true},
+        {C::RequirementTable, K::Tab, false, "", true},   {C::RequirementTable, K::Space, false, "", false},
+        {C::RequirementTable, K::Dot, true, "0.", false}, {C::IngredientTable, K::Digit, true, "1", true},
         {C::IngredientTable, K::Tab, true, "1", false},
     };
     for (const auto& c : cases) {

@@ -1,12 +1,12 @@
 // The solve log: its number formats, its file name, and two complete logs of small fixed
 // problems compared byte for byte with files written by hand.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <cstdint>
-#include <unistd.h>
 
 #include "lp/lp_log.h"
 #include "lp/solve_run.h"
@@ -24,7 +24,8 @@ std::string readFile(const fs::path& p) {
     return s.str();
 }
 
-fs::path goldenDir() { return fs::path(__FILE__).parent_path() / "data"; }
+// Not taken from __FILE__: a compiler cache may make that path relative to the build folder.
+fs::path goldenDir() { return fs::path(RUVANTA_TEST_SOURCE_DIR) / "data"; }
 
 struct TempDir {
     fs::path path;
@@ -33,7 +34,10 @@ struct TempDir {
                                             std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         fs::create_directories(path);
     }
-    ~TempDir() { std::error_code ec; fs::remove_all(path, ec); }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
 };
 
 // Two feeds (300 and 100 won/kg; 90 % and 40 % dry matter), as-fed intake 10 to 12 kg,
@@ -44,8 +48,12 @@ LpProblem twoFeedProblem() {
     p.resize(2, 2);
     p.rowNames = {"원물섭취량", "건물섭취량"};
     p.columnNames = {{"농후사료", "A"}, {"조사료", "B"}};
-    p.a(0, 0) = 1; p.a(0, 1) = 1; p.a(0, 2) = -1;
-    p.a(1, 0) = 0.9; p.a(1, 1) = 0.4; p.a(1, 3) = -1;
+    p.a(0, 0) = 1;
+    p.a(0, 1) = 1;
+    p.a(0, 2) = -1;
+    p.a(1, 0) = 0.9;
+    p.a(1, 1) = 0.4;
+    p.a(1, 3) = -1;
     p.C = {300, 100, 0, 0};
     p.LB = {0, 0, 10, 7, 0, 0};
     p.UB = {20, 20, 12, 8, 0, 0};
@@ -59,8 +67,10 @@ LpProblem proteinShortProblem() {
     p.resize(2, 1);
     p.rowNames = {"원물섭취량", "조단백"};
     p.columnNames = {{"농후사료", "A"}};
-    p.a(0, 0) = 1; p.a(0, 1) = -1;
-    p.a(1, 0) = 200; p.a(1, 2) = -1;
+    p.a(0, 0) = 1;
+    p.a(0, 1) = -1;
+    p.a(1, 0) = 200;
+    p.a(1, 2) = -1;
     p.C = {250, 0, 0};
     p.LB = {0, 0, 1500, 0, 0};
     p.UB = {5, 100, 2000, 0, 0};
@@ -71,7 +81,9 @@ SolveRunResult solveInto(const fs::path& folder, const std::string& group, const
                          LpProblem& solved, ScriptedMessages& messages, int* resultsWritten = nullptr) {
     SolveRunHooks hooks;
     hooks.build = [&](LpProblem& p) { p = source; };
-    hooks.writeResults = [&](const LpProblem&) { if (resultsWritten) ++*resultsWritten; };
+    hooks.writeResults = [&](const LpProblem&) {
+        if (resultsWritten) ++*resultsWritten;
+    };
     SolveRunOptions options;
     options.folder = folder.string();
     options.clock = [] { return std::string("2024-05-01 09:30:00"); };
@@ -81,11 +93,20 @@ SolveRunResult solveInto(const fs::path& folder, const std::string& group, const
 }  // namespace
 
 TEST(SolveLogFormat, NumbersFixedTextAndFields) {
-    struct Case { double x; const char* number; const char* fixed; };
+    struct Case {
+        double x;
+        const char* number;
+        const char* fixed;
+    };
     const Case cases[] = {
-        {3, " 3 ", "3.000"},        {0, " 0 ", "0.000"},          {-2.5, "-2.5 ", "-2.500"},
-        {1500, " 1500 ", "1500.000"}, {0.1 + 0.2, " 0.3 ", "0.300"}, {1234567.5, " 1234567.5 ", "1234567.500"},
-        {-0.0004, "-0.0004 ", "0.000"}, {0.0005, " 0.0005 ", "0.001"},
+        {3, " 3 ", "3.000"},
+        {0, " 0 ", "0.000"},
+        {-2.5, "-2.5 ", "-2.500"},
+        {1500, " 1500 ", "1500.000"},
+        {0.1 + 0.2, " 0.3 ", "0.300"},
+        {1234567.5, " 1234567.5 ", "1234567.500"},
+        {-0.0004, "-0.0004 ", "0.000"},
+        {0.0005, " 0.0005 ", "0.001"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(lpNumber(c.x), c.number) << c.x;
@@ -93,12 +114,16 @@ TEST(SolveLogFormat, NumbersFixedTextAndFields) {
     }
     EXPECT_EQ(rightAlign("0.900", 10), "     0.900");
     EXPECT_EQ(rightAlign(lpFixed(1234567.5), 10), "234567.500");  // keeps the last 10 characters
-    EXPECT_EQ(rightAlign("조단백", 5), "  조단백");                 // counted in characters
+    EXPECT_EQ(rightAlign("조단백", 5), "  조단백");               // counted in characters
     EXPECT_EQ(rightAlign("12", 2), "12");
 }
 
 TEST(SolveLogFileName, GroupNamesStayInsideTheLogFolder) {
-    struct Case { const char* group; const char* file; bool mapped; };
+    struct Case {
+        const char* group;
+        const char* file;
+        bool mapped;
+    };
     const Case cases[] = {
         {"거세우 비육 전기", "거세우 비육 전기.log", false},
         {"  비육우  ", "비육우.log", false},  // trimmed only
@@ -111,7 +136,9 @@ TEST(SolveLogFileName, GroupNamesStayInsideTheLogFolder) {
         {"탭\t줄\n", "탭_줄.log", true},  // the trailing line end is trimmed, the tab mapped
         {"a:b*c?d\"e<f>g|h", "a_b_c_d_e_f_g_h.log", true},
         {"x\x7fy", "x_y.log", true},
-        {"bad\xff" "byte", "bad_byte.log", true},
+        {"bad\xff"
+         "byte",
+         "bad_byte.log", true},
     };
     for (const auto& c : cases) {
         bool mapped = !c.mapped;
@@ -183,7 +210,8 @@ TEST(SolveLogFile, AsFedRowIsListedAsMoistureInPercent) {
     p.resize(1, 1);
     p.rowNames = {"원물섭취량"};
     p.columnNames = {{"조사료", "볏짚"}};
-    p.a(0, 0) = 1; p.a(0, 1) = -1;
+    p.a(0, 0) = 1;
+    p.a(0, 1) = -1;
     p.C = {100, 0};
     p.LB = {0, 10, 0};
     p.UB = {5, 12, 0};
@@ -205,7 +233,10 @@ TEST(SolveLogFile, UnopenableLogShowsTheErrorAndSolvesNothing) {
     int written = 0;
     bool built = false;
     SolveRunHooks hooks;
-    hooks.build = [&](LpProblem& p) { built = true; p = twoFeedProblem(); };
+    hooks.build = [&](LpProblem& p) {
+        built = true;
+        p = twoFeedProblem();
+    };
     hooks.writeResults = [&](const LpProblem&) { ++written; };
     SolveRunOptions options;
     options.folder = (dir.path / "missing" / "folder").string();

@@ -1,4 +1,6 @@
 // The solve of the worksheet: results written back, and a problem the solver refuses.
+#include "formulation/solve.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,7 +8,6 @@
 #include <sstream>
 
 #include "assembly_fixture.h"
-#include "formulation/solve.h"
 
 using namespace ruvanta;
 using namespace ruvanta::test;
@@ -44,7 +45,8 @@ struct SolveTest : ::testing::Test {
 TEST_F(SolveTest, SolvedRationIsWrittenIntoTheTables) {
     // Straw and corn for 8 kg of dry matter with at least 25 % roughage: straw is cheap,
     // so the dry matter lower limit binds and straw goes to its upper limit.
-    putFeeds(ws, {{"조사료", "볏짚", 100, 0, 10, 0, {{"건물", 90}}}, {"농후사료", "옥수수", 300, 0, 20, 0, {{"건물", 90}}}});
+    putFeeds(ws, {{"조사료", "볏짚", 100, 0, 10, 0, {{"건물", 90}}},
+                  {"농후사료", "옥수수", 300, 0, 20, 0, {{"건물", 90}}}});
     putRequirement(ws, "원물섭취량", 8, 0, 200);
     putRequirement(ws, "건물섭취량", 7.2, 100, 110);
     putRequirement(ws, "조사료비율", 25, 0, 500);
@@ -62,13 +64,15 @@ TEST_F(SolveTest, ProblemTooLargeIsReportedAndLeavesTheTables) {
     const int n = 32754;
     std::vector<Feed> feeds;
     feeds.reserve(n);
-    for (int i = 0; i < n; ++i) feeds.push_back({"농후사료", "f" + std::to_string(i), 100, 0, 1, 0, {{"건물", 90}}});
+    for (int i = 0; i < n; ++i)
+        feeds.push_back({"농후사료", "f" + std::to_string(i), 100, 0, 1, 0, {{"건물", 90}}});
     putFeeds(ws, feeds);
     ws.iGrid.setText(ws.ingRow(0), icol::배합량, "1.5");
     auto run = solveLp(ws, "대형", msgs, options);
     EXPECT_EQ(run.outcome, SolveOutcome::NotSolved);
     EXPECT_FALSE(run.success());
-    EXPECT_EQ(msgs.texts(), std::vector<std::string>{"배합비 계산을 마치지 못했습니다.\n원료와 요구항목이 너무 많습니다."});
+    EXPECT_EQ(msgs.texts(),
+              std::vector<std::string>{"배합비 계산을 마치지 못했습니다.\n원료와 요구항목이 너무 많습니다."});
     EXPECT_EQ(ws.iGrid.text(ws.ingRow(0), icol::배합량), "1.5");  // nothing written back
     const std::string text = log(run);
     EXPECT_NE(text.find("\r\nTHE PROBLEM IS NOT SOLVED: "), std::string::npos);

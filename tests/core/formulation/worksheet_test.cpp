@@ -1,7 +1,8 @@
 // The worksheet's tables, lists and column formats.
+#include "formulation/worksheet.h"
+
 #include <gtest/gtest.h>
 
-#include "formulation/worksheet.h"
 #include "shell/scripted_messages.h"
 
 using namespace ruvanta;
@@ -9,8 +10,14 @@ using namespace ruvanta;
 namespace {
 
 std::vector<RequirementItem> seedItems() {
-    return {{"수분함량", "%"}, {"원물섭취량", "kg"}, {"건물섭취량", "kg 건물"}, {"조사료비율", "% 건물"},
-            {"TDN", "kg"},     {"조단백", "g"},      {"칼슘", "g"},           {"인", "g"}};
+    return {{"수분함량", "%"},
+            {"원물섭취량", "kg"},
+            {"건물섭취량", "kg 건물"},
+            {"조사료비율", "% 건물"},
+            {"TDN", "kg"},
+            {"조단백", "g"},
+            {"칼슘", "g"},
+            {"인", "g"}};
 }
 
 bool hasSpan(const Grid& g, Span s) {
@@ -80,7 +87,7 @@ TEST(Worksheet, FitColFormatTakesTheDecimalsItSeesUntilTheThreshold) {
         {{"1200", "850.5", "930.25"}, 1, "#,##0.0", {"1200", "850.5", "930.25"}},  // stops at 850.5
         {{"1200", "850.5", "930.25"}, 3, "#,##0.00", {"1200", "850.5", "930.25"}},
         {{"12.25", "1"}, 1, "#,##0.00", {"12.25", "1"}},  // the threshold only ends the scan
-        {{"0.00", "", "3"}, 2, "#,##0", {"", "", "3"}},     // zero texts emptied
+        {{"0.00", "", "3"}, 2, "#,##0", {"", "", "3"}},   // zero texts emptied
         {{"1.50", "2.1234"}, 3, "#,##0.000", {"1.50", "2.1234"}},
         {{"", ""}, 1, "#,##0", {"", ""}},
     };
@@ -97,9 +104,17 @@ TEST(Worksheet, FitColFormatTakesTheDecimalsItSeesUntilTheThreshold) {
 
 TEST(Worksheet, ParameterColumnsShownPerKind) {
     FormulationWorksheet ws;
-    struct Case { int kind; std::vector<int> shown; } cases[] = {
-        {0, {0}}, {1, {0, 1, 2, 3, 4, 8, 9, 11}}, {3, {0, 1, 2, 3, 4, 8, 9, 11}},
-        {4, {0, 3, 8, 9, 11}}, {5, {0, 3, 5, 8, 9, 11}}, {6, {0, 3, 6, 7, 8, 9, 11}}, {9, {0}},
+    struct Case {
+        int kind;
+        std::vector<int> shown;
+    } cases[] = {
+        {0, {0}},
+        {1, {0, 1, 2, 3, 4, 8, 9, 11}},
+        {3, {0, 1, 2, 3, 4, 8, 9, 11}},
+        {4, {0, 3, 8, 9, 11}},
+        {5, {0, 3, 5, 8, 9, 11}},
+        {6, {0, 3, 6, 7, 8, 9, 11}},
+        {9, {0}},
     };
     for (const auto& c : cases) {
         ws.showParamCols(c.kind);
@@ -111,7 +126,9 @@ TEST(Worksheet, ParameterColumnsShownPerKind) {
 }
 
 TEST(Worksheet, MissingRequirementItemIsNamedAndStopsTheLookup) {
-    struct Case { const char* missing; } cases[] = {{"조사료비율"}, {"조단백"}};
+    struct Case {
+        const char* missing;
+    } cases[] = {{"조사료비율"}, {"조단백"}};
     for (const auto& c : cases) {
         ScriptedMessages msgs;
         FormulationWorksheet ws;
@@ -119,7 +136,8 @@ TEST(Worksheet, MissingRequirementItemIsNamedAndStopsTheLookup) {
         std::erase_if(items, [&](const RequirementItem& i) { return i.name == c.missing; });
         EXPECT_FALSE(ws.setRequirementItems(items, msgs));
         ASSERT_EQ(msgs.log.size(), 1u);
-        EXPECT_EQ(msgs.log[0].text, std::string("요구항목 읽기오류: 요구항목명을 찾을 수 없습니다.\n") + c.missing);
+        EXPECT_EQ(msgs.log[0].text,
+                  std::string("요구항목 읽기오류: 요구항목명을 찾을 수 없습니다.\n") + c.missing);
         EXPECT_EQ(msgs.log[0].icon, Icon::Error);
         EXPECT_EQ(ws.posTDN, std::string(c.missing) == "조사료비율" ? -1 : 4);
         EXPECT_EQ(ws.pos인, -1);

@@ -24,16 +24,20 @@ struct WritersTest : ::testing::Test {
 }  // namespace
 
 TEST_F(WritersTest, DeviationTextAndColour) {
-    struct Case { double supply, requirement, lower, upper; const char* text; Rgb colour; };
+    struct Case {
+        double supply, requirement, lower, upper;
+        const char* text;
+        Rgb colour;
+    };
     const Case cases[] = {
-        {8.004, 8, 100, 110, "", kGreen},             // rounds to 0: empty, within limits
+        {8.004, 8, 100, 110, "", kGreen},  // rounds to 0: empty, within limits
         {8.5, 8, 100, 110, "+0.50 ", kGreen},
-        {8.8, 8, 100, 110, "+0.80 ", kGreen},         // exactly at the upper limit
+        {8.8, 8, 100, 110, "+0.80 ", kGreen},  // exactly at the upper limit
         {8.81, 8, 100, 110, "+0.81 ", kRed},
         {7, 8, 100, 110, "-1.00 ", kBlue},
         {2234.5, 1000, 100, 150, "+1,234.50 ", kRed},
-        {0, 8, 100, 110, "-8.00 ", kBlue},            // nothing supplied: the full shortfall
-        {7.5, 8, 90, 110, "-0.50 ", kGreen},          // short, but within a 90 % lower limit
+        {0, 8, 100, 110, "-8.00 ", kBlue},    // nothing supplied: the full shortfall
+        {7.5, 8, 90, 110, "-0.50 ", kGreen},  // short, but within a 90 % lower limit
     };
     const int r = row("건물섭취량");
     for (const auto& c : cases) {
@@ -48,7 +52,14 @@ TEST_F(WritersTest, DeviationTextAndColour) {
 }
 
 TEST_F(WritersTest, MoistureAndAsFedRowsFollowTheMoistureRange) {
-    struct Case { const char* lo; const char* hi; double dmi; const char* moistUpper; const char* asFed; const char* asFedUpper; };
+    struct Case {
+        const char* lo;
+        const char* hi;
+        double dmi;
+        const char* moistUpper;
+        const char* asFed;
+        const char* asFedUpper;
+    };
     const Case cases[] = {
         // 8 / 75 x 100 = 10.67; (8 / 60 x 100) / 10.67 x 100 = 124.96 -> 125
         {"25", "40", 8, "160", "10.67", "125"},
@@ -79,12 +90,17 @@ TEST_F(WritersTest, StandardRequirementsWithDefaultLimits) {
     RequirementResult result;
     put표준요구량(ws, 2, result);
 
-    struct Row { const char* item; const char* value; const char* lower; const char* upper; };
+    struct Row {
+        const char* item;
+        const char* value;
+        const char* lower;
+        const char* upper;
+    };
     const Row rows[] = {
-        {"수분함량", "25", "100", "160"},  {"원물섭취량", "10.8", "100", "125"},
+        {"수분함량", "25", "100", "160"},    {"원물섭취량", "10.8", "100", "125"},
         {"건물섭취량", "8.1", "100", "110"}, {"조사료비율", "25", "100", "180"},
-        {"TDN", "5.72", "100", "120"},    {"조단백", "900", "100", "150"},
-        {"칼슘", "40", "100", "150"},     {"인", "27", "100", "150"},
+        {"TDN", "5.72", "100", "120"},       {"조단백", "900", "100", "150"},
+        {"칼슘", "40", "100", "150"},        {"인", "27", "100", "150"},
     };
     for (const auto& r : rows) {
         EXPECT_EQ(cell(r.item, rcol::요구량), r.value) << r.item;

@@ -181,14 +181,17 @@ TEST(SimplexPeer, AgreesWithGlpkOnRandomRationProblems) {
     Rng rng(20240611);
     int infeasible = 0, phaseOneSkipped = 0, degenerate = 0, equalRows = 0, total = 0;
     for (int i = 0; i < 1500; ++i) {
-        const Family family = i % 3 == 0 ? Family::General : (i % 3 == 1 ? Family::Integral : Family::Degenerate);
+        const Family family =
+            i % 3 == 0 ? Family::General : (i % 3 == 1 ? Family::Integral : Family::Degenerate);
         Generated g = generate(rng, family);
         LpProblem& p = g.problem;
-        SCOPED_TRACE("problem " + std::to_string(i) + ": m " + std::to_string(p.m) + ", n " + std::to_string(p.n));
+        SCOPED_TRACE("problem " + std::to_string(i) + ": m " + std::to_string(p.m) + ", n " +
+                     std::to_string(p.n));
 
         bool zeroStart = true;
         for (int j = 0; j < p.n + p.m; ++j) zeroStart = zeroStart && p.LB[static_cast<size_t>(j)] == 0;
-        for (int k = 0; k < p.m; ++k) equalRows += p.LB[static_cast<size_t>(p.n + k)] == p.UB[static_cast<size_t>(p.n + k)];
+        for (int k = 0; k < p.m; ++k)
+            equalRows += p.LB[static_cast<size_t>(p.n + k)] == p.UB[static_cast<size_t>(p.n + k)];
         degenerate += family == Family::Degenerate;
 
         const PeerResult peer = solveWithGlpk(p);
@@ -219,7 +222,8 @@ TEST(SimplexPeer, AgreesWithGlpkOnRandomRationProblems) {
         }
         if (zeroStart) ++phaseOneSkipped;
         double ranges = 0;
-        for (int j = 0; j < p.n + p.m; ++j) ranges += p.UB[static_cast<size_t>(j)] - p.LB[static_cast<size_t>(j)];
+        for (int j = 0; j < p.n + p.m; ++j)
+            ranges += p.UB[static_cast<size_t>(j)] - p.LB[static_cast<size_t>(j)];
         const double tolerance = 1e-4 * ranges + 1e-6 * std::fabs(peer.cost) + 1e-9;
         EXPECT_NEAR(lptest::resultCost(p), peer.cost, tolerance);
     }

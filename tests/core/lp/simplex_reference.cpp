@@ -3,11 +3,11 @@
 // every nonbasic entry of the list (all rows, zero multipliers included), walks the list to
 // price, and updates every row of the inverse. The solver must make exactly the same choices
 // and reach the same point, bit for bit.
+#include "simplex_reference.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include "simplex_reference.h"
 
 namespace ruvanta::lptest {
 
@@ -24,9 +24,9 @@ using Matrix = std::vector<std::vector<double>>;
 struct Plain {
     // The problem.
     int m = 0, n = 0;
-    Matrix A;                // m x (n+m)
-    std::vector<double> B;   // m
-    std::vector<double> C;   // n+m
+    Matrix A;                           // m x (n+m)
+    std::vector<double> B;              // m
+    std::vector<double> C;              // n+m
     std::vector<double>* LB = nullptr;  // n+2m, the problem's own (artificials set to 0)
     std::vector<double>* UB = nullptr;
 
@@ -111,18 +111,25 @@ struct Plain {
         for (int k = 0; k < m; ++k) {
             const int beta = basis[static_cast<size_t>(k)];
             const double x = xB[static_cast<size_t>(k)];
-            if (x < lb(beta)) cost[static_cast<size_t>(beta)] = +1;
-            else if (x > ub(beta)) cost[static_cast<size_t>(beta)] = -1;
-            else cost[static_cast<size_t>(beta)] = 0;
+            if (x < lb(beta))
+                cost[static_cast<size_t>(beta)] = +1;
+            else if (x > ub(beta))
+                cost[static_cast<size_t>(beta)] = -1;
+            else
+                cost[static_cast<size_t>(beta)] = 0;
         }
         obj = infeasibility();
     }
 
     void phaseTwoCosts() {
-        for (int j = 0; j < n + 2 * m; ++j) cost[static_cast<size_t>(j)] = j < n + m ? -C[static_cast<size_t>(j)] : 0;
+        for (int j = 0; j < n + 2 * m; ++j)
+            cost[static_cast<size_t>(j)] = j < n + m ? -C[static_cast<size_t>(j)] : 0;
         double sum = 0;
-        for (int k = 0; k < m; ++k) sum += xB[static_cast<size_t>(k)] * cost[static_cast<size_t>(basis[static_cast<size_t>(k)])];
-        for (int j : nonbasic) sum += cost[static_cast<size_t>(j)] * (status[static_cast<size_t>(j)] == AT_UPPER ? ub(j) : lb(j));
+        for (int k = 0; k < m; ++k)
+            sum += xB[static_cast<size_t>(k)] * cost[static_cast<size_t>(basis[static_cast<size_t>(k)])];
+        for (int j : nonbasic)
+            sum +=
+                cost[static_cast<size_t>(j)] * (status[static_cast<size_t>(j)] == AT_UPPER ? ub(j) : lb(j));
         obj = sum;
     }
 
@@ -144,7 +151,8 @@ struct Plain {
             for (int i = 0; i < m; ++i) {
                 double sum = 0;
                 for (int j = 0; j < m; ++j)
-                    sum += cost[static_cast<size_t>(basis[static_cast<size_t>(j)])] * Binv[static_cast<size_t>(j)][static_cast<size_t>(i)];
+                    sum += cost[static_cast<size_t>(basis[static_cast<size_t>(j)])] *
+                           Binv[static_cast<size_t>(j)][static_cast<size_t>(i)];
                 pi[static_cast<size_t>(i)] = sum;
             }
             // 2. Reduced costs of the nonbasic entries that are not artificials.
@@ -176,7 +184,8 @@ struct Plain {
             // 5. Entering column.
             for (int i = 0; i < m; ++i) {
                 double sum = 0;
-                for (int j = 0; j < m; ++j) sum += Binv[static_cast<size_t>(i)][static_cast<size_t>(j)] * a(j, e);
+                for (int j = 0; j < m; ++j)
+                    sum += Binv[static_cast<size_t>(i)][static_cast<size_t>(j)] * a(j, e);
                 alpha[static_cast<size_t>(i)] = sum;
             }
             // 6. Ratio test.
@@ -204,9 +213,12 @@ struct Plain {
                         if (lb(e) < dL) dL = lb(e), rL = i, found = true;
                     }
                 }
-                if (!found) status[static_cast<size_t>(e)] = AT_UPPER, theta = ub(e);
-                else if (dL > dU) r = rU, leavingStatus = AT_UPPER, theta = dU;
-                else r = rL, leavingStatus = AT_LOWER, theta = dL;
+                if (!found)
+                    status[static_cast<size_t>(e)] = AT_UPPER, theta = ub(e);
+                else if (dL > dU)
+                    r = rU, leavingStatus = AT_UPPER, theta = dU;
+                else
+                    r = rL, leavingStatus = AT_LOWER, theta = dL;
             } else {
                 dU = dL = lb(e);
                 for (int i = 0; i < m; ++i) {
@@ -226,9 +238,12 @@ struct Plain {
                         if (ub(e) > dU) dU = ub(e), rU = i, found = true;
                     }
                 }
-                if (!found) status[static_cast<size_t>(e)] = AT_LOWER, theta = lb(e);
-                else if (dU >= dL) r = rU, leavingStatus = AT_UPPER, theta = dU;
-                else r = rL, leavingStatus = AT_LOWER, theta = dL;
+                if (!found)
+                    status[static_cast<size_t>(e)] = AT_LOWER, theta = lb(e);
+                else if (dU >= dL)
+                    r = rU, leavingStatus = AT_UPPER, theta = dU;
+                else
+                    r = rL, leavingStatus = AT_LOWER, theta = dL;
             }
             if (r != NONE) {
                 const int leaving = basis[static_cast<size_t>(r)];
@@ -239,14 +254,16 @@ struct Plain {
                 // 7. Pivot.
                 std::vector<double> eta(static_cast<size_t>(m));
                 for (int i = 0; i < m; ++i)
-                    eta[static_cast<size_t>(i)] = i == r ? 1 / alpha[static_cast<size_t>(r)]
-                                                         : -alpha[static_cast<size_t>(i)] / alpha[static_cast<size_t>(r)];
+                    eta[static_cast<size_t>(i)] =
+                        i == r ? 1 / alpha[static_cast<size_t>(r)]
+                               : -alpha[static_cast<size_t>(i)] / alpha[static_cast<size_t>(r)];
                 for (int i = 0; i < m; ++i) {
                     if (i == r) continue;
                     for (int j = 0; j < m; ++j)
                         Binv[static_cast<size_t>(i)][static_cast<size_t>(j)] =
                             Binv[static_cast<size_t>(i)][static_cast<size_t>(j)] +
-                            eta[static_cast<size_t>(i)] * Binv[static_cast<size_t>(r)][static_cast<size_t>(j)];
+                            eta[static_cast<size_t>(i)] *
+                                Binv[static_cast<size_t>(r)][static_cast<size_t>(j)];
                 }
                 for (int j = 0; j < m; ++j)
                     Binv[static_cast<size_t>(r)][static_cast<size_t>(j)] =
@@ -254,11 +271,16 @@ struct Plain {
             }
             // 8. Values and objective.
             for (int i = 0; i < m; ++i) {
-                if (i == r) xB[static_cast<size_t>(i)] = theta;
-                else xB[static_cast<size_t>(i)] = xB[static_cast<size_t>(i)] + (be - theta) * alpha[static_cast<size_t>(i)];
+                if (i == r)
+                    xB[static_cast<size_t>(i)] = theta;
+                else
+                    xB[static_cast<size_t>(i)] =
+                        xB[static_cast<size_t>(i)] + (be - theta) * alpha[static_cast<size_t>(i)];
             }
-            if (phase == 2) obj = obj + (be - theta) * d[static_cast<size_t>(e)];
-            else obj = infeasibility();
+            if (phase == 2)
+                obj = obj + (be - theta) * d[static_cast<size_t>(e)];
+            else
+                obj = infeasibility();
             // 9.
             iterationLine();
             iteration = iteration + 1;
@@ -316,7 +338,8 @@ SimplexStatus referenceSimplex(LpProblem& problem, const LpLineWriter& log, int 
     s.n = problem.n;
     s.A.assign(static_cast<size_t>(s.m), std::vector<double>(static_cast<size_t>(s.n + s.m)));
     for (int k = 0; k < s.m; ++k)
-        for (int j = 0; j < s.n + s.m; ++j) s.A[static_cast<size_t>(k)][static_cast<size_t>(j)] = problem.a(k, j);
+        for (int j = 0; j < s.n + s.m; ++j)
+            s.A[static_cast<size_t>(k)][static_cast<size_t>(j)] = problem.a(k, j);
     s.B = problem.B;
     s.C = problem.C;
     s.LB = &problem.LB;

@@ -22,7 +22,8 @@ struct Outcome {
 
 Outcome solve(LpProblem& p, int limit = kLpMaxIterations) {
     Outcome run{SimplexStatus::Malformed, {}};
-    run.status = runSimplex(p, [&](std::string_view line) { run.lines.emplace_back(line); }, limit);
+    run.status = runSimplex(
+        p, [&](std::string_view line) { run.lines.emplace_back(line); }, limit);
     return run;
 }
 
@@ -40,7 +41,7 @@ TEST(Simplex, FeasibleStartSkipsPhaseOneAndCountsFromOne) {
     EXPECT_EQ(p.reducedCost[0], -1);  // one more kg allowed lowers the cost by 1
     EXPECT_EQ(p.position[1], 0);      // the row variable is basic
     EXPECT_EQ(p.value[1], 5);
-    EXPECT_EQ(p.position[2], 0);      // the artificial left the basis: 0, 0, 0
+    EXPECT_EQ(p.position[2], 0);  // the artificial left the basis: 0, 0, 0
     EXPECT_EQ(p.value[2], 0);
 }
 
@@ -70,7 +71,7 @@ TEST(Simplex, FirstEntryWinsTieAndBoundFlipsKeepTheBasis) {
     EXPECT_EQ(p.reducedCost[0], 4);  // 4 won dearer than feed 1 per kg
     EXPECT_EQ(p.position[1], 0);
     EXPECT_EQ(p.value[1], 2);
-    EXPECT_EQ(p.position[2], -1);    // the row's lower limit binds
+    EXPECT_EQ(p.position[2], -1);  // the row's lower limit binds
     EXPECT_EQ(p.value[2], 2);
     EXPECT_EQ(p.reducedCost[2], 1);  // shadow price: 1 won per kg more required
     EXPECT_DOUBLE_EQ(resultCost(p), 2);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "shell/grid.h"
+
+#include <gtest/gtest.h>
 
 using namespace ruvanta;
 

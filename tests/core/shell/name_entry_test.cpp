@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
+#include "shell/name_entry.h"
 
 #include <SQLiteCpp/Database.h>
+#include <gtest/gtest.h>
 
-#include "shell/name_entry.h"
 #include "shell/numbers.h"
 #include "shell/scripted_messages.h"
 

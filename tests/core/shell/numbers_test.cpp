@@ -1,45 +1,73 @@
-#include <gtest/gtest.h>
-
 #include "shell/numbers.h"
+
+#include <gtest/gtest.h>
 
 using namespace ruvanta;
 
 TEST(Rounding, TiesGoToEvenAtFifteenDigits) {
-    struct Case { double x; int n; double want; } cases[] = {
-        {2.5, 0, 2}, {3.5, 0, 4}, {-2.5, 0, -2}, {0.125, 2, 0.12}, {0.135, 2, 0.14},
-        {0.285, 2, 0.28}, {1.2345, 3, 1.234}, {0.499, 0, 0}, {0.4999, 2, 0.5},
-        {12.5, -1, 12}, {1e-7, 2, 0}, {999.995, 2, 1000}, {0.1 + 0.2, 1, 0.3},
+    struct Case {
+        double x;
+        int n;
+        double want;
+    } cases[] = {
+        {2.5, 0, 2},      {3.5, 0, 4},        {-2.5, 0, -2},       {0.125, 2, 0.12}, {0.135, 2, 0.14},
+        {0.285, 2, 0.28}, {1.2345, 3, 1.234}, {0.499, 0, 0},       {0.4999, 2, 0.5}, {12.5, -1, 12},
+        {1e-7, 2, 0},     {999.995, 2, 1000}, {0.1 + 0.2, 1, 0.3},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(R(c.x, c.n), c.want) << c.x << " at " << c.n;
 }
 
 TEST(NumberText, PlainFifteenDigitsWithoutExponent) {
-    struct Case { double x; const char* want; } cases[] = {
-        {0.1 + 0.2, "0.3"}, {8.1, "8.1"}, {900, "900"}, {0, "0"}, {-0.0, "0"},
-        {-12.25, "-12.25"}, {0.00001, "0.00001"}, {123456789012345.0, "123456789012345"},
-        {1.0 / 3.0, "0.333333333333333"}, {1e20, "1e+20"},
+    struct Case {
+        double x;
+        const char* want;
+    } cases[] = {
+        {0.1 + 0.2, "0.3"},
+        {8.1, "8.1"},
+        {900, "900"},
+        {0, "0"},
+        {-0.0, "0"},
+        {-12.25, "-12.25"},
+        {0.00001, "0.00001"},
+        {123456789012345.0, "123456789012345"},
+        {1.0 / 3.0, "0.333333333333333"},
+        {1e20, "1e+20"},
     };
     for (const auto& c : cases) EXPECT_EQ(numberText(c.x), c.want);
 }
 
 TEST(DisplayPattern, FormatsLikeTheTables) {
-    struct Case { double x; const char* pattern; const char* want; } cases[] = {
-        {1234.5, "#,##0", "1,235"},      {1234.5, "#,##0.0", "1,234.5"},
-        {0.125, "#,##0.00", "0.13"},     {1234567.8915, "#,##0.000", "1,234,567.892"},
-        {0, "#", ""},                    {12, "#", "12"},
-        {0, "#0.0", "0.0"},              {3.14159, "#0.0", "3.1"},
-        {1234.5, "#,0.00", "1,234.50"},  {1234.5, "#####0.000", "1234.500"},
-        {-1234.5, "#,##0.0", "-1,234.5"}, {0.4, "#,##0", "0"},
-        {-0.004, "#,##0.00", "0.00"},    {999.95, "#,##0.0", "1,000.0"},
+    struct Case {
+        double x;
+        const char* pattern;
+        const char* want;
+    } cases[] = {
+        {1234.5, "#,##0", "1,235"},
+        {1234.5, "#,##0.0", "1,234.5"},
+        {0.125, "#,##0.00", "0.13"},
+        {1234567.8915, "#,##0.000", "1,234,567.892"},
+        {0, "#", ""},
+        {12, "#", "12"},
+        {0, "#0.0", "0.0"},
+        {3.14159, "#0.0", "3.1"},
+        {1234.5, "#,0.00", "1,234.50"},
+        {1234.5, "#####0.000", "1234.500"},
+        {-1234.5, "#,##0.0", "-1,234.5"},
+        {0.4, "#,##0", "0"},
+        {-0.004, "#,##0.00", "0.00"},
+        {999.95, "#,##0.0", "1,000.0"},
         {7.5, "", "7.5"},
     };
     for (const auto& c : cases) EXPECT_EQ(formatNumber(c.x, c.pattern), c.want) << c.x << " " << c.pattern;
 }
 
 TEST(CellValue, TheNumberTheTextBeginsWith) {
-    struct Case { const char* text; double want; } cases[] = {
-        {"", 0}, {"abc", 0}, {"  12.5kg", 12.5}, {"-3", -3}, {".5", 0.5}, {"1e3", 1000},
-        {"1e", 1}, {"62.5 %건물", 62.5}, {"1,200", 1}, {"+7", 7}, {"-", 0},
+    struct Case {
+        const char* text;
+        double want;
+    } cases[] = {
+        {"", 0},   {"abc", 0},           {"  12.5kg", 12.5}, {"-3", -3}, {".5", 0.5}, {"1e3", 1000},
+        {"1e", 1}, {"62.5 %건물", 62.5}, {"1,200", 1},       {"+7", 7},  {"-", 0},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(valueOf(c.text), c.want) << c.text;
     EXPECT_TRUE(isNumeric(" 12.5 "));
@@ -50,7 +78,10 @@ TEST(CellValue, TheNumberTheTextBeginsWith) {
 }
 
 TEST(Decimals, FewestThatShowTheText) {
-    struct Case { const char* text; int want; } cases[] = {
+    struct Case {
+        const char* text;
+        int want;
+    } cases[] = {
         {"100", 0}, {"1.0", 0}, {"", 0}, {"1.50", 1}, {"0.12345", 3}, {" 2.25 ", 2},
     };
     for (const auto& c : cases) EXPECT_EQ(decimalsOf(c.text), c.want) << c.text;

@@ -1,9 +1,10 @@
+#include "shell/recent_files.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "shell/main_window_model.h"
-#include "shell/recent_files.h"
 
 using namespace ruvanta;
 

@@ -1,10 +1,11 @@
+#include "shell/startup.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cstdio>
 #include <string>
 
-#include "shell/startup.h"
 #include "shell/text.h"
 
 using namespace ruvanta;
@@ -18,12 +19,15 @@ TEST(NumberFormatCheck, OnlyPointDecimalWithCommaGroupingPasses) {
 }
 
 TEST(Placement, ClampedOntoTheScreen) {
-    struct Case { Placement in; Placement want; } cases[] = {
+    struct Case {
+        Placement in;
+        Placement want;
+    } cases[] = {
         {{-15, 100, 500, 400}, {0, 100, 500, 400}},
-        {{1000, 100, 500, 400}, {0, 100, 500, 400}},      // left exactly the screen width
-        {{900, 700, 500, 400}, {900, 0, 500, 400}},        // top past the bottom
-        {{10, 10, 5000, 4000}, {10, 10, 1000, 700}},       // larger than the screen
-        {{800, 10, 500, 400}, {800, 10, 500, 400}},        // may reach past the right edge
+        {{1000, 100, 500, 400}, {0, 100, 500, 400}},  // left exactly the screen width
+        {{900, 700, 500, 400}, {900, 0, 500, 400}},   // top past the bottom
+        {{10, 10, 5000, 4000}, {10, 10, 1000, 700}},  // larger than the screen
+        {{800, 10, 500, 400}, {800, 10, 500, 400}},   // may reach past the right edge
     };
     for (const auto& c : cases) {
         Placement got = clampPlacement(c.in, 1000, 700);
@@ -51,8 +55,13 @@ TEST(SplitLines, AtCarriageReturns) {
 
 // The process's own LC_NUMERIC, as the program reads it at start-up.
 TEST(NumberFormatCheck, ReadsTheProcessLocale) {
-    struct Case { const char* locale; bool accepted; } cases[] = {
-        {"C", true}, {"ko_KR.UTF-8", true}, {"de_DE.UTF-8", false},
+    struct Case {
+        const char* locale;
+        bool accepted;
+    } cases[] = {
+        {"C", true},
+        {"ko_KR.UTF-8", true},
+        {"de_DE.UTF-8", false},
     };
     const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
     for (const auto& c : cases) {

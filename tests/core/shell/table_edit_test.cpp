@@ -1,9 +1,9 @@
+#include "shell/table_edit.h"
+
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
-
-#include "shell/table_edit.h"
 
 using namespace ruvanta;
 
