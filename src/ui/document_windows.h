@@ -1,0 +1,28 @@
+#pragma once
+// The windows a work window opens for its documents: the printed reports and the
+// composition workbooks. The ration and composition windows call these; each is defined
+// beside the window it opens (ui/reports, ui/farmfile).
+class QWidget;
+
+namespace ruvanta {
+class FormulationWorksheet;
+}
+
+namespace ruvanta::ui {
+
+class frm_Main;
+
+// 인쇄 of the ration window: the ration report of the group on show.
+void openRationReport(frm_Main& main, QWidget* parent, const FormulationWorksheet& worksheet);
+
+// 인쇄 of the composition table window: the composition table report.
+void openCompositionReport(frm_Main& main, QWidget* parent);
+
+// 원료성분표 가져오기 of the composition table window. True when the farm's composition
+// table was replaced, so the caller shows it again.
+bool openCompositionImport(frm_Main& main, QWidget* parent);
+
+// 원료성분표 엑셀저장 of the composition table window.
+void exportCompositionWorkbook(frm_Main& main, QWidget* parent);
+
+}  // namespace ruvanta::ui
