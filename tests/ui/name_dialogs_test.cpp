@@ -26,9 +26,8 @@ std::string syllables(int n) {
 struct NameDialogTest : UiFixture {
     void SetUp() override {
         UiFixture::SetUp();
-        const std::string path = makeFarm("이름");
+        const std::string path = makeFarm("이름", {{.name = "비육우 A"}});
         ASSERT_TRUE(OpenFarmFile(farm, path, messages));
-        farm.db().exec("INSERT INTO 축군명 (축군명) VALUES ('비육우 A')");
         messages.clear();
     }
     std::string anyIngredient() {

@@ -6,9 +6,10 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
+
+#include "support/temp_home.h"
 
 using namespace ruvanta;
 using namespace ruvanta::ui;
@@ -67,8 +68,8 @@ TEST(QtMessages, QuestionsHaveKoreanButtonsAndTheirDefault) {
 }
 
 TEST(QtMessages, FileDialogsTakeTitleFilterSuffixAndFolder) {
-    QTemporaryDir dir;
-    const QString folder = dir.path();
+    ruvanta::test::TempFolder dir("ruvanta-dialogs");
+    const QString folder = QString::fromStdString(dir.dir().string());
     QtMessages messages;
     FileRequest r;
     r.title = "새농장 등록";

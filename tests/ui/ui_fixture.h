@@ -1,11 +1,11 @@
 #pragma once
-// A hermetic setting for window tests: a temporary user folder (RUVANTA_HOME), temporary
-// settings, the standard library in place, and farm files made on demand.
+// A hermetic setting for window tests: a temporary user folder (RUVANTA_HOME) with the
+// standard library in place, settings kept in that folder, and farm files made on demand
+// (tests/support/test_farm.h).
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,25 +17,23 @@
 #include "shell/paths.h"
 #include "shell/recent_files.h"
 #include "shell/scripted_messages.h"
+#include "support/temp_home.h"
+#include "support/test_farm.h"
 #include "ui/shell/qt_settings.h"
 
 namespace ruvanta::ui::test {
 
 struct UiFixture : ::testing::Test {
-    QTemporaryDir dir;
+    ruvanta::test::TempHome temp{"ruvanta-ui"};
     FarmDb farm;
     ScriptedMessages messages;
     std::unique_ptr<QtSettingsStore> settings;
 
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        qputenv("RUVANTA_HOME", dir.filePath(QStringLiteral("home")).toUtf8());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                           dir.filePath(QStringLiteral("config")));
+                           QString::fromStdString(temp.path("config")));
         settings = std::make_unique<QtSettingsStore>();
-        std::error_code ec;
-        std::filesystem::copy_file(RUVANTA_STD_LIBRARY, standardLibraryPath(),
-                                   std::filesystem::copy_options::overwrite_existing, ec);
+        temp.installLibrary();
     }
 
     void TearDown() override {
@@ -43,17 +41,11 @@ struct UiFixture : ::testing::Test {
         farm.changed = nullptr;
         CloseFarmFile(farm, quiet);
         settings.reset();
-        qunsetenv("RUVANTA_HOME");
     }
 
-    // A new farm file in the data folder, closed again.
-    std::string makeFarm(const std::string& name) {
-        const std::string path = dataFolder() + "/" + name + ".mdb";
-        FarmDb made;
-        ScriptedMessages quiet;
-        EXPECT_TRUE(CreateFarmFile(made, path, quiet)) << quiet.lastText();
-        CloseFarmFile(made, quiet);
-        return path;
+    // A new farm file in the data folder with the given groups, closed again.
+    std::string makeFarm(const std::string& name, const std::vector<ruvanta::test::TestGroup>& groups = {}) {
+        return ruvanta::test::makeTestFarm(dataFolder() + "/" + name + ".mdb", groups);
     }
 
     std::vector<std::string> makeFarms(int n) {

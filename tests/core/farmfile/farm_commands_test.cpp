@@ -12,6 +12,7 @@
 #include "farm_test_support.h"
 #include "farmfile/farm_file.h"
 #include "shell/scripted_messages.h"
+#include "support/test_farm.h"
 
 namespace fs = std::filesystem;
 
@@ -29,13 +30,7 @@ protected:
     }
     // A farm file with one marker group, so its copies and backups can be told apart.
     std::string makeFarm(const std::string& name, const std::string& marker) {
-        const std::string p = path(name);
-        FarmDb other;
-        ScriptedMessages quiet;
-        EXPECT_TRUE(CreateFarmFile(other, p, quiet));
-        other.db().exec("INSERT INTO 축군명 (축군명) VALUES ('" + marker + "')");
-        EXPECT_TRUE(CloseFarmFile(other, quiet));
-        return p;
+        return test::makeTestFarm(path(name), {{.name = marker}});
     }
     static std::string marker(const std::string& file) {
         SQLite::Database db(file);

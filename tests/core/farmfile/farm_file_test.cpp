@@ -16,6 +16,7 @@
 #include "farm_test_support.h"
 #include "farmfile/schema.h"
 #include "shell/scripted_messages.h"
+#include "support/test_farm.h"
 
 namespace fs = std::filesystem;
 
@@ -29,14 +30,7 @@ using test::writeBytes;
 class FarmFileTest : public test::TempFolderTest {
 protected:
     // A farm file made the ordinary way, then closed.
-    std::string makeFarm(const std::string& name) {
-        const std::string p = path(name);
-        FarmDb other;
-        ScriptedMessages quiet;
-        EXPECT_TRUE(CreateFarmFile(other, p, quiet));
-        EXPECT_TRUE(CloseFarmFile(other, quiet));
-        return p;
-    }
+    std::string makeFarm(const std::string& name) { return test::makeTestFarm(path(name)); }
     FarmDb farm;
     ScriptedMessages messages;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// Shared set-up of the farm file tests: a temporary folder per test that is also the
-// per-user folder (RUVANTA_HOME), and small helpers to look into a farm file.
+// Shared set-up of the farm file tests: a temporary folder per test holding the per-user
+// folder (RUVANTA_HOME), and small helpers to look into a farm file.
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <gtest/gtest.h>
@@ -15,39 +15,21 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_home.h"
+
 namespace ruvanta::test {
 
 class TempFolderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/ruvanta-farmfile-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        home = dir / "home";
-        std::filesystem::create_directories(home);
-        setenv("RUVANTA_HOME", home.c_str(), 1);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        // Files made read-only by a test must not stop the clean-up.
-        std::filesystem::permissions(dir, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ec);
-        std::filesystem::remove_all(dir, ec);
-        unsetenv("RUVANTA_HOME");
-    }
-
-    std::string path(const std::string& name) const { return (dir / name).string(); }
-    std::string dataPath(const std::string& name) const { return (home / "Data" / name).string(); }
+    std::string path(const std::string& name) const { return temp.path(name); }
+    std::string dataPath(const std::string& name) const { return temp.dataPath(name); }
 
     // Puts the built standard library into the user's Data folder.
-    void installLibrary() const {
-        std::filesystem::create_directories(home / "Data");
-        std::filesystem::copy_file(RUVANTA_STD_LIBRARY, home / "Data" / "원료성분표.std",
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
+    void installLibrary() const { temp.installLibrary(); }
 
-    std::filesystem::path dir;
-    std::filesystem::path home;
+    TempHome temp{"ruvanta-farmfile"};
+    const std::filesystem::path& dir = temp.dir();
+    const std::filesystem::path& home = temp.home();
 };
 
 inline std::string readBytes(const std::string& path) {

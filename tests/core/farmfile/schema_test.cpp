@@ -362,9 +362,8 @@ TEST(CreateTableFromDef, AFailureShowsTheEnginesDescriptionUnderTheTableTitle) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        char folder[] = "/tmp/ruvanta-tabledef-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        const std::string file = std::string(folder) + "/t.db";
+        test::TempFolder folder("ruvanta-tabledef");
+        const std::string file = folder.path("t.db");
         {
             SQLite::Database create(file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
             create.exec("CREATE TABLE x(a)");
@@ -376,7 +375,6 @@ TEST(CreateTableFromDef, AFailureShowsTheEnginesDescriptionUnderTheTableTitle) {
         EXPECT_EQ(messages.log[0].text, c.text);
         EXPECT_EQ(messages.log[0].icon, Icon::Error);
         EXPECT_EQ(messages.log[0].title, c.def.name + " 테이블 생성");
-        std::filesystem::remove_all(folder);
     }
 }
 

@@ -1,9 +1,7 @@
 // The solve log: its number formats, its file name, and two complete logs of small fixed
 // problems compared byte for byte with files written by hand.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +9,7 @@
 #include "lp/lp_log.h"
 #include "lp/solve_run.h"
 #include "shell/scripted_messages.h"
+#include "support/temp_home.h"
 
 namespace fs = std::filesystem;
 using namespace ruvanta;
@@ -26,19 +25,6 @@ std::string readFile(const fs::path& p) {
 
 // Not taken from __FILE__: a compiler cache may make that path relative to the build folder.
 fs::path goldenDir() { return fs::path(RUVANTA_TEST_SOURCE_DIR) / "data"; }
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        path = fs::temp_directory_path() / ("ruvanta_log_" + std::to_string(::getpid()) + "_" +
-                                            std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        fs::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
 
 // Two feeds (300 and 100 won/kg; 90 % and 40 % dry matter), as-fed intake 10 to 12 kg,
 // dry matter 7 to 8 kg. Traced by hand: 3 iterations of phase 1, 2 of phase 2, ending at
@@ -155,8 +141,8 @@ TEST(SolveLogFileName, GroupNamesStayInsideTheLogFolder) {
 }
 
 TEST(SolveLogFile, UnsafeGroupNameWritesInsideTheFolder) {
-    TempDir dir;
-    const fs::path folder = dir.path / "logs";
+    test::TempFolder dir("ruvanta-log");
+    const fs::path folder = dir.dir() / "logs";
     fs::create_directories(folder);
     ScriptedMessages messages;
     LpProblem solved;
@@ -165,17 +151,17 @@ TEST(SolveLogFile, UnsafeGroupNameWritesInsideTheFolder) {
     EXPECT_TRUE(run.nameMapped);
     EXPECT_EQ(fs::path(run.logPath).parent_path(), folder);
     EXPECT_TRUE(fs::exists(folder / ".._escape.log"));
-    EXPECT_FALSE(fs::exists(dir.path / "escape.log"));
+    EXPECT_FALSE(fs::exists(dir.dir() / "escape.log"));
     EXPECT_TRUE(messages.log.empty());
 }
 
 TEST(SolveLogFile, SolvedRunMatchesTheHandWrittenLog) {
-    TempDir dir;
+    test::TempFolder dir("ruvanta-log");
     ScriptedMessages messages;
     LpProblem solved;
     int written = 0;
     // Trailing blanks of the group name do not reach the file name.
-    auto run = solveInto(dir.path, "시험축군", twoFeedProblem(), solved, messages, &written);
+    auto run = solveInto(dir.dir(), "시험축군", twoFeedProblem(), solved, messages, &written);
     ASSERT_EQ(run.outcome, SolveOutcome::Solved);
     EXPECT_TRUE(run.success());
     EXPECT_EQ(written, 1);
@@ -183,16 +169,16 @@ TEST(SolveLogFile, SolvedRunMatchesTheHandWrittenLog) {
     EXPECT_NEAR(solved.value[0], 4.4, 1e-9);
     EXPECT_NEAR(solved.value[1], 7.6, 1e-9);
 
-    auto again = solveInto(dir.path, "시험축군  ", twoFeedProblem(), solved, messages);
+    auto again = solveInto(dir.dir(), "시험축군  ", twoFeedProblem(), solved, messages);
     EXPECT_EQ(again.logPath, run.logPath);
 }
 
 TEST(SolveLogFile, InfeasibleRunEndsWithTheInfeasibleList) {
-    TempDir dir;
+    test::TempFolder dir("ruvanta-log");
     ScriptedMessages messages;
     LpProblem solved;
     int written = 0;
-    auto run = solveInto(dir.path, "단백부족", proteinShortProblem(), solved, messages, &written);
+    auto run = solveInto(dir.dir(), "단백부족", proteinShortProblem(), solved, messages, &written);
     ASSERT_EQ(run.outcome, SolveOutcome::Infeasible);
     EXPECT_FALSE(run.success());
     EXPECT_EQ(written, 1);  // the final phase-1 point is still written back
@@ -215,10 +201,10 @@ TEST(SolveLogFile, AsFedRowIsListedAsMoistureInPercent) {
     p.C = {100, 0};
     p.LB = {0, 10, 0};
     p.UB = {5, 12, 0};
-    TempDir dir;
+    test::TempFolder dir("ruvanta-log");
     ScriptedMessages messages;
     LpProblem solved;
-    auto run = solveInto(dir.path, "원물부족", p, solved, messages);
+    auto run = solveInto(dir.dir(), "원물부족", p, solved, messages);
     ASSERT_EQ(run.outcome, SolveOutcome::Infeasible);
     const std::string log = readFile(run.logPath);
     EXPECT_NE(log.find("Infeasible list\r\ninf 0 수분 1  1000  500  1200 \r\ninf 1  0  0  0  0 \r\n"),
@@ -227,7 +213,7 @@ TEST(SolveLogFile, AsFedRowIsListedAsMoistureInPercent) {
 }
 
 TEST(SolveLogFile, UnopenableLogShowsTheErrorAndSolvesNothing) {
-    TempDir dir;
+    test::TempFolder dir("ruvanta-log");
     ScriptedMessages messages;
     LpProblem solved;
     int written = 0;
@@ -239,7 +225,7 @@ TEST(SolveLogFile, UnopenableLogShowsTheErrorAndSolvesNothing) {
     };
     hooks.writeResults = [&](const LpProblem&) { ++written; };
     SolveRunOptions options;
-    options.folder = (dir.path / "missing" / "folder").string();
+    options.folder = (dir.dir() / "missing" / "folder").string();
     auto run = runSolve("축군", solved, hooks, messages, options);
     EXPECT_EQ(run.outcome, SolveOutcome::LogFailed);
     EXPECT_FALSE(built);

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "assembly_fixture.h"
+#include "support/temp_home.h"
 
 using namespace ruvanta;
 using namespace ruvanta::test;
@@ -18,19 +19,13 @@ namespace {
 struct SolveTest : ::testing::Test {
     FormulationWorksheet ws;
     ScriptedMessages msgs;
-    fs::path dir;
+    TempFolder temp{"ruvanta-solve"};
+    const fs::path& dir = temp.dir();
     SolveRunOptions options;
     void SetUp() override {
         setupWorksheet(ws);
-        char pattern[] = "/tmp/ruvanta-solve-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
         options.folder = dir.string();
         options.clock = [] { return std::string("2024-05-01 09:30:00"); };
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
     std::string log(const SolveRunResult& r) {
         std::ifstream in(r.logPath, std::ios::binary);
