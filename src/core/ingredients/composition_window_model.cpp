@@ -1,0 +1,611 @@
+#include "ingredients/composition_window_model.h"
+
+#include <SQLiteCpp/Statement.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <exception>
+
+#include "ingredients/ingredient_store.h"
+#include "shell/numbers.h"
+#include "shell/table_edit.h"
+
+namespace ruvanta {
+namespace {
+
+// One edit or command inside the pending-changes transaction: rolled back unless released.
+class NestedChange {
+public:
+    explicit NestedChange(SQLite::Database& db) : db_(db) { db_.exec("SAVEPOINT nested_change"); }
+    ~NestedChange() {
+        if (done_) return;
+        try {
+            db_.exec("ROLLBACK TO nested_change");
+            db_.exec("RELEASE nested_change");
+        } catch (...) {
+        }
+    }
+    void commit() {
+        db_.exec("RELEASE nested_change");
+        done_ = true;
+    }
+
+private:
+    SQLite::Database& db_;
+    bool done_ = false;
+};
+
+std::string cellTextOf(double v) { return v == 0 ? std::string() : numberText(v); }
+
+}  // namespace
+
+CompositionWindowModel::CompositionWindowModel(FarmDb& farm, Messages& messages)
+    : farm_(farm), messages_(messages) {
+    grid.onCursorChanged = [this](int row, int col) { cursorMoved(row, col); };
+}
+
+CompositionWindowModel::~CompositionWindowModel() {
+    grid.onCursorChanged = nullptr;
+    try {
+        if (inTransaction()) rollbackPending();
+    } catch (...) {
+    }
+}
+
+bool CompositionWindowModel::inTransaction() const {
+    return farm_.isOpen() && sqlite3_get_autocommit(farm_.connection->getHandle()) == 0;
+}
+
+void CompositionWindowModel::beginPending() { farm_.db().exec("BEGIN"); }
+
+void CompositionWindowModel::commitPending() {
+    if (inTransaction()) farm_.db().exec("COMMIT");
+}
+
+void CompositionWindowModel::rollbackPending() {
+    if (inTransaction()) farm_.db().exec("ROLLBACK");
+}
+
+bool CompositionWindowModel::isNutrientCell(int row, int col) const {
+    return row >= kCompFirstRow && row < grid.rows() && col >= kCompFirstNutrientCol && col < grid.cols();
+}
+
+const std::string& CompositionWindowModel::nutrientOf(int col) const {
+    return nutrients[static_cast<size_t>(col - kCompFirstNutrientCol)].name;
+}
+
+int CompositionWindowModel::seek원료명(const std::string& name) const {
+    auto it = ingredientIndex_.find(name);
+    return it == ingredientIndex_.end() ? -1 : it->second;
+}
+
+int CompositionWindowModel::seek영양소명(const std::string& name) const {
+    auto it = nutrientIndex_.find(name);
+    return it == nutrientIndex_.end() ? -1 : it->second;
+}
+
+void CompositionWindowModel::markChanged() { f_Update = true; }
+
+void CompositionWindowModel::fitWidths() { fitColumns(grid); }
+
+// ---- Loading ---------------------------------------------------------------------------
+
+bool CompositionWindowModel::load원료성분표() {
+    BusyGuard busy(messages_);
+    focused_ = false;
+    lastRow_ = lastCol_ = -1;
+    grid = Grid{};
+    grid.onCursorChanged = [this](int row, int col) { cursorMoved(row, col); };
+    grid.setFixedRows(1);
+    grid.setFixedCols(2);
+    grid.resize(1, 2);
+    grid.setText(kCompHeaderRow, kCompCategoryCol, "원료 구분");
+    grid.setText(kCompHeaderRow, kCompNameCol, "원료명");
+    grid.column(kCompCategoryCol).align = Align::Left;
+    grid.column(kCompNameCol).align = Align::Left;
+    nutrients.clear();
+    ingredients.clear();
+    ingredientIndex_.clear();
+    nutrientIndex_.clear();
+    selectionEnd = -1;
+
+    SQLite::Database& db = farm_.db();
+    rollbackPending();  // a transaction left by an earlier load of this window
+    beginPending();
+    f_Update = false;
+
+    bool complete = true;
+    try {
+        SQLite::Statement count(db, "select count(*) as recCnt from 영양소명");
+        if (count.executeStep() && count.getColumn(0).getInt64() == 0) {
+            messages_.show(kMsgNoNutrients, Icon::Error);
+        } else {
+            SQLite::Statement query(db, "select * from 영양소명 order by 표시순서, 영양소명");
+            const int cName = query.getColumnIndex("영양소명"), cUnit = query.getColumnIndex("단위");
+            const int cOrder = query.getColumnIndex("표시순서"), cShown = query.getColumnIndex("표시여부");
+            while (query.executeStep()) {
+                NutrientEntry n{query.getColumn(cName).getString(), query.getColumn(cUnit).getString(),
+                                query.getColumn(cOrder).getInt(), query.getColumn(cShown).getInt()};
+                nutrientIndex_.emplace(n.name, static_cast<int>(nutrients.size()));
+                nutrients.push_back(std::move(n));
+            }
+        }
+        grid.setCols(kCompFirstNutrientCol + static_cast<int>(nutrients.size()));
+        for (size_t i = 0; i < nutrients.size(); ++i) {
+            const int col = kCompFirstNutrientCol + static_cast<int>(i);
+            grid.setText(kCompHeaderRow, col, nutrients[i].name + "\n(" + nutrients[i].unit + ")");
+            grid.column(col).align = Align::Right;
+        }
+
+        SQLite::Statement list(
+            db,
+            "select  원료명.*, 원료구분.* FROM 원료명, 원료구분 where 원료명.원료구분 = "
+            "원료구분.원료구분 order by 원료구분.표시순서, 원료명.원료구분, 원료명.원료명");
+        while (list.executeStep()) {
+            // Both tables have a 원료구분 column; 원료명's comes first.
+            IngredientEntry e{list.getColumn(list.getColumnIndex("원료구분")).getString(),
+                              list.getColumn(list.getColumnIndex("원료명")).getString()};
+            ingredientIndex_.emplace(e.name, static_cast<int>(ingredients.size()));
+            ingredients.push_back(std::move(e));
+        }
+        grid.setRows(kCompFirstRow + static_cast<int>(ingredients.size()));
+        for (size_t i = 0; i < ingredients.size(); ++i) {
+            const int row = kCompFirstRow + static_cast<int>(i);
+            grid.setText(row, kCompCategoryCol, ingredients[i].category);
+            grid.setText(row, kCompNameCol, ingredients[i].name);
+        }
+
+        SQLite::Statement values(db, "select count(*) as recCnt FROM 원료성분표");
+        if (values.executeStep() && values.getColumn(0).getInt64() > 0) {
+            SQLite::Statement query(db, "select * FROM 원료성분표 where 함량 <> 0 order by 원료명, 영양소명");
+            const int cName = query.getColumnIndex("원료명"), cNutrient = query.getColumnIndex("영양소명");
+            const int cValue = query.getColumnIndex("함량");
+            std::string previous;
+            int row = -1;
+            bool first = true;
+            while (query.executeStep()) {
+                std::string name = query.getColumn(cName).getString();
+                if (first || name != previous) {
+                    first = false;
+                    const int i = seek원료명(name);
+                    if (i < 0) {
+                        messages_.show(std::string(kMsgReadNoIngredient) + "\n" + name, Icon::Error);
+                        complete = false;
+                        break;
+                    }
+                    row = kCompFirstRow + i;
+                    previous = std::move(name);
+                }
+                const std::string nutrient = query.getColumn(cNutrient).getString();
+                const int n = seek영양소명(nutrient);
+                if (n < 0) {
+                    messages_.show(std::string(kMsgReadNoNutrient) + "\n" + nutrient, Icon::Error);
+                    complete = false;
+                    break;
+                }
+                grid.setText(row, kCompFirstNutrientCol + n, numberText(query.getColumn(cValue).getDouble()));
+            }
+        }
+    } catch (const std::exception& e) {
+        messages_.show(e.what(), Icon::Error);
+        complete = false;
+    }
+    if (complete)
+        for (int col = kCompFirstNutrientCol; col < grid.cols(); ++col) formatColumn(col);
+    fitWidths();
+    if (grid.rows() > kCompFirstRow && grid.cols() > kCompFirstNutrientCol)
+        grid.setCursor(kCompFirstRow, kCompFirstNutrientCol);
+    if (focusTable) focusTable();
+    grid.touch();
+    return complete;
+}
+
+void CompositionWindowModel::formatColumn(int col) {
+    if (col < kCompFirstNutrientCol || col >= grid.cols()) return;
+    int decimals = 0;
+    for (int row = kCompFirstRow; row < grid.rows() && decimals < 2; ++row) {
+        const std::string& t = std::as_const(grid).text(row, col);
+        if (!t.empty()) decimals = std::max(decimals, std::min(2, decimalsOf(t)));
+    }
+    grid.column(col).pattern = numberPattern(decimals);
+}
+
+// ---- Saving and closing ----------------------------------------------------------------
+
+void CompositionWindowModel::save변경자료() {
+    commitPending();
+    messages_.processEvents();
+    beginPending();
+    f_Update = false;
+}
+
+void CompositionWindowModel::cancel변경자료() { rollbackPending(); }
+
+bool CompositionWindowModel::closeAsking() {
+    if (f_Update) {
+        switch (messages_.ask(kAskSaveChanges, Buttons::YesNoCancel, Answer::Yes)) {
+            case Answer::Yes:
+                commitPending();
+                f_Update = false;
+                return true;
+            case Answer::No:
+                cancel변경자료();
+                f_Update = false;
+                return true;
+            default:
+                return false;
+        }
+    }
+    try {
+        rollbackPending();
+    } catch (...) {
+    }
+    return true;
+}
+
+void CompositionWindowModel::closeWithoutAsking() {
+    commitPending();
+    f_Update = false;
+}
+
+void CompositionWindowModel::commitForImport() {
+    commitPending();
+    f_Update = false;
+}
+
+void CompositionWindowModel::resumeAfterImport(bool reload) {
+    if (reload) {
+        load원료성분표();
+        return;
+    }
+    if (!inTransaction()) beginPending();
+    f_Update = false;
+}
+
+// ---- Header highlight ------------------------------------------------------------------
+
+void CompositionWindowModel::paintHeaderCell(int col, bool selected) {
+    if (col < kCompFirstNutrientCol || col >= grid.cols()) return;
+    grid.setColors(kCompHeaderRow, col, selected ? selBack : clrFixedBack, selected ? selFore : clrEditFore);
+}
+
+void CompositionWindowModel::paintRowCells(int row, bool selected) {
+    if (row < kCompFirstRow || row >= grid.rows()) return;
+    for (int col : {kCompCategoryCol, kCompNameCol})
+        grid.setColors(row, col, selected ? selBack : clrFixedBack, selected ? selFore : clrEditFore);
+}
+
+void CompositionWindowModel::setSelColor(int oldRow, int oldCol, int newRow, int newCol) {
+    if (inSelColor_) return;
+    inSelColor_ = true;
+    if (oldCol != newCol) {
+        paintHeaderCell(oldCol, false);
+        paintHeaderCell(newCol, true);
+    }
+    if (oldRow != newRow) {
+        paintRowCells(oldRow, false);
+        paintRowCells(newRow, true);
+    }
+    lastRow_ = newRow;
+    lastCol_ = newCol;
+    inSelColor_ = false;
+}
+
+void CompositionWindowModel::cursorMoved(int row, int col) {
+    if (!focused_) return;
+    setSelColor(lastRow_, lastCol_, row, col);
+}
+
+void CompositionWindowModel::focusIn() {
+    if (focused_) return;
+    focused_ = true;
+    setSelColor(-1, -1, grid.row(), grid.col());
+}
+
+void CompositionWindowModel::focusOut() {
+    if (!focused_) return;
+    setSelColor(lastRow_, lastCol_, -1, -1);
+    focused_ = false;
+}
+
+// ---- Editing ---------------------------------------------------------------------------
+
+bool CompositionWindowModel::startEdit(int row, int col) {
+    if (!isNutrientCell(row, col)) return false;
+    editStart = trim(grid.text(row, col));
+    return true;
+}
+
+bool CompositionWindowModel::editValue(int row, int col, std::string& text) {
+    if (!isNutrientCell(row, col)) return false;
+    if (trim(text) == editStart) {
+        text = grid.text(row, col);
+        return true;
+    }
+    const double v = R(valueOf(trim(text)), 2);
+    const std::string& nutrient = nutrientOf(col);
+    const bool moistureOrDry = nutrient == "건물" || nutrient == "수분";
+    if (moistureOrDry && (v < 0 || v > 100)) return false;
+    if (!moistureOrDry && nutrient != "단가" && nutrient != "조단백" && nutrient != "TDN" && v > 100)
+        return false;
+
+    int partnerCol = -1;
+    double partner = 0;
+    if (moistureOrDry) {
+        const int n = seek영양소명(nutrient == "수분" ? "건물" : "수분");
+        if (n >= 0) {
+            partnerCol = kCompFirstNutrientCol + n;
+            partner = R(100 - v, 2);
+        }
+    }
+    const std::string& name = nameOf(row);
+    try {
+        NestedChange change(farm_.db());
+        save함량(farm_.db(), name, nutrient, v);
+        if (partnerCol >= 0) save함량(farm_.db(), name, nutrientOf(partnerCol), partner);
+        change.commit();
+    } catch (const std::exception& e) {
+        messages_.show(std::string(kLabelSaveValue) + e.what(), Icon::Error);
+        return false;
+    }
+    text = cellTextOf(v);
+    grid.setText(row, col, text);
+    if (partnerCol >= 0) {
+        grid.setText(row, partnerCol, cellTextOf(partner));
+        formatColumn(partnerCol);
+    }
+    editStart = trim(text);
+    markChanged();
+    formatColumn(col);
+    return true;
+}
+
+void CompositionWindowModel::deleteValue(int row, int col, bool visible) {
+    if (!isNutrientCell(row, col)) return;
+    if (!visible) {
+        messages_.beep();
+        return;
+    }
+    try {
+        NestedChange change(farm_.db());
+        save함량(farm_.db(), nameOf(row), nutrientOf(col), 0);
+        change.commit();
+    } catch (const std::exception& e) {
+        messages_.show(std::string(kLabelDeleteValue) + e.what(), Icon::Error);
+        return;
+    }
+    grid.setText(row, col, "");
+    formatColumn(col);
+    markChanged();
+}
+
+CompositionKeyResult CompositionWindowModel::key(CompositionKey k, bool editing,
+                                                 const std::string& editText) {
+    CompositionKeyResult r;
+    if (!isNutrientCell(grid.row(), grid.col())) return r;  // consumed
+    if (!editing) {
+        switch (k) {
+            case CompositionKey::Backspace:
+            case CompositionKey::Tab:
+            case CompositionKey::Escape:
+            case CompositionKey::Dot:
+            case CompositionKey::Digit:
+            case CompositionKey::Navigation:
+                r.pass = true;
+                break;
+            case CompositionKey::Enter:
+                r.moveDown = true;
+                break;
+            case CompositionKey::Character:
+                r.beep = true;
+                break;
+        }
+    } else {
+        switch (k) {
+            case CompositionKey::Digit:
+            case CompositionKey::Backspace:
+            case CompositionKey::Escape:
+            case CompositionKey::Navigation:
+                r.pass = true;
+                break;
+            case CompositionKey::Dot:
+                r.pass = editText.find('.') == std::string::npos;
+                r.beep = !r.pass;
+                break;
+            case CompositionKey::Enter:
+                r.moveDown = true;
+                break;
+            case CompositionKey::Tab:
+            case CompositionKey::Character:
+                r.beep = true;
+                break;
+        }
+    }
+    if (r.beep) messages_.beep();
+    return r;
+}
+
+std::pair<int, int> CompositionWindowModel::selectedRows() const {
+    const int current = grid.row();
+    const int other = selectionEnd >= kCompFirstRow && selectionEnd < grid.rows() ? selectionEnd : current;
+    return {std::min(current, other), std::max(current, other)};
+}
+
+ContextMenuState CompositionWindowModel::contextMenu(int row) {
+    ContextMenuState s;
+    s.add = true;
+    if (row >= kCompFirstRow && row < grid.rows()) {
+        s.copy = s.rename = s.remove = true;
+        if (row != grid.row()) {
+            selectionEnd = -1;
+            grid.setCursor(row, std::max(grid.col(), kCompFirstNutrientCol));
+        }
+    }
+    return s;
+}
+
+// ---- Ingredient commands ---------------------------------------------------------------
+
+bool CompositionWindowModel::nameInTable(const std::string& name) const {
+    for (int row = kCompFirstRow; row < grid.rows(); ++row)
+        if (grid.text(row, kCompNameCol) == name) return true;
+    return false;
+}
+
+void CompositionWindowModel::cmd원료_추가_Click() {
+    if (!askName) return;
+    const std::optional<NameAnswer> answer = askName({kCaptionAdd, "", ""});
+    if (!answer) return;
+    try {
+        NestedChange change(farm_.db());
+        add원료(farm_.db(), answer->name, answer->category);
+        change.commit();
+    } catch (const std::exception& e) {
+        messages_.show(std::string(kLabelAdd) + e.what(), Icon::Error);
+        return;
+    }
+    const int row = grid.rows();
+    grid.setRows(row + 1);
+    grid.setText(row, kCompCategoryCol, answer->category);
+    grid.setText(row, kCompNameCol, answer->name);
+    selectionEnd = -1;
+    grid.setCursor(row, kCompFirstNutrientCol < grid.cols() ? kCompFirstNutrientCol : kCompNameCol);
+    markChanged();
+    fitWidths();
+}
+
+void CompositionWindowModel::cmd원료_복제_Click() {
+    if (dataRows() <= 0) {
+        messages_.show(kMsgNoIngredients, Icon::Warning, kTitleCopy);
+        return;
+    }
+    const auto [from, to] = selectedRows();
+    if (from != to) {
+        messages_.show(kMsgCopyOneOnly, Icon::Warning);
+        return;
+    }
+    const int source = grid.row();
+    if (source < kCompFirstRow || !askName) return;
+    const std::string proposal =
+        make사본명(nameOf(source), [this](const std::string& name) { return nameInTable(name); });
+    const std::optional<NameAnswer> answer =
+        askName({kCaptionRename, grid.text(source, kCompCategoryCol), proposal});
+    if (!answer) return;
+
+    const int row = source + 1;
+    grid.insertRow(row);
+    std::vector<std::pair<std::string, double>> values;
+    for (int col = 0; col < grid.cols(); ++col) {
+        grid.setText(row, col, std::as_const(grid).text(source, col));
+        if (col >= kCompFirstNutrientCol) values.emplace_back(nutrientOf(col), grid.value(row, col));
+    }
+    try {
+        NestedChange change(farm_.db());
+        copy원료(farm_.db(), answer->name, answer->category, values);
+        change.commit();
+    } catch (const std::exception& e) {
+        grid.removeRow(row);
+        messages_.show(std::string(kLabelCopy) + e.what(), Icon::Error);
+        return;
+    }
+    grid.setText(row, kCompCategoryCol, answer->category);
+    grid.setText(row, kCompNameCol, answer->name);
+    paintRowCells(row, false);
+    selectionEnd = -1;
+    grid.setCursor(row, std::max(grid.col(), kCompFirstNutrientCol));
+    markChanged();
+    if (focusTable) focusTable();
+    fitWidths();
+}
+
+void CompositionWindowModel::renameRow(int row) {
+    if (row < kCompFirstRow || row >= grid.rows()) return;
+    if (row != grid.row()) {
+        selectionEnd = -1;
+        grid.setCursor(row, std::max(grid.col(), kCompFirstNutrientCol));
+    }
+    cmd원료명_수정_Click();
+}
+
+void CompositionWindowModel::cmd원료명_수정_Click() {
+    if (dataRows() <= 0) {
+        messages_.show(kMsgNoIngredients, Icon::Warning, kTitleEdit);
+        return;
+    }
+    const int row = grid.row();
+    if (row < kCompFirstRow || row >= grid.rows()) {
+        messages_.show(kMsgChooseToRename, Icon::Warning, kTitleEdit);
+        return;
+    }
+    if (!askName) return;
+    const std::string oldName = nameOf(row);
+    const std::optional<NameAnswer> answer =
+        askName({kCaptionRename, grid.text(row, kCompCategoryCol), oldName});
+    if (!answer) return;
+    try {
+        NestedChange change(farm_.db());
+        rename원료(farm_.db(), oldName, answer->name, answer->category);
+        change.commit();
+    } catch (const std::exception& e) {
+        messages_.show(std::string(kLabelRename) + e.what(), Icon::Error);
+        return;
+    }
+    grid.setText(row, kCompCategoryCol, answer->category);
+    grid.setText(row, kCompNameCol, answer->name);
+    markChanged();
+    fitWidths();
+}
+
+void CompositionWindowModel::cmd원료_삭제_Click() {
+    if (dataRows() <= 0) {
+        messages_.show(kMsgNoIngredients, Icon::Warning, kTitleEdit);
+        return;
+    }
+    auto [from, to] = selectedRows();
+    from = std::max(from, kCompFirstRow);
+    if (to < from) return;
+    std::string question;
+    const int count = to - from + 1;
+    if (from == kCompFirstRow && to == grid.rows() - 1)
+        question = "전체 자료를 삭제합니다.";
+    else if (count == 1)
+        question = "선택한 1개 자료(원료명:" + nameOf(from) + ")를 삭제합니다.";
+    else
+        question = "선택한 범위의 자료  " + std::to_string(count) + "개를 삭제합니다.";
+    if (messages_.ask(question, Buttons::YesNo, Answer::No) != Answer::Yes) return;
+
+    focusOut();
+    const bool hadFocus = focused_;
+    for (int row = to; row >= from; --row) {
+        const std::string name = nameOf(row);
+        try {
+            if (!references원료(farm_.db(), name).empty()) {
+                messages_.show("연관된 자료가 있어 원료(" + name + ")를 삭제할 수 없습니다.", Icon::Error);
+                continue;
+            }
+        } catch (const std::exception& e) {
+            messages_.show(std::string(kLabelDelete) + e.what(), Icon::Error);
+            continue;
+        }
+        try {
+            NestedChange change(farm_.db());
+            delete원료Rows(farm_.db(), name);
+            change.commit();
+        } catch (const std::exception& e) {
+            messages_.show(std::string(kLabelDelete) + e.what(), Icon::Error);
+            continue;
+        }
+        grid.removeRow(row);
+        markChanged();
+    }
+    (void)hadFocus;
+    selectionEnd = -1;
+    int row = std::min(std::max(from, kCompFirstRow), grid.rows() - 1);
+    int col = std::max(grid.col(), kCompFirstNutrientCol);
+    if (col >= grid.cols()) col = grid.cols() - 1;
+    for (int c = kCompFirstNutrientCol; c < grid.cols(); ++c) formatColumn(c);
+    if (row >= kCompFirstRow) grid.setCursor(row, col);
+    if (focusTable) focusTable();
+}
+
+}  // namespace ruvanta
