@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
+#include "farmfile/pending_changes.h"
 #include "farmfile/schema.h"
 #include "farmfile/standard_library.h"
 #include "farmfile/table_def.h"
@@ -42,8 +44,7 @@ std::unique_ptr<SQLite::Database> openShared(const std::string& path) {
     db->exec("SELECT count(*) FROM sqlite_master");
     if (sqlite3_db_readonly(db->getHandle(), "main") == 1)
         throw SQLite::Exception(sqlite3_errstr(SQLITE_READONLY), SQLITE_READONLY);
-    db->exec("BEGIN IMMEDIATE");
-    db->exec("ROLLBACK");
+    PendingChanges(*db, PendingChanges::Lock::Immediate).rollBack();
     return db;
 }
 
@@ -174,12 +175,13 @@ bool CreateFarmFile(FarmDb& farm, const std::string& path, Messages& messages) {
         messages.show(cannotCreate + std::make_error_code(std::errc::file_exists).message(), Icon::None);
         return false;
     }
+    std::optional<PendingChanges> creation;
     try {
         if (path.empty()) throw SQLite::Exception(sqlite3_errstr(SQLITE_CANTOPEN), SQLITE_CANTOPEN);
         farm.connection =
             std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         farm.connection->exec("PRAGMA journal_mode = DELETE");
-        farm.connection->exec("BEGIN");
+        creation.emplace(*farm.connection);
     } catch (const std::exception& e) {
         farm.connection.reset();
         messages.show(cannotCreate + e.what(), Icon::None);
@@ -199,9 +201,11 @@ bool CreateFarmFile(FarmDb& farm, const std::string& path, Messages& messages) {
              create_사양단계(db, messages);
     }
     try {
-        db.exec("COMMIT");
+        creation->commit();
+        creation.reset();
         farm.connection.reset();
     } catch (const std::exception& e) {
+        creation.reset();
         farm.connection.reset();
         messages.show(e.what(), Icon::Error);
         ok = false;
@@ -223,12 +227,7 @@ void load_원료성분표_LIB(FarmDb& farm, const std::string& libraryPath, Mess
     if (!farm.connection) return;
     SQLite::Database& db = *farm.connection;
     try {
-        db.exec("SAVEPOINT load_library");
-    } catch (const std::exception& e) {
-        messages.show(e.what(), Icon::Error);
-        return;
-    }
-    try {
+        NestedChange copy(db);  // nothing of a library that cannot be read completely is kept
         // The library is only read.
         SQLite::Database lib(libraryPath, SQLite::OPEN_READONLY);
         SQLite::Statement names(lib,
@@ -249,14 +248,8 @@ void load_원료성분표_LIB(FarmDb& farm, const std::string& libraryPath, Mess
             addComp.exec();
             addComp.reset();
         }
-        db.exec("RELEASE load_library");
+        copy.commit();
     } catch (const std::exception& e) {
-        // Nothing of a library that cannot be read completely is kept.
-        try {
-            db.exec("ROLLBACK TO load_library");
-            db.exec("RELEASE load_library");
-        } catch (const std::exception&) {
-        }
         messages.show(e.what(), Icon::Error);
     }
 }

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "farmfile/pending_changes.h"
 #include "farmfile/schema.h"
 #include "shell/numbers.h"
 #include "shell/paths.h"
@@ -185,12 +186,11 @@ bool writeStandardLibrary(const std::string& path, const std::vector<LibraryIngr
     try {
         SQLite::Database db(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         db.exec("PRAGMA journal_mode = DELETE");
-        db.exec("BEGIN");
+        PendingChanges library(db);
         ScriptedMessages messages;
         if (!(create_원료구분(db, messages) && create_원료명(db, messages) && create_영양소명(db, messages) &&
               create_원료성분표(db, messages))) {
             error = messages.lastText();
-            db.exec("ROLLBACK");
             return false;
         }
         SQLite::Statement addName(db, "INSERT INTO 원료명 (원료구분, 원료명) VALUES (?, ?)");
@@ -208,7 +208,7 @@ bool writeStandardLibrary(const std::string& path, const std::vector<LibraryIngr
                 addValue.reset();
             }
         }
-        db.exec("COMMIT");
+        library.commit();
     } catch (const std::exception& e) {
         error = path + ": " + e.what();
         return false;

@@ -1,11 +1,11 @@
 #include "formulation/demo_farm.h"
 
 #include <SQLiteCpp/Statement.h>
-#include <SQLiteCpp/Transaction.h>
 
 #include <exception>
 
 #include "farmfile/farm_file.h"
+#include "farmfile/pending_changes.h"
 #include "formulation/group_manage.h"
 #include "formulation/ration_window_model.h"
 
@@ -106,7 +106,7 @@ bool addDemoGroups(FarmDb& farm, Messages& messages, const SolveRunOptions& opti
     for (const DemoGroup& g : demoGroups()) {
         try {
             addGroup(db, g.name);
-            SQLite::Transaction tx(db);
+            NestedChange tx(db);
             SQLite::Statement category(db, "select 원료구분 from 원료명 where 원료명 = ?");
             SQLite::Statement choose(db,
                                      "insert into 원료선택(축군명, 원료명, 원료구분, 배합량하한, 배합량상한) "

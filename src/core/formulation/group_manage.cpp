@@ -2,10 +2,10 @@
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
-#include <SQLiteCpp/Transaction.h>
 
 #include <exception>
 
+#include "farmfile/pending_changes.h"
 #include "farmfile/table_def.h"
 #include "shell/messages.h"
 
@@ -92,7 +92,7 @@ std::vector<std::string> tablesWithGroupColumn(SQLite::Database& db) {
 }
 
 void addGroup(SQLite::Database& db, const std::string& name) {
-    SQLite::Transaction tx(db);
+    NestedChange tx(db);
     db.exec("update 축군명 set 최근축군 =  False");
     SQLite::Statement n(db, "insert into 축군명(축군명, 최근축군) values (?, True)");
     n.bind(1, name);
@@ -105,7 +105,7 @@ void addGroup(SQLite::Database& db, const std::string& name) {
 }
 
 void renameGroup(SQLite::Database& db, const std::string& from, const std::string& to) {
-    SQLite::Transaction tx(db);
+    NestedChange tx(db);
     for (const auto& t : tablesWithGroupColumn(db)) {
         SQLite::Statement q(db, "update " + quoteIdentifier(t) + " set 축군명 = ? where 축군명 = ?");
         q.bind(1, to);
@@ -116,7 +116,7 @@ void renameGroup(SQLite::Database& db, const std::string& from, const std::strin
 }
 
 void deleteGroup(SQLite::Database& db, const std::string& name) {
-    SQLite::Transaction tx(db);
+    NestedChange tx(db);
     for (const auto& t : tablesWithGroupColumn(db)) {
         SQLite::Statement q(db, "delete from " + quoteIdentifier(t) + " where 축군명 = ?");
         q.bind(1, name);
@@ -126,7 +126,7 @@ void deleteGroup(SQLite::Database& db, const std::string& name) {
 }
 
 void copyGroup(SQLite::Database& db, const std::string& from, const std::string& to) {
-    SQLite::Transaction tx(db);
+    NestedChange tx(db);
     db.exec("update 축군명 set 최근축군 =  False");
     for (const char* t : {"축군명", "축군", "원료선택", "축군원료성분표", "요구항목"}) {
         std::string cols, values;

@@ -1,9 +1,8 @@
 #include "formulation/group_params.h"
 
-#include <SQLiteCpp/Transaction.h>
-
 #include <cmath>
 
+#include "farmfile/pending_changes.h"
 #include "shell/messages.h"
 #include "shell/numbers.h"
 
@@ -75,7 +74,7 @@ bool loadParams(FormulationWorksheet& ws, SQLite::Database& db, const std::strin
 }
 
 void saveParams(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group) {
-    SQLite::Transaction tx(db);  // the row is inserted and filled together
+    NestedChange tx(db);  // the row is inserted and filled together
     writeGroupParams(db, group, paramsOf(ws));
     tx.commit();
 }

@@ -2,11 +2,11 @@
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
-#include <SQLiteCpp/Transaction.h>
 #include <SQLiteCpp/VariadicBind.h>
 
 #include <exception>
 
+#include "farmfile/pending_changes.h"
 #include "formulation/group_params.h"
 #include "formulation/requirement_writers.h"
 #include "shell/messages.h"
@@ -185,7 +185,7 @@ void load원료선택(FormulationWorksheet& ws, SQLite::Database& db, const std:
 
 void save원료선택(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group) {
     const Grid& g = ws.iGrid;
-    SQLite::Transaction tx(db);  // all rows or none, and one wait for the disk
+    NestedChange tx(db);  // all rows or none, and one wait for the disk
     SQLite::Statement find(db, "select count(*) from 원료선택 where 축군명 = ? and 원료명 = ?");
     SQLite::Statement ins(db, "insert into 원료선택(축군명, 원료구분, 원료명) values (?, ?, ?)");
     SQLite::Statement up(
@@ -209,7 +209,7 @@ void save원료선택(const FormulationWorksheet& ws, SQLite::Database& db, cons
 bool save원료가격(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group,
                   Messages& messages) {
     try {
-        SQLite::Transaction tx(db);
+        NestedChange tx(db);
         std::vector<std::string> groups;
         {
             SQLite::Statement q(
@@ -244,7 +244,7 @@ bool save원료가격(const FormulationWorksheet& ws, SQLite::Database& db, cons
 }
 
 void save축군원료성분표(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group) {
-    SQLite::Transaction tx(db);  // all cells or none, and one wait for the disk
+    NestedChange tx(db);  // all cells or none, and one wait for the disk
     SQLite::Statement up(
         db,
         "update 축군원료성분표 set 함량 = ? where 축군명 = ? and 원료구분 = ? and 원료명 = ? "
@@ -276,7 +276,7 @@ void save축군원료성분표(const FormulationWorksheet& ws, SQLite::Database&
 bool save요구항목(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group,
                   Messages& messages) {
     try {
-        SQLite::Transaction tx(db);
+        NestedChange tx(db);
         SQLite::Statement find(db, "select count(*) from 요구항목 where 축군명 = ? and 요구항목 = ?");
         SQLite::Statement ins(db, "insert into 요구항목(축군명, 요구항목) values (?, ?)");
         SQLite::Statement up(

@@ -1,12 +1,12 @@
 #include "formulation/ration_window_model.h"
 
 #include <SQLiteCpp/Statement.h>
-#include <SQLiteCpp/Transaction.h>
 
 #include <cmath>
 #include <exception>
 
 #include "animals/group_params.h"
+#include "farmfile/pending_changes.h"
 #include "formulation/evaluation.h"
 #include "formulation/group_params.h"
 #include "formulation/group_store.h"
@@ -112,7 +112,7 @@ bool RationWindowModel::select축군(const std::string& name) {
         if (a == Answer::Yes) cmd저장_Click();
     }
     try {
-        SQLite::Transaction tx(farm_.db());
+        NestedChange tx(farm_.db());
         farm_.db().exec("update 축군명 set 최근축군 =  False");
         SQLite::Statement set(farm_.db(), "update 축군명 set 최근축군 = True where 축군명 = ?");
         set.bind(1, name);
@@ -257,20 +257,20 @@ bool RationWindowModel::cmd인쇄_Click(const std::function<void()>& showReport)
     return true;
 }
 
-bool RationWindowModel::queryUnload(UnloadMode mode) {
-    if (mode == UnloadMode::AppShutdown) {
+bool RationWindowModel::queryClose(CloseReason reason) {
+    if (reason == CloseReason::System) {
         if (!cur축군명.empty()) cmd저장_Click();
-        return false;
+        return true;
     }
     if (ws.unsaved) {
         Answer a = askSave(kAskSave);
-        if (a == Answer::Cancel) return true;
+        if (a == Answer::Cancel) return false;
         if (a == Answer::Yes)
             cmd저장_Click();
         else
             ws.unsaved = false;
     }
-    return false;
+    return true;
 }
 
 void RationWindowModel::cmd표준_요구량_Click() {

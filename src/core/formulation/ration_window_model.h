@@ -10,19 +10,13 @@
 #include "farmfile/farm_db.h"
 #include "formulation/worksheet.h"
 #include "lp/solve_run.h"
+#include "shell/close_reason.h"
 #include "shell/messages.h"
 
 namespace ruvanta {
 
 // The controls that can hold the focus (actCtl is one of the first four).
 enum class RationControl { None, GroupList, ParamTable, RequirementTable, IngredientTable, CalcButton };
-
-// Why the window is closing.
-enum class UnloadMode {
-    UserClose,    // the window's own 닫기 or the frame's close box
-    CodeClose,    // the main window closes its work windows
-    AppShutdown,  // the application itself is ending
-};
 
 // Commands that need a group with a kind (the tables' enabled state is on their grids).
 struct RationCommands {
@@ -102,8 +96,9 @@ public:
     bool cmd원료_선택_Click(const std::function<bool()>& showSelection);
     // Print: `showReport` shows the report. Returns whether it was shown.
     bool cmd인쇄_Click(const std::function<void()>& showReport);
-    // The window is about to close; returns true to keep it open.
-    bool queryUnload(UnloadMode mode);
+    // The window is about to close: true when it may. Unsaved changes are asked about
+    // (Cancel keeps the window open); when the session ends they are saved unasked.
+    bool queryClose(CloseReason reason);
     void cmd표준_요구량_Click();  // standard requirements
     // A control lost the focus (the group list or one of the three editable tables).
     void focusLost(RationControl control);

@@ -3,21 +3,16 @@
 // calculation): whether it may close, and the commands the main menu forwards to it.
 // A work window is a QWidget that also derives from WorkWindow and from the command
 // interfaces it serves; the main window finds them with dynamic_cast.
+#include "shell/close_reason.h"
 
 namespace ruvanta::ui {
-
-// Why a work window is being closed.
-enum class CloseReason {
-    User,     // its close box
-    Program,  // the main window needs it gone (another window, a file command, the end)
-    System,   // the session is ending
-};
 
 class WorkWindow {
 public:
     virtual ~WorkWindow() = default;
-    // Asked before the window closes; false keeps it open (for example when the user
-    // answers Cancel to the question about unsaved changes).
+    // Asked before the window closes; true lets it close, false keeps it open (for example
+    // when the user answers Cancel to the question about unsaved changes). The window's
+    // core model answers the same question with the same polarity.
     virtual bool queryClose(CloseReason reason) = 0;
 };
 

@@ -209,9 +209,9 @@ TEST_F(RationModelTest, SwitchingGroupsAsksAboutUnsavedChanges) {
 TEST_F(RationModelTest, ClosingPrintingAndSelectionQuestions) {
     // Close: cancel keeps the window; no discards.
     msgs.answers = {Answer::Cancel};
-    EXPECT_TRUE(w().queryUnload(UnloadMode::UserClose));
+    EXPECT_FALSE(w().queryClose(CloseReason::User));
     msgs.answers = {Answer::No};
-    EXPECT_FALSE(w().queryUnload(UnloadMode::CodeClose));
+    EXPECT_TRUE(w().queryClose(CloseReason::Program));
     EXPECT_FALSE(w().ws.unsaved);
     EXPECT_EQ(scalar("select 축종 from 축군 where 축군명 = 'A'"), 0);
 
@@ -233,7 +233,7 @@ TEST_F(RationModelTest, ClosingPrintingAndSelectionQuestions) {
     // The application ending saves without asking.
     w().chooseKind("숫소 육성 및 비육");
     msgs.clear();
-    EXPECT_FALSE(w().queryUnload(UnloadMode::AppShutdown));
+    EXPECT_TRUE(w().queryClose(CloseReason::System));
     EXPECT_TRUE(msgs.log.empty());
     EXPECT_EQ(scalar("select 축종 from 축군 where 축군명 = 'A'"), 1);
 }
