@@ -132,8 +132,8 @@ struct Farm {
         // Each group gets its kind, stage and requirements, is calculated and saved once.
         for (int size : kGroupSizes) {
             window->fill축군목록(groupName(size));
-            window->chooseKind("거세우 육성 및 비육");
-            window->chooseStage("비육 중기");
+            window->paramTable.chooseKind("거세우 육성 및 비육");
+            window->paramTable.chooseStage("비육 중기");
             window->calc배합비();
             if (!window->lastSolve.success())
                 std::fprintf(stderr, "group of %d: no feasible ration (%d)\n", size,

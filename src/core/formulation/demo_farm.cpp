@@ -140,9 +140,9 @@ bool addDemoGroups(FarmDb& farm, Messages& messages, const SolveRunOptions& opti
             ok = false;
             continue;
         }
-        w.chooseKind(g->kind);
-        if (!g->stage.empty()) w.chooseStage(g->stage);
-        for (const auto& [col, text] : g->params) w.editParam(kParamRow, col, text);
+        w.paramTable.chooseKind(g->kind);
+        if (!g->stage.empty()) w.paramTable.chooseStage(g->stage);
+        for (const auto& [col, text] : g->params) w.paramTable.edit(kParamRow, col, text);
         w.calc배합비();
         if (!w.lastSolve.success()) ok = false;
         w.cmd저장_Click();

@@ -50,6 +50,26 @@ bool settleUnsaved(RationWindowModel& w) {
 
 }  // namespace
 
+GroupNames readGroupNames(SQLite::Database& db) {
+    GroupNames out;
+    SQLite::Statement q(db, "select * FROM 축군명 order by 축군명");
+    while (q.executeStep()) {
+        out.names.push_back(q.getColumn("축군명").getString());
+        auto flag = q.getColumn("최근축군");
+        if (!flag.isNull() && flag.getInt() != 0) out.recent = static_cast<int>(out.names.size()) - 1;
+    }
+    return out;
+}
+
+void setRecentGroup(SQLite::Database& db, const std::string& name) {
+    NestedChange tx(db);
+    db.exec("update 축군명 set 최근축군 =  False");
+    SQLite::Statement set(db, "update 축군명 set 최근축군 = True where 축군명 = ?");
+    set.bind(1, name);
+    set.exec();
+    tx.commit();
+}
+
 std::vector<GroupSummary> listGroups(SQLite::Database& db) {
     std::vector<GroupSummary> out;
     SQLite::Statement q(db,

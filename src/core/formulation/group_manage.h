@@ -33,6 +33,18 @@ struct GroupSummary {
     double costPerKg = 0;  // Σ 금액: won per kg of the saved ration
 };
 
+// The group list of the ration window: every group name in name order, and the entry
+// marked as the recent group (-1 when none is).
+struct GroupNames {
+    std::vector<std::string> names;
+    int recent = -1;
+};
+GroupNames readGroupNames(SQLite::Database& db);
+
+// Makes `name` the one recent group (최근축군), in one transaction; throws the database's
+// exception after rolling back.
+void setRecentGroup(SQLite::Database& db, const std::string& name);
+
 // Every group of the file in name order, with its saved ration's totals.
 std::vector<GroupSummary> listGroups(SQLite::Database& db);
 

@@ -5,6 +5,7 @@
 #include <SQLiteCpp/VariadicBind.h>
 
 #include <exception>
+#include <functional>
 
 #include "farmfile/pending_changes.h"
 #include "formulation/group_params.h"
@@ -302,6 +303,32 @@ bool save요구항목(const FormulationWorksheet& ws, SQLite::Database& db, cons
         messages.show(std::string("요구항목 저장 오류\n") + e.what(), Icon::Error);
         return false;
     }
+}
+
+bool saveGroup(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group,
+               Messages& messages) {
+    bool ok = true;
+    auto step = [&](const char* label, const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            messages.show(std::string(label) + "\n" + e.what(), Icon::Error);
+            ok = false;
+        }
+    };
+    try {
+        NestedChange save(db);  // the whole group, or nothing of it
+        step("축군 저장 오류", [&] { saveParams(ws, db, group); });
+        step("원료선택 저장 오류", [&] { save원료선택(ws, db, group); });
+        if (!save원료가격(ws, db, group, messages)) ok = false;
+        if (ws.compChanges > 0) step("축군원료성분표 저장 오류", [&] { save축군원료성분표(ws, db, group); });
+        if (!save요구항목(ws, db, group, messages)) ok = false;
+        if (ok) save.commit();
+    } catch (const std::exception& e) {
+        messages.show(std::string("축군 저장 오류\n") + e.what(), Icon::Error);
+        ok = false;
+    }
+    return ok;
 }
 
 }  // namespace ruvanta

@@ -1,22 +1,51 @@
 #pragma once
 // The ration calculation window without its widgets: the worksheet, the group list, the
-// enabled state of the commands, the focus, and every command and edit of the window.
-// Edits take (row, col, text) and answer whether the edit is accepted; a refused edit has
-// shown its message and stays open in the view.
+// enabled state of the commands, the focus, the window's requirement figures, and every
+// command of the window. Each of its three editable tables has its own editor
+// (paramTable, requirementTable, ingredientTable: edit, Delete key, keys); the SQL lives
+// in the group store and group management files.
+//
+// This is the pattern for every window model:
+//   - the model owns its state (here the worksheet and the requirement figures), nothing
+//     process-wide;
+//   - one TableEditor per editable table, lent the model's worksheet, messages and focus;
+//   - commands are plain member functions that ask and tell through Messages only;
+//   - reading and writing the farm file goes through functions of the store files, every
+//     write all-or-nothing (NestedChange);
+//   - queryClose(CloseReason) answers true when the window may close.
+// The Qt window copies texts into these calls and shows the tables; it holds no rules.
+//
+// How the Qt ration window uses it:
+//   open()                      first activation (loads the group list and its group)
+//   select축군(name)            the group list's choice changed; false = stay on the old one
+//   paramTable / requirementTable / ingredientTable
+//                               editor(control) gives the one of a control; a view asks
+//                               canEdit before opening an editor, edit() when the editor
+//                               closes (false: keep it open), deleteKey() for Delete, key()
+//                               for every key (KeyResult says pass/move/beep/end the edit)
+//   paramTable.chooseKind/chooseStage   the kind and stage lists
+//   calc배합비(), cmd저장_Click(), cmd표준_요구량_Click(), cmd원료_선택_Click(show),
+//   cmd인쇄_Click(show)         the buttons
+//   focusLost(control)          a table or the list lost the focus (actCtl)
+//   queryClose(reason)          the window is asked to close
+//   ws, groups, listIndex, commands, calcButtonEnabled, saveEnabled(), focus
+//                               what the window shows after each call
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "animals/requirements.h"
 #include "farmfile/farm_db.h"
+#include "formulation/ingredient_editor.h"
+#include "formulation/param_editor.h"
+#include "formulation/ration_edit_context.h"
+#include "formulation/requirement_editor.h"
 #include "formulation/worksheet.h"
 #include "lp/solve_run.h"
 #include "shell/close_reason.h"
 #include "shell/messages.h"
 
 namespace ruvanta {
-
-// The controls that can hold the focus (actCtl is one of the first four).
-enum class RationControl { None, GroupList, ParamTable, RequirementTable, IngredientTable, CalcButton };
 
 // Commands that need a group with a kind (the tables' enabled state is on their grids).
 struct RationCommands {
@@ -27,7 +56,7 @@ struct RationCommands {
     bool printMenu = false;  // the main window's 인쇄(&P)
 };
 
-// Message texts of the window.
+// Message texts of the window (the tables' own are in their editors' headers).
 inline constexpr const char* kMsgNoGroups =
     "등록된 축군이 없습니다.\n축군메뉴를 클릭하여 축군등록을 하십시오.";
 inline constexpr const char* kMsgAddGroup = "축군을 추가하십시오.";
@@ -36,28 +65,13 @@ inline constexpr const char* kMsgRegisterGroupFirst = "먼저 축군을 등록�
 inline constexpr const char* kAskSaveSwitch = "현재 계산중인 축군의 변경된 자료를 저장할까요?";
 inline constexpr const char* kAskSave = "변경된 자료를 저장할까요?";
 inline constexpr const char* kAskPrintAnyway = "재계산이 필요한 상태입니다. 그래도 인쇄할까요?";
-inline constexpr const char* kMsgReqLowerAboveUpper = "영양소 요구량 하한은 상한보다 작거나 같아야 합니다.";
-inline constexpr const char* kMsgReqUpperBelowLower = "영양소 요구량 상한은 하한보다 크거나 같아야 합니다.";
-inline constexpr const char* kMsgIngLowerAboveUpper =
-    "배합량 제한 하한은 배합량 제한 상한보다 작거나 같아야 합니다.";
-inline constexpr const char* kMsgIngUpperBelowLower =
-    "배합량 제한 상한은 배합량 제한 하한보다 크거나 같아야 합니다.";
-
-// Keys the three editable tables react to.
-enum class TableKey { Digit, Dot, Backspace, Tab, Enter, Escape, Space, Left, Right, Up, Down, Other };
-
-// What becomes of a key pressed in a table.
-struct KeyResult {
-    bool pass = false;     // the key goes on to the table or its editor
-    bool endEdit = false;  // an edit in progress is to be finished (with its checks)
-    bool moved = false;    // the table's cursor was moved
-    bool beeped = false;   // the key was refused with a beep
-};
 
 class RationWindowModel {
 public:
     // `solveOptions` chooses the log folder and clock of the solves (default: the user's).
     RationWindowModel(FarmDb& farm, Messages& messages, SolveRunOptions solveOptions = {});
+    RationWindowModel(const RationWindowModel&) = delete;
+    RationWindowModel& operator=(const RationWindowModel&) = delete;
 
     FormulationWorksheet ws;                     // the four tables and their lists
     std::string cur축군명;                       // the group on display; empty when none
@@ -68,6 +82,16 @@ public:
     RationControl focus = RationControl::None;   // where the focus is
     RationControl actCtl = RationControl::None;  // where it returns after a calculation
     SolveRunResult lastSolve;                    // the outcome of the last calculation
+    // The window's requirement figures: a computation that stops early leaves the previous
+    // figures, which are then written again.
+    RequirementResult requirements;
+
+    // ---- The three editable tables ---------------------------------------------------
+    ParamEditor paramTable;
+    RequirementEditor requirementTable;
+    IngredientEditor ingredientTable;
+    // The editor of a table control; nullptr for the other controls.
+    TableEditor* editor(RationControl control);
 
     bool saveEnabled() const { return ws.unsaved; }  // the save button
     const std::string& chosenGroup() const;          // the list's chosen name, or ""
@@ -87,8 +111,10 @@ public:
     void loadGroup(const std::string& name);
 
     // ---- Commands --------------------------------------------------------------------
-    void calc배합비();     // 배합비 계산(F5)
-    void cmd저장_Click();  // save; returns with the flags cleared when all parts were written
+    void calc배합비();  // 배합비 계산(F5)
+    // Save: the whole group is written at once or not at all; the flags are cleared when
+    // it was written.
+    void cmd저장_Click();
     Answer askSave(const std::string& text);
     void flush원료();  // after the ingredient selection changed the rows
     // 원료 선택: `showSelection` runs the selection window and answers whether it changed
@@ -103,36 +129,8 @@ public:
     // A control lost the focus (the group list or one of the three editable tables).
     void focusLost(RationControl control);
 
-    // ---- Parameter table -------------------------------------------------------------
-    bool canEdit(const Grid& table, int row, int col) const;  // an edit may start there
-    // A typed edit of columns 평균월령 to 배합기용량 is committed; columns 축종 and 사양단계
-    // are passed on to chooseKind / chooseStage.
-    bool editParam(int row, int col, const std::string& text);
-    void chooseKind(const std::string& name);   // the kind list closed on `name`
-    void chooseStage(const std::string& name);  // the stage list closed on `name`
-    void deleteParam(int row, int col);         // Delete key on a parameter cell
-
-    // ---- Requirement table -----------------------------------------------------------
-    bool editRequirement(int row, int col, const std::string& text);
-    void deleteRequirement(int row, int col);
-
-    // ---- Ingredient table ------------------------------------------------------------
-    bool editIngredient(int row, int col, const std::string& text);
-    void deleteIngredient(int row, int col);
-
-    // ---- Keys ------------------------------------------------------------------------
-    // A key in the parameter, requirement or ingredient table, `editing` telling whether a
-    // cell editor is open and `editText` what it holds: which keys may be typed, and where
-    // Enter and the arrows move the cursor (onto editable cells only).
-    KeyResult key(RationControl table, TableKey key, bool editing, const std::string& editText = "");
-
 private:
     void enableKindCommands(bool on);
-    void evaluate();
-    // Keeps the row's 단가 in comp equal to its price cell and marks it when changed, so the
-    // composition cells saved after the prices carry the price as typed (base feeds keep
-    // their computed price).
-    void keepCompPrice(int row);
     FarmDb& farm_;
     Messages& messages_;
     SolveRunOptions solveOptions_;

@@ -25,11 +25,6 @@ void putRow(FormulationWorksheet& ws, int pos, double requirement) {
 
 }  // namespace
 
-RequirementResult& currentRequirements() {
-    static RequirementResult result;
-    return result;
-}
-
 namespace {
 // The species list offers its lookup as a member or as a free function.
 template <class List>
@@ -42,8 +37,6 @@ int codeIn(const List& list, const std::string& name) {
 }  // namespace
 
 int kindCodeOf(const FormulationWorksheet& ws, const std::string& name) { return codeIn(ws.species, name); }
-
-void put표준요구량(FormulationWorksheet& ws, int kind) { put표준요구량(ws, kind, currentRequirements()); }
 
 void put표준요구량(FormulationWorksheet& ws, int kind, RequirementResult& result) {
     RequirementInput input;

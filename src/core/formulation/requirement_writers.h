@@ -6,18 +6,13 @@
 
 namespace ruvanta {
 
-// The requirement figures the ration window keeps for as long as the program runs: a
-// computation that stops early leaves the previous figures, which are then written again.
-RequirementResult& currentRequirements();
-
 // Computes the requirements of the group in the parameter table (kind K; when K is 0 the
 // kind named in the kind cell) into `result`, writes 건물섭취량, then the moisture and
 // as-fed rows, then 조사료비율, TDN, 조단백, 칼슘 and 인 with their default limits, fits the
 // requirement, lower and upper columns (at most 2 decimals), marks the ration as needing
-// recalculation and sets the unsaved flag.
+// recalculation and sets the unsaved flag. `result` keeps its previous figures where a
+// computation stops early (the ration window keeps them for as long as it is open).
 void put표준요구량(FormulationWorksheet& ws, int kind, RequirementResult& result);
-// The same with the program's own figures (currentRequirements()).
-void put표준요구량(FormulationWorksheet& ws, int kind);
 
 // Writes the rows 수분함량 and 원물섭취량 from the moisture range of the parameter table
 // and the current 건물섭취량 requirement.

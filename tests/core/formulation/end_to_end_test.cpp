@@ -69,8 +69,8 @@ TEST_F(EndToEndTest, CreateChooseSolveSaveReopen) {
     for (int c = 1; c < pcol::count; ++c) EXPECT_TRUE(w.ws.pGrid.column(c).hidden) << c;
 
     // Choosing the kind fills the stage defaults and the requirements.
-    w.chooseKind("거세우 육성 및 비육");
-    w.chooseStage("비육 전기");
+    w.paramTable.chooseKind("거세우 육성 및 비육");
+    w.paramTable.chooseStage("비육 전기");
     const FormulationWorksheet& ws = w.ws;
     for (int p = 0; p < static_cast<int>(ws.items.size()); ++p)
         EXPECT_GT(ws.rGrid.value(ws.reqRow(p), rcol::요구량), 0) << ws.items[static_cast<size_t>(p)].name;
@@ -126,8 +126,8 @@ TEST_F(EndToEndTest, CreateChooseSolveSaveReopen) {
 TEST_F(EndToEndTest, InfeasibleGroupKeepsTheFinalPhaseOnePoint) {
     RationWindowModel& w = openWindow();
     addGroup("단백부족");
-    w.chooseKind("거세우 육성 및 비육");
-    w.chooseStage("비육 전기");
+    w.paramTable.chooseKind("거세우 육성 및 비육");
+    w.paramTable.chooseStage("비육 전기");
     // Corn and water only: far too little protein.
     choose(w.cur축군명, {{"옥수수", 12}, {"물", 8}});
     w.flush원료();
@@ -168,7 +168,7 @@ TEST_F(EndToEndTest, PriceSavesReachOtherGroupsAndZeroContentsAreDeleted) {
     RationWindowModel& w = openWindow();
     for (const char* g : {"가", "나"}) {
         addGroup(g);
-        w.chooseKind("거세우 육성 및 비육");
+        w.paramTable.chooseKind("거세우 육성 및 비육");
         choose(g, {{"옥수수", 12}, {"대두박", 2}});
         w.flush원료();
         w.cmd저장_Click();
@@ -176,8 +176,8 @@ TEST_F(EndToEndTest, PriceSavesReachOtherGroupsAndZeroContentsAreDeleted) {
     ASSERT_EQ(w.cur축군명, "나");
     const int corn = w.ws.ingRow(w.ws.find원료("옥수수"));
     const int soy = w.ws.ingRow(w.ws.find원료("대두박"));
-    w.editIngredient(corn, icol::단가, "250");
-    w.deleteIngredient(soy, icol::단가);  // an empty price is a zero content
+    w.ingredientTable.edit(corn, icol::단가, "250");
+    w.ingredientTable.deleteKey(soy, icol::단가);  // an empty price is a zero content
     w.cmd저장_Click();
 
     struct Case {

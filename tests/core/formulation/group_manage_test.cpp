@@ -80,7 +80,7 @@ TEST_F(GroupManageTest, AddShowsOnlyTheKindColumnAndAsksForTheKind) {
 }
 
 TEST_F(GroupManageTest, AddAsksAboutUnsavedChangesFirst) {
-    w().chooseKind("암소 육성");
+    w().paramTable.chooseKind("암소 육성");
     msgs.answers = {Answer::Cancel};
     cmd축군_추가_Click(w(), dialog.fn());
     EXPECT_TRUE(dialog.shown.empty());
@@ -105,7 +105,7 @@ TEST_F(GroupManageTest, RenameReachesEveryTableButNotOtherGroupsBaseFeeds) {
 
     // Renaming to its own name changes nothing.
     dialog.answers = {std::string("A2")};
-    w().chooseKind("암소 육성");
+    w().paramTable.chooseKind("암소 육성");
     cmd축군명_수정_Click(w(), dialog.fn());
     EXPECT_TRUE(w().ws.unsaved);
 }
@@ -124,7 +124,7 @@ TEST_F(GroupManageTest, AFailingRenameLeavesTheFileAsItWas) {
 }
 
 TEST_F(GroupManageTest, DeleteAsksWithNoAsDefaultAndReachesEveryTable) {
-    w().chooseKind("암소 육성");
+    w().paramTable.chooseKind("암소 육성");
     msgs.answers = {Answer::No};
     cmd축군_삭제_Click(w());
     EXPECT_EQ(msgs.log.back().text, "축군(A)을 삭제하시겠습니까?");
@@ -154,7 +154,7 @@ TEST_F(GroupManageTest, DeleteAsksWithNoAsDefaultAndReachesEveryTable) {
 }
 
 TEST_F(GroupManageTest, SaveAsCopiesTheStoredGroupAndRefusesTheSameName) {
-    w().chooseKind("암소 육성");  // not saved: answered no below
+    w().paramTable.chooseKind("암소 육성");  // not saved: answered no below
     msgs.answers = {Answer::No};
     dialog.answers = {std::string("A"), std::string("A 복사")};
     cmd축군_다른_이름으로_저장_Click(w(), dialog.fn());

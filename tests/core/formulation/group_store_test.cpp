@@ -51,7 +51,7 @@ protected:
         copyRow("C", "농후사료", "옥수수", "건물", 87.22);
         copyRow("B", "농후사료", "대두박", "조지방", 0);
         openWindow();
-        w().chooseKind("거세우 육성 및 비육");
+        w().paramTable.chooseKind("거세우 육성 및 비육");
         msgs.clear();
     }
 };
@@ -60,7 +60,7 @@ protected:
 
 TEST_F(GroupStoreTest, PriceSaveReachesTheLibraryAndTheCopiesThatHaveIt) {
     threeGroups();
-    ASSERT_TRUE(w().editIngredient(row("옥수수"), icol::단가, "250"));
+    ASSERT_TRUE(w().ingredientTable.edit(row("옥수수"), icol::단가, "250"));
     w().cmd저장_Click();
     EXPECT_TRUE(msgs.log.empty()) << msgs.lastText();
     EXPECT_FALSE(w().ws.unsaved);
@@ -77,7 +77,7 @@ TEST_F(GroupStoreTest, PriceSaveReachesTheLibraryAndTheCopiesThatHaveIt) {
 
 TEST_F(GroupStoreTest, AnEmptiedPriceIsDeletedEverywhere) {
     threeGroups();
-    w().deleteIngredient(row("옥수수"), icol::단가);
+    w().ingredientTable.deleteKey(row("옥수수"), icol::단가);
     w().cmd저장_Click();
     EXPECT_EQ(libPrice(), -1);
     EXPECT_EQ(copyPrice("A"), -1);
@@ -93,9 +93,9 @@ TEST_F(GroupStoreTest, TypedAndDeletedPricesOfAFreshGroupComeBackAsTyped) {
     chooseIngredient("A", "농후사료", "대두박");
     openWindow();
     ASSERT_GT(w().ws.compChanges, 0);
-    w().chooseKind("거세우 육성 및 비육");
-    ASSERT_TRUE(w().editIngredient(row("옥수수"), icol::단가, "250"));
-    w().deleteIngredient(row("대두박"), icol::단가);
+    w().paramTable.chooseKind("거세우 육성 및 비육");
+    ASSERT_TRUE(w().ingredientTable.edit(row("옥수수"), icol::단가, "250"));
+    w().ingredientTable.deleteKey(row("대두박"), icol::단가);
     w().cmd저장_Click();
     EXPECT_EQ(copyPrice("A"), 250);
     EXPECT_EQ(libPrice(), 250);
@@ -119,8 +119,8 @@ TEST_F(GroupStoreTest, PriceTypedForAFeedWithoutOneIsInStepAfterTheFirstSave) {
     ASSERT_EQ(count("select count(*) from 원료성분표 where 원료명 = '옥수수 후레이크' and 영양소명 = '단가'"),
               0);
     openWindow();
-    w().chooseKind("거세우 육성 및 비육");
-    ASSERT_TRUE(w().editIngredient(row("옥수수 후레이크"), icol::단가, "300"));
+    w().paramTable.chooseKind("거세우 육성 및 비육");
+    ASSERT_TRUE(w().ingredientTable.edit(row("옥수수 후레이크"), icol::단가, "300"));
     w().cmd저장_Click();
     msgs.clear();
     openWindow();
@@ -174,7 +174,7 @@ TEST_F(GroupStoreTest, EveryRequirementItemIsStoredAndLargeValuesReadBackWhole) 
 
 TEST_F(GroupStoreTest, FailedSaveStepsRollBackAndKeepTheWindowUnsaved) {
     threeGroups();
-    ASSERT_TRUE(w().editIngredient(row("옥수수"), icol::단가, "250"));
+    ASSERT_TRUE(w().ingredientTable.edit(row("옥수수"), icol::단가, "250"));
     exec("create trigger no_lib before update on 원료성분표 begin select raise(abort, 'locked'); end");
     exec("create trigger no_req before insert on 요구항목 begin select raise(abort, 'full'); end");
     w().cmd저장_Click();
@@ -184,8 +184,8 @@ TEST_F(GroupStoreTest, FailedSaveStepsRollBackAndKeepTheWindowUnsaved) {
     EXPECT_EQ(copyPrice("B"), 229.16);  // the copies were rolled back with the library
     EXPECT_EQ(count("select count(*) from 요구항목"), 0);
     EXPECT_TRUE(w().ws.unsaved);
-    // The parts outside those transactions were written.
-    EXPECT_EQ(scalar("select 축종 from 축군 where 축군명 = 'A'"), 2);
+    // The save is one change: the parts written before the failures went with them.
+    EXPECT_EQ(scalar("select 축종 from 축군 where 축군명 = 'A'"), 0);
 }
 
 TEST_F(GroupStoreTest, IngredientRowsAreWrittenAllOrNone) {
@@ -216,8 +216,8 @@ TEST_F(GroupStoreTest, AddChooseSolveSaveReopen) {
                        [](const std::string&, const std::string&) { return std::string("거세우 비육"); });
     EXPECT_EQ(w().cur축군명, "거세우 비육");
     EXPECT_EQ(msgs.texts(), std::vector<std::string>{kMsgChooseKind});  // no requirement rows yet
-    w().chooseKind("거세우 육성 및 비육");
-    w().chooseStage("비육 전기");
+    w().paramTable.chooseKind("거세우 육성 및 비육");
+    w().paramTable.chooseStage("비육 전기");
     EXPECT_FALSE(w().ws.rGrid.text(w().ws.reqRow(w().ws.posTDN), rcol::요구량).empty());
     for (const char* n : {"옥수수", "대두박", "소맥피", "미강"})
         chooseIngredient("거세우 비육", "농후사료", n);
@@ -279,8 +279,8 @@ TEST_F(GroupStoreTest, AddChooseSolveSaveReopen) {
 
     // An impossible limit: the window shows "허용범위 초과" and the final point.
     const int tdn = w().ws.reqRow(w().ws.posTDN);
-    ASSERT_TRUE(w().editRequirement(tdn, rcol::상한, "400"));
-    ASSERT_TRUE(w().editRequirement(tdn, rcol::하한, "300"));
+    ASSERT_TRUE(w().requirementTable.edit(tdn, rcol::상한, "400"));
+    ASSERT_TRUE(w().requirementTable.edit(tdn, rcol::하한, "300"));
     w().calc배합비();
     EXPECT_EQ(w().ws.status, CalcStatus::Infeasible);
     EXPECT_EQ(statusText(w().ws.status), "허용범위 초과");

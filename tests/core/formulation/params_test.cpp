@@ -61,7 +61,7 @@ protected:
 
 TEST_F(ParamsTest, ChoosingKindAndStageFillsDefaultsAndRequirements) {
     EXPECT_EQ(msgs.log.size(), 0u);
-    w().chooseKind("숫소 육성 및 비육");
+    w().paramTable.chooseKind("숫소 육성 및 비육");
     EXPECT_EQ(cell(pcol::사양단계), "육성기");  // the first stage in display order
     EXPECT_TRUE(w().ws.rGrid.enabled);
     EXPECT_TRUE(w().commands.calculate);
@@ -69,29 +69,29 @@ TEST_F(ParamsTest, ChoosingKindAndStageFillsDefaultsAndRequirements) {
     EXPECT_EQ(w().ws.status, CalcStatus::NeedsRecalc);
     EXPECT_TRUE(w().ws.unsaved);
 
-    w().chooseStage("비육 전기");
+    w().paramTable.chooseStage("비육 전기");
     EXPECT_EQ(cell(pcol::월령), "14");
     EXPECT_EQ(cell(pcol::체중), "452");
     EXPECT_EQ(cell(pcol::일당증체), "1.24");
 
-    EXPECT_TRUE(w().editParam(kParamRow, pcol::월령, "15"));
+    EXPECT_TRUE(w().paramTable.edit(kParamRow, pcol::월령, "15"));
     EXPECT_EQ(cell(pcol::체중), "490");
     EXPECT_EQ(cell(pcol::일당증체), "1.24");
     // 13.996 passes the check as 14.00, and the stage defaults take it as 14, not 13.
-    EXPECT_TRUE(w().editParam(kParamRow, pcol::월령, "13.996"));
+    EXPECT_TRUE(w().paramTable.edit(kParamRow, pcol::월령, "13.996"));
     EXPECT_EQ(cell(pcol::월령), "14");
     EXPECT_EQ(cell(pcol::체중), "452");
 
     // Choosing the kind already shown changes nothing.
     w().ws.unsaved = false;
-    w().chooseKind("숫소 육성 및 비육");
+    w().paramTable.chooseKind("숫소 육성 및 비육");
     EXPECT_FALSE(w().ws.unsaved);
     EXPECT_EQ(cell(pcol::월령), "14");
 }
 
 TEST_F(ParamsTest, TypedValuesAreCheckedWithTheColumnsMessages) {
-    w().chooseKind("숫소 육성 및 비육");
-    w().chooseStage("비육 전기");
+    w().paramTable.chooseKind("숫소 육성 및 비육");
+    w().paramTable.chooseStage("비육 전기");
     msgs.clear();
     struct Case {
         int col;
@@ -114,7 +114,7 @@ TEST_F(ParamsTest, TypedValuesAreCheckedWithTheColumnsMessages) {
     for (const auto& c : cases) {
         msgs.clear();
         std::string before = cell(c.col);
-        EXPECT_EQ(w().editParam(kParamRow, c.col, c.text), c.ok) << c.text;
+        EXPECT_EQ(w().paramTable.edit(kParamRow, c.col, c.text), c.ok) << c.text;
         EXPECT_EQ(msgs.texts(), c.messages) << c.text;
         EXPECT_EQ(cell(c.col), c.ok ? std::string(c.text) : before);
         if (!c.ok) {
@@ -130,7 +130,7 @@ TEST_F(ParamsTest, TypedValuesAreCheckedWithTheColumnsMessages) {
 
 TEST_F(ParamsTest, KindsWithAndWithoutStages) {
     // Kind 3: the stage's gain of 0.44 is below what the check allows.
-    w().chooseKind("암소 육성");
+    w().paramTable.chooseKind("암소 육성");
     EXPECT_EQ(cell(pcol::월령), "9");
     EXPECT_EQ(cell(pcol::체중), "172");
     EXPECT_EQ(cell(pcol::일당증체), "0.44");
@@ -139,19 +139,19 @@ TEST_F(ParamsTest, KindsWithAndWithoutStages) {
     EXPECT_EQ(msgs.lastText(), kMsgGain);
 
     // Kind 4: the first of its stages goes into the hidden stage cell; weight 300 to 500.
-    w().chooseKind("성빈우 유지");
+    w().paramTable.chooseKind("성빈우 유지");
     EXPECT_TRUE(w().ws.pGrid.column(pcol::사양단계).hidden);
     EXPECT_EQ(cell(pcol::사양단계), "성빈우 유지");
     EXPECT_EQ(cell(pcol::체중), "400");
     msgs.clear();
-    EXPECT_FALSE(w().editParam(kParamRow, pcol::체중, "550"));
+    EXPECT_FALSE(w().paramTable.edit(kParamRow, pcol::체중, "550"));
     EXPECT_EQ(msgs.lastText(), "체중은 300~500 범위이어야 합니다.");
-    EXPECT_TRUE(w().editParam(kParamRow, pcol::체중, "500"));
+    EXPECT_TRUE(w().paramTable.edit(kParamRow, pcol::체중, "500"));
 
     // Kind 5 has no stages: stage, age and weight stay, and no requirement refresh runs.
     std::string dmiBefore = req(w().ws.pos건물섭취량);
     w().ws.status = CalcStatus::Done;
-    w().chooseKind("임신우");
+    w().paramTable.chooseKind("임신우");
     EXPECT_EQ(cell(pcol::사양단계), "성빈우 유지");
     EXPECT_EQ(cell(pcol::체중), "500");
     EXPECT_EQ(req(w().ws.pos건물섭취량), dmiBefore);
@@ -159,8 +159,8 @@ TEST_F(ParamsTest, KindsWithAndWithoutStages) {
 }
 
 TEST_F(ParamsTest, HiddenParametersAreNeverChecked) {
-    w().chooseKind("숫소 육성 및 비육");
-    w().chooseStage("비육 전기");
+    w().paramTable.chooseKind("숫소 육성 및 비육");
+    w().paramTable.chooseStage("비육 전기");
     w().ws.pGrid.setText(kParamRow, pcol::임신일수, "999");
     w().ws.pGrid.setText(kParamRow, pcol::급여두수, "0");
     msgs.clear();
@@ -168,7 +168,7 @@ TEST_F(ParamsTest, HiddenParametersAreNeverChecked) {
 }
 
 TEST_F(ParamsTest, DeleteKeyResets) {
-    w().chooseKind("포유모우");  // no stages with the seed data
+    w().paramTable.chooseKind("포유모우");  // no stages with the seed data
     Grid& p = w().ws.pGrid;
     struct Step {
         int col;
@@ -198,13 +198,13 @@ TEST_F(ParamsTest, DeleteKeyResets) {
     for (const auto& s : steps) {
         for (const auto& [c, t] : s.before) p.setText(kParamRow, c, t);
         w().ws.unsaved = false;
-        w().deleteParam(kParamRow, s.col);
+        w().paramTable.deleteKey(kParamRow, s.col);
         for (const auto& [c, t] : s.after) EXPECT_EQ(p.text(kParamRow, c), t) << "delete on column " << s.col;
         EXPECT_TRUE(w().ws.unsaved);
     }
     // A cell already at its reset value: nothing happens at all.
     w().ws.unsaved = false;
-    w().deleteParam(kParamRow, pcol::배합기용량);
+    w().paramTable.deleteKey(kParamRow, pcol::배합기용량);
     EXPECT_FALSE(w().ws.unsaved);
 }
 

@@ -22,8 +22,8 @@ protected:
         chooseIngredient("A", "농후사료", "대두박");
         chooseIngredient("A", "조사료", "볏짚", 0);
         openWindow();
-        w().chooseKind("거세우 육성 및 비육");
-        w().chooseStage("비육 전기");
+        w().paramTable.chooseKind("거세우 육성 및 비육");
+        w().paramTable.chooseStage("비육 전기");
         msgs.clear();
     }
     RationWindowModel& w() { return *model; }
@@ -47,17 +47,17 @@ TEST_F(RationModelTest, IngredientRowsLoadInCategoryOrderWithPrices) {
 TEST_F(RationModelTest, RequirementEdits) {
     const int tdn = reqRow(w().ws.posTDN);
     // A lower limit above the upper one, and the reverse, are refused.
-    ASSERT_TRUE(w().editRequirement(tdn, rcol::상한, "100"));
-    EXPECT_FALSE(w().editRequirement(tdn, rcol::하한, "110"));
+    ASSERT_TRUE(w().requirementTable.edit(tdn, rcol::상한, "100"));
+    EXPECT_FALSE(w().requirementTable.edit(tdn, rcol::하한, "110"));
     EXPECT_EQ(msgs.lastText(), kMsgReqLowerAboveUpper);
-    EXPECT_FALSE(w().editRequirement(tdn, rcol::상한, "90"));
+    EXPECT_FALSE(w().requirementTable.edit(tdn, rcol::상한, "90"));
     EXPECT_EQ(msgs.lastText(), kMsgReqUpperBelowLower);
     EXPECT_EQ(r().text(tdn, rcol::상한), "100");
 
     // A new requirement is rounded to 2 decimals and brings back the default limits.
     w().ws.status = CalcStatus::Done;
     w().ws.unsaved = false;
-    ASSERT_TRUE(w().editRequirement(tdn, rcol::요구량, "5.678"));
+    ASSERT_TRUE(w().requirementTable.edit(tdn, rcol::요구량, "5.678"));
     EXPECT_EQ(r().text(tdn, rcol::요구량), "5.68");
     EXPECT_EQ(r().text(tdn, rcol::하한), "100");
     EXPECT_EQ(r().text(tdn, rcol::상한), "120");
@@ -65,21 +65,21 @@ TEST_F(RationModelTest, RequirementEdits) {
     EXPECT_TRUE(w().ws.unsaved);
 
     // Dry matter carries the as-fed requirement at the lower moisture limit (25 %).
-    ASSERT_TRUE(w().editRequirement(reqRow(w().ws.pos건물섭취량), rcol::요구량, "9"));
+    ASSERT_TRUE(w().requirementTable.edit(reqRow(w().ws.pos건물섭취량), rcol::요구량, "9"));
     EXPECT_EQ(r().text(reqRow(w().ws.pos원물섭취량), rcol::요구량), "12");
 
     // The derived rows cannot be edited.
-    EXPECT_FALSE(w().editRequirement(reqRow(w().ws.pos수분함량), rcol::요구량, "30"));
+    EXPECT_FALSE(w().requirementTable.edit(reqRow(w().ws.pos수분함량), rcol::요구량, "30"));
 }
 
 TEST_F(RationModelTest, RequirementDeleteKey) {
     const int cp = reqRow(w().ws.pos조단백);
-    ASSERT_TRUE(w().editRequirement(cp, rcol::하한, "90"));
+    ASSERT_TRUE(w().requirementTable.edit(cp, rcol::하한, "90"));
     w().ws.status = CalcStatus::Done;
     w().ws.rationEdited = false;
-    w().deleteRequirement(cp, rcol::하한);
+    w().requirementTable.deleteKey(cp, rcol::하한);
     EXPECT_EQ(r().text(cp, rcol::하한), "100");  // the default limit
-    w().deleteRequirement(cp, rcol::요구량);
+    w().requirementTable.deleteKey(cp, rcol::요구량);
     EXPECT_EQ(r().text(cp, rcol::요구량), "");
     EXPECT_EQ(r().text(cp, rcol::하한), "");
     EXPECT_EQ(r().text(cp, rcol::상한), "");
@@ -90,33 +90,33 @@ TEST_F(RationModelTest, RequirementDeleteKey) {
 TEST_F(RationModelTest, IngredientEdits) {
     const int corn = row("옥수수"), straw = row("볏짚");
     // An empty upper limit counts as 0.
-    EXPECT_FALSE(w().editIngredient(straw, icol::하한, "5"));
+    EXPECT_FALSE(w().ingredientTable.edit(straw, icol::하한, "5"));
     EXPECT_EQ(msgs.lastText(), kMsgIngLowerAboveUpper);
     EXPECT_EQ(i().text(straw, icol::하한), "");
-    ASSERT_TRUE(w().editIngredient(corn, icol::하한, "2"));
-    EXPECT_FALSE(w().editIngredient(corn, icol::상한, "1"));
+    ASSERT_TRUE(w().ingredientTable.edit(corn, icol::하한, "2"));
+    EXPECT_FALSE(w().ingredientTable.edit(corn, icol::상한, "1"));
     EXPECT_EQ(msgs.lastText(), kMsgIngUpperBelowLower);
 
     // Amounts keep 3 decimals, prices 1.
-    ASSERT_TRUE(w().editIngredient(corn, icol::배합량, "0.12345"));
+    ASSERT_TRUE(w().ingredientTable.edit(corn, icol::배합량, "0.12345"));
     EXPECT_EQ(i().text(corn, icol::배합량), "0.123");
-    ASSERT_TRUE(w().editIngredient(straw, icol::배합량, "0.1"));
+    ASSERT_TRUE(w().ingredientTable.edit(straw, icol::배합량, "0.1"));
     EXPECT_EQ(w().ws.status, CalcStatus::NeedsRecalc);
     EXPECT_TRUE(w().ws.rationEdited);
 
     // A price change re-evaluates the costs at once but leaves the indicator.
     w().ws.status = CalcStatus::Done;
-    ASSERT_TRUE(w().editIngredient(corn, icol::단가, "0.12345"));
+    ASSERT_TRUE(w().ingredientTable.edit(corn, icol::단가, "0.12345"));
     EXPECT_EQ(i().text(corn, icol::단가), "0.1");
     EXPECT_EQ(w().ws.status, CalcStatus::Done);
-    ASSERT_TRUE(w().editIngredient(corn, icol::단가, "300"));
+    ASSERT_TRUE(w().ingredientTable.edit(corn, icol::단가, "300"));
     EXPECT_EQ(i().text(corn, icol::금액), "165.5");  // 300 × 0.123 ÷ 0.223
     EXPECT_EQ(w().ws.status, CalcStatus::Done);
 }
 
 TEST_F(RationModelTest, IngredientDeleteKey) {
     const int corn = row("옥수수");
-    ASSERT_TRUE(w().editIngredient(corn, icol::배합량, "6"));
+    ASSERT_TRUE(w().ingredientTable.edit(corn, icol::배합량, "6"));
     ASSERT_FALSE(i().text(corn, icol::배합비).empty());
 
     struct Step {
@@ -133,7 +133,7 @@ TEST_F(RationModelTest, IngredientDeleteKey) {
         if (!s.cell.empty()) i().setText(corn, s.col, s.cell);
         w().ws.status = CalcStatus::Done;
         w().ws.rationEdited = false;
-        w().deleteIngredient(corn, s.col);
+        w().ingredientTable.deleteKey(corn, s.col);
         EXPECT_EQ(i().text(corn, s.col), s.after) << s.col;
         EXPECT_EQ(w().ws.status, s.acts ? CalcStatus::NeedsRecalc : CalcStatus::Done) << s.col;
         EXPECT_EQ(w().ws.rationEdited, s.acts) << s.col;
@@ -153,7 +153,7 @@ TEST_F(RationModelTest, CalculationGuards) {
     };
     for (const auto& c : cases) {
         w().fill축군목록("A");
-        w().chooseKind("거세우 육성 및 비육");
+        w().paramTable.chooseKind("거세우 육성 및 비육");
         msgs.clear();
         c.arrange();
         w().calc배합비();
@@ -225,13 +225,13 @@ TEST_F(RationModelTest, ClosingPrintingAndSelectionQuestions) {
     EXPECT_EQ(msgs.texts(), std::vector<std::string>{kAskPrintAnyway});
 
     // Ingredient selection after an ingredient edit: yes saves first.
-    ASSERT_TRUE(w().editIngredient(row("옥수수"), icol::배합량, "4"));
+    ASSERT_TRUE(w().ingredientTable.edit(row("옥수수"), icol::배합량, "4"));
     msgs.answers = {Answer::Yes};
     EXPECT_TRUE(w().cmd원료_선택_Click([] { return false; }));
     EXPECT_EQ(scalar("select 원물배합량 from 원료선택 where 축군명 = 'A' and 원료명 = '옥수수'"), 4);
 
     // The application ending saves without asking.
-    w().chooseKind("숫소 육성 및 비육");
+    w().paramTable.chooseKind("숫소 육성 및 비육");
     msgs.clear();
     EXPECT_TRUE(w().queryClose(CloseReason::System));
     EXPECT_TRUE(msgs.log.empty());
@@ -239,7 +239,7 @@ TEST_F(RationModelTest, ClosingPrintingAndSelectionQuestions) {
 }
 
 TEST_F(RationModelTest, FlushReplacesIngredientRowsAndKeepsTheSaveState) {
-    ASSERT_TRUE(w().editIngredient(row("옥수수"), icol::배합량, "4"));
+    ASSERT_TRUE(w().ingredientTable.edit(row("옥수수"), icol::배합량, "4"));
     chooseIngredient("A", "농후사료", "보리");
     bool unsaved = w().ws.unsaved;
     w().flush원료();
@@ -277,7 +277,7 @@ TEST_F(RationModelTest, KeysTypingAndMovingBetweenEditableCells) {
     };
     for (const auto& c : cases) {
         int beeps = msgs.beeps;
-        KeyResult r = w().key(c.table, c.key, c.editing, c.text);
+        KeyResult r = w().editor(c.table)->key(c.key, c.editing, c.text);
         EXPECT_EQ(r.pass, c.pass) << static_cast<int>(c.table) << "/" << static_cast<int>(c.key);
         EXPECT_EQ(msgs.beeps - beeps, c.pass ? 0 : 1);
     }
@@ -285,29 +285,29 @@ TEST_F(RationModelTest, KeysTypingAndMovingBetweenEditableCells) {
     // Parameter table of kind 2: Right skips the hidden columns; at the last shown one it beeps.
     Grid& p = w().ws.pGrid;
     p.setCursor(kParamRow, pcol::일당증체);
-    EXPECT_TRUE(w().key(C::ParamTable, K::Right, false).moved);
+    EXPECT_TRUE(w().editor(C::ParamTable)->key(K::Right, false).moved);
     EXPECT_EQ(p.col(), pcol::수분하한);
     p.setCursor(kParamRow, pcol::배합기용량);
-    KeyResult edge = w().key(C::ParamTable, K::Enter, true, "500");
+    KeyResult edge = w().editor(C::ParamTable)->key(K::Enter, true, "500");
     EXPECT_TRUE(edge.beeped);
     EXPECT_TRUE(edge.endEdit);
-    EXPECT_TRUE(w().key(C::ParamTable, K::Down, false).beeped);  // a single data row
+    EXPECT_TRUE(w().editor(C::ParamTable)->key(K::Down, false).beeped);  // a single data row
 
     // Requirement table: Enter goes down, not past the last row.
     Grid& rq = w().ws.rGrid;
     rq.setCursor(reqRow(w().ws.pos칼슘), rcol::하한);
-    EXPECT_TRUE(w().key(C::RequirementTable, K::Enter, true, "100").moved);
+    EXPECT_TRUE(w().editor(C::RequirementTable)->key(K::Enter, true, "100").moved);
     EXPECT_EQ(rq.row(), reqRow(w().ws.pos인));
-    KeyResult last = w().key(C::RequirementTable, K::Enter, false);
+    KeyResult last = w().editor(C::RequirementTable)->key(K::Enter, false);
     EXPECT_FALSE(last.moved);
     EXPECT_FALSE(last.pass);
 
     // Ingredient table: arrows stay among the editable columns.
     Grid& ig = w().ws.iGrid;
     ig.setCursor(row("옥수수"), icol::상한);
-    EXPECT_TRUE(w().key(C::IngredientTable, K::Right, false).beeped);
-    EXPECT_TRUE(w().key(C::IngredientTable, K::Left, true, "5").moved);
+    EXPECT_TRUE(w().editor(C::IngredientTable)->key(K::Right, false).beeped);
+    EXPECT_TRUE(w().editor(C::IngredientTable)->key(K::Left, true, "5").moved);
     EXPECT_EQ(ig.col(), icol::하한);
     ig.setCursor(row("옥수수"), icol::단가);
-    EXPECT_TRUE(w().key(C::IngredientTable, K::Left, false).beeped);
+    EXPECT_TRUE(w().editor(C::IngredientTable)->key(K::Left, false).beeped);
 }
