@@ -11,6 +11,7 @@
 #include "farmfile/farm_db.h"
 #include "farmfile/farm_file.h"
 #include "formulation/model_assembly.h"
+#include "formulation/ration_lines.h"
 #include "formulation/ration_window_model.h"
 #include "lp/lp_problem.h"
 #include "shell/numbers.h"
@@ -21,20 +22,11 @@ namespace {
 
 constexpr const char* kUsage = "solve FARM.mdb GROUP [--save] [--json]";
 
-// A cell as a JSON number, null when empty.
-std::string jsonCell(const Grid& g, int r, int c) {
-    return trim(g.text(r, c)).empty() ? "null" : numberText(g.value(r, c));
-}
+// A figure as a JSON number, null when its cell is empty.
+std::string jsonFigure(const Figure& f) { return f ? numberText(*f) : std::string("null"); }
 
 // A cell as shown in the text output.
 std::string shownCell(const Grid& g, int r, int c) { return trim(g.text(r, c)); }
-
-// The deviation of a requirement row as a number (its cell shows it with grouping).
-bool deviationOf(const Grid& g, int r, double& dev) {
-    if (trim(g.text(r, rcol::편차)).empty()) return false;
-    dev = R(g.value(r, rcol::공급량) - g.value(r, rcol::요구량), 2);
-    return true;
-}
 
 struct Printed {
     bool json = false;
@@ -44,39 +36,30 @@ struct Printed {
 };
 
 void printJson(const Printed& p, const FormulationWorksheet& ws) {
-    const Grid& ig = ws.iGrid;
-    const Grid& rg = ws.rGrid;
     std::string out = "{\"group\":" + jsonString(p.group) +
                       ",\"feasible\":" + (p.feasible ? "true" : "false") +
                       ",\"objective\":" + numberText(p.objective) + ",\"ingredients\":[";
-    for (int i = 0; i < ws.ingredientCount(); ++i) {
-        const int r = ws.ingRow(i);
-        if (i) out += ",";
-        out += "{\"category\":" + jsonString(ig.text(r, icol::원료구분)) +
-               ",\"name\":" + jsonString(ig.text(r, icol::원료명)) +
-               ",\"price\":" + jsonCell(ig, r, icol::단가) + ",\"amount\":" + jsonCell(ig, r, icol::배합량) +
-               ",\"lower\":" + jsonCell(ig, r, icol::하한) + ",\"upper\":" + jsonCell(ig, r, icol::상한) +
-               ",\"share\":" + jsonCell(ig, r, icol::배합비) + ",\"cost\":" + jsonCell(ig, r, icol::금액) +
-               ",\"status\":" + jsonString(ig.text(r, icol::상태)) +
-               ",\"reduced_cost\":" + jsonCell(ig, r, icol::할인가) + "}";
+    bool first = true;
+    for (const IngredientLine& l : ingredientLines(ws)) {
+        if (!first) out += ",";
+        first = false;
+        out += "{\"category\":" + jsonString(l.category) + ",\"name\":" + jsonString(l.name) +
+               ",\"price\":" + jsonFigure(l.price) + ",\"amount\":" + jsonFigure(l.amount) +
+               ",\"lower\":" + jsonFigure(l.lower) + ",\"upper\":" + jsonFigure(l.upper) +
+               ",\"share\":" + jsonFigure(l.share) + ",\"cost\":" + jsonFigure(l.cost) +
+               ",\"status\":" + jsonString(l.status) + ",\"reduced_cost\":" + jsonFigure(l.reducedCost) + "}";
     }
     out += "],\"requirements\":[";
-    for (int p2 = 0; p2 < static_cast<int>(ws.items.size()); ++p2) {
-        const int r = ws.reqRow(p2);
-        double dev = 0;
-        if (p2) out += ",";
-        out += "{\"item\":" + jsonString(ws.items[static_cast<size_t>(p2)].name) +
-               ",\"unit\":" + jsonString(ws.items[static_cast<size_t>(p2)].unit) +
-               ",\"requirement\":" + jsonCell(rg, r, rcol::요구량) +
-               ",\"lower_pct\":" + jsonCell(rg, r, rcol::하한) +
-               ",\"upper_pct\":" + jsonCell(rg, r, rcol::상한) +
-               ",\"supply\":" + jsonCell(rg, r, rcol::공급량) +
-               ",\"deviation\":" + (deviationOf(rg, r, dev) ? numberText(dev) : std::string("null")) +
-               ",\"content\":" +
-               (trim(rg.text(r, rcol::함량)).empty() ? std::string("null")
-                                                     : jsonString(rg.text(r, rcol::함량))) +
-               ",\"status\":" + jsonString(rg.text(r, rcol::상태)) +
-               ",\"shadow_price\":" + jsonCell(rg, r, rcol::잠재가) + "}";
+    first = true;
+    for (const RequirementLine& l : requirementLines(ws)) {
+        if (!first) out += ",";
+        first = false;
+        out += "{\"item\":" + jsonString(l.item) + ",\"unit\":" + jsonString(l.unit) +
+               ",\"requirement\":" + jsonFigure(l.requirement) + ",\"lower_pct\":" + jsonFigure(l.lowerPct) +
+               ",\"upper_pct\":" + jsonFigure(l.upperPct) + ",\"supply\":" + jsonFigure(l.supply) +
+               ",\"deviation\":" + jsonFigure(l.deviation) +
+               ",\"content\":" + (l.content.empty() ? std::string("null") : jsonString(l.content)) +
+               ",\"status\":" + jsonString(l.status) + ",\"shadow_price\":" + jsonFigure(l.shadowPrice) + "}";
     }
     out += "]}";
     std::printf("%s\n", out.c_str());

@@ -9,6 +9,7 @@
 
 #include "farmfile/pending_changes.h"
 #include "formulation/group_params.h"
+#include "formulation/ration_lines.h"
 #include "formulation/requirement_writers.h"
 #include "shell/messages.h"
 #include "shell/numbers.h"
@@ -22,14 +23,6 @@ std::string emptyWhenZero(double v) { return v == 0 ? std::string() : numberText
 double columnValue(SQLite::Statement& q, const char* name) {
     auto c = q.getColumn(name);
     return c.isNull() ? 0.0 : c.getDouble();
-}
-
-// The value a cell shows, also for texts with thousands separators ("+1,234.50 ").
-double shownValue(const std::string& text) {
-    std::string plain;
-    for (char ch : text)
-        if (ch != ',') plain.push_back(ch);
-    return valueOf(plain);
 }
 
 // Runs a statement with `values` bound in order; the number of rows it changed.
@@ -54,19 +47,9 @@ bool found(SQLite::Statement& count, const V&... key) {
 }  // namespace
 
 bool statusCode(const std::string& text, int& code) {
-    if (text == "하한") {
-        code = -1;
-        return true;
-    }
-    if (text.empty()) {
-        code = 0;
-        return true;
-    }
-    if (text == "상한") {
-        code = 1;
-        return true;
-    }
-    return false;
+    const auto c = statusCodeOf(text);
+    if (c) code = *c;
+    return c.has_value();
 }
 
 std::string statusTextOf(double code) {
@@ -185,7 +168,6 @@ void load원료선택(FormulationWorksheet& ws, SQLite::Database& db, const std:
 }
 
 void save원료선택(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group) {
-    const Grid& g = ws.iGrid;
     NestedChange tx(db);  // all rows or none, and one wait for the disk
     SQLite::Statement find(db, "select count(*) from 원료선택 where 축군명 = ? and 원료명 = ?");
     SQLite::Statement ins(db, "insert into 원료선택(축군명, 원료구분, 원료명) values (?, ?, ?)");
@@ -194,15 +176,12 @@ void save원료선택(const FormulationWorksheet& ws, SQLite::Database& db, cons
         "update 원료선택 set 원물배합량 = ?, 배합량하한 = ?, 배합량상한 = ?, 원물배합비 = ?, "
         "금액 = ?, 할인가 = ? where 축군명 = ? and 원료명 = ?");
     SQLite::Statement upStatus(db, "update 원료선택 set 상태 = ? where 축군명 = ? and 원료명 = ?");
-    for (int i = 0; i < ws.ingredientCount(); ++i) {
-        const IngredientEntry& e = ws.ingredients[static_cast<size_t>(i)];
-        if (e.name.empty()) continue;
-        int r = ws.ingRow(i);
-        if (!found(find, group, e.name)) run(ins, group, e.category, e.name);
-        run(up, g.value(r, icol::배합량), g.value(r, icol::하한), g.value(r, icol::상한),
-            g.value(r, icol::배합비), g.value(r, icol::금액), g.value(r, icol::할인가), group, e.name);
-        int code = 0;
-        if (statusCode(g.text(r, icol::상태), code)) run(upStatus, code, group, e.name);
+    for (const IngredientLine& l : ingredientLines(ws)) {
+        if (l.name.empty()) continue;
+        if (!found(find, group, l.name)) run(ins, group, l.category, l.name);
+        run(up, orZero(l.amount), orZero(l.lower), orZero(l.upper), orZero(l.share), orZero(l.cost),
+            orZero(l.reducedCost), group, l.name);
+        if (const auto code = statusCodeOf(l.status)) run(upStatus, *code, group, l.name);
     }
     tx.commit();
 }
@@ -225,14 +204,13 @@ bool save원료가격(const FormulationWorksheet& ws, SQLite::Database& db, cons
                                   "values (?, ?, ?, '단가', ?)");
         SQLite::Statement upLib(db, "update 원료성분표 set 함량 = ? where 원료명 = ? and 영양소명 = '단가'");
         SQLite::Statement insLib(db, "insert into 원료성분표(원료명, 영양소명, 함량) values (?, '단가', ?)");
-        for (int i = 0; i < ws.ingredientCount(); ++i) {
-            const IngredientEntry& e = ws.ingredients[static_cast<size_t>(i)];
-            if (e.category == k밑사료) continue;
-            double price = ws.iGrid.value(ws.ingRow(i), icol::단가);
+        for (const IngredientLine& l : ingredientLines(ws)) {
+            if (l.category == k밑사료) continue;
+            const double price = orZero(l.price);
             for (const auto& gname : groups)
-                if (run(upCopy, price, gname, e.category, e.name) == 0 && gname == group)
-                    run(insCopy, gname, e.category, e.name, price);
-            if (run(upLib, price, e.name) == 0) run(insLib, e.name, price);
+                if (run(upCopy, price, gname, l.category, l.name) == 0 && gname == group)
+                    run(insCopy, gname, l.category, l.name, price);
+            if (run(upLib, price, l.name) == 0) run(insLib, l.name, price);
         }
         db.exec("delete from 축군원료성분표 where 함량 = 0");
         db.exec("delete from 원료성분표 where 함량 = 0");
@@ -285,17 +263,11 @@ bool save요구항목(const FormulationWorksheet& ws, SQLite::Database& db, cons
             "update 요구항목 set 요구량 = ?, 요구량하한_P = ?, 요구량상한_P = ?, 공급량 = ?, "
             "편차 = ?, 잠재가 = ? where 축군명 = ? and 요구항목 = ?");
         SQLite::Statement upStatus(db, "update 요구항목 set 상태 = ? where 축군명 = ? and 요구항목 = ?");
-        const Grid& g = ws.rGrid;
-        for (size_t p = 0; p < ws.items.size(); ++p) {
-            const std::string& item = ws.items[p].name;
-            int r = ws.reqRow(static_cast<int>(p));
-            if (r >= g.rows()) break;
-            if (!found(find, group, item)) run(ins, group, item);
-            run(up, g.value(r, rcol::요구량), g.value(r, rcol::하한), g.value(r, rcol::상한),
-                g.value(r, rcol::공급량), shownValue(g.text(r, rcol::편차)),
-                shownValue(g.text(r, rcol::잠재가)), group, item);
-            int code = 0;
-            if (statusCode(g.text(r, rcol::상태), code)) run(upStatus, code, group, item);
+        for (const RequirementLine& l : requirementLines(ws)) {
+            if (!found(find, group, l.item)) run(ins, group, l.item);
+            run(up, orZero(l.requirement), orZero(l.lowerPct), orZero(l.upperPct), orZero(l.supply),
+                orZero(l.deviation), orZero(l.shadowPrice), group, l.item);
+            if (const auto code = statusCodeOf(l.status)) run(upStatus, *code, group, l.item);
         }
         tx.commit();
         return true;

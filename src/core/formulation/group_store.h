@@ -62,8 +62,8 @@ bool save요구항목(const FormulationWorksheet& ws, SQLite::Database& db, cons
 bool saveGroup(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group,
                Messages& messages);
 
-// The stored code of a 상태 text ("하한" -1, "" 0, "상한" 1), nothing for another text;
-// and the text of a stored code.
+// The stored code of a 상태 text ("하한" -1, "" 0, "상한" 1), false for another text (as
+// statusCodeOf of ration_lines.h); and the text of a stored code.
 bool statusCode(const std::string& text, int& code);
 std::string statusTextOf(double code);
 

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "formulation/base_feed.h"
+#include "formulation/ration_lines.h"
 #include "shell/numbers.h"
 
 namespace ruvanta {
@@ -172,7 +173,7 @@ void buildLp(const FormulationWorksheet& ws, LpProblem& problem) {
     auto compAt = [&](int r, int j) {
         return (j >= 0 && r < ws.comp.rows() && j < ws.comp.cols()) ? ws.comp(r, j) : 0.0;
     };
-    auto cellValue = [](const Grid& g, int r, int c) { return r < g.rows() ? g.value(r, c) : 0.0; };
+    auto cellValue = [](const Grid& g, int r, int c) { return orZero(cellFigure(g, r, c)); };
 
     for (int k = 0; k < n; ++k) {
         const IngredientEntry& e = ws.ingredients[static_cast<size_t>(columns[static_cast<size_t>(k)])];
