@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 
 #include "formulation/group_params.h"
 #include "group_store_support.h"
@@ -121,6 +122,48 @@ TEST_F(GroupManageTest, AFailingRenameLeavesTheFileAsItWas) {
     EXPECT_EQ(msgs.log.back().icon, Icon::Error);
     EXPECT_EQ(rowsOf("A"), before);
     EXPECT_EQ(rowsOf("Z"), 0);
+}
+
+// Add, delete and save-as refused by the last table they write: nothing of them remains.
+TEST_F(GroupManageTest, AFailingAddDeleteOrSaveAsLeavesTheFileAsItWas) {
+    struct Case {
+        const char* trigger;
+        std::function<void()> command;
+        const char* message;
+    } cases[] = {
+        {"before insert on 축군 when new.축군명 = 'Z'",
+         [&] {
+             dialog.answers = {std::string("Z")};
+             cmd축군_추가_Click(w(), dialog.fn());
+         },
+         "축군 추가:refused"},
+        {"before delete on 축군원료성분표",
+         [&] {
+             msgs.answers = {Answer::Yes};
+             cmd축군_삭제_Click(w());
+         },
+         "축군 삭제:refused"},
+        {"before insert on 요구항목 when new.축군명 = 'Z'",
+         [&] {
+             dialog.answers = {std::string("Z")};
+             cmd축군_다른_이름으로_저장_Click(w(), dialog.fn());
+         },
+         "축군 다른이름으로 저장:refused"},
+    };
+    for (const auto& c : cases) {
+        exec(std::string("create trigger refuse ") + c.trigger +
+             " begin select raise(abort, 'refused'); end");
+        const long long a = rowsOf("A");
+        const auto recent = strings("select 축군명 from 축군명 where 최근축군 <> 0");
+        w().ws.unsaved = false;
+        msgs.clear();
+        c.command();
+        EXPECT_EQ(msgs.lastText(), c.message);
+        EXPECT_EQ(rowsOf("A"), a) << c.message;
+        EXPECT_EQ(rowsOf("Z"), 0) << c.message;
+        EXPECT_EQ(strings("select 축군명 from 축군명 where 최근축군 <> 0"), recent) << c.message;
+        exec("drop trigger refuse");
+    }
 }
 
 TEST_F(GroupManageTest, DeleteAsksWithNoAsDefaultAndReachesEveryTable) {
