@@ -1,5 +1,6 @@
 // Build step: turns the feed facts table into the standard ingredient library
-// "원료성분표.std". Usage: make_standard_library FEED_FACTS.csv OUT.std
+// "원료성분표.std", with the prices and the filled composition gaps laid over it.
+// Usage: make_standard_library FEED_FACTS.csv PRICES.csv GAPS.csv OUT.std
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -8,15 +9,16 @@
 #include "farmfile/standard_library.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: make_standard_library FEED_FACTS.csv OUT.std\n");
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: make_standard_library FEED_FACTS.csv PRICES.csv GAPS.csv OUT.std\n");
         return 2;
     }
     const std::string csv = argv[1];
-    const std::string out = argv[2];
+    const std::string out = argv[4];
     std::string error;
-    const auto rows = ruvanta::readFeedFacts(csv, error);
-    if (!rows) {
+    auto rows = ruvanta::readFeedFacts(csv, error);
+    if (!rows || !ruvanta::applyPrices(*rows, argv[2], error) ||
+        !ruvanta::applyCompositionGaps(*rows, argv[3], error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }

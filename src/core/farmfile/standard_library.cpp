@@ -68,6 +68,82 @@ bool splitCsv(const std::string& line, std::vector<std::string>& cells) {
     return !quoted;
 }
 
+// A whole CSV table: its header cells and its records (blank lines skipped). On a
+// malformed file returns false with the reason, naming the file and line, in `error`.
+struct CsvTable {
+    std::vector<std::string> header;
+    std::vector<std::pair<int, std::vector<std::string>>> records;  // line number, cells
+    int column(const std::string& name) const {
+        for (int i = 0; i < static_cast<int>(header.size()); ++i)
+            if (header[static_cast<size_t>(i)] == name) return i;
+        return -1;
+    }
+};
+
+bool readCsvTable(const std::string& csvPath, CsvTable& table, std::string& error) {
+    std::ifstream in(csvPath, std::ios::binary);
+    if (!in) {
+        error = csvPath + ": 파일을 열 수 없습니다.";
+        return false;
+    }
+    std::string line;
+    if (!std::getline(in, line)) {
+        error = csvPath + ": 머리글 행이 없습니다.";
+        return false;
+    }
+    if (line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);  // byte order mark
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    splitCsv(line, table.header);
+    for (auto& h : table.header) h = trim(h);
+    int lineNo = 1;
+    std::string record;
+    int recordLine = 0;
+    std::vector<std::string> cells;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        // A quoted cell may hold a line break: the record goes on in the next line.
+        if (record.empty()) {
+            if (trim(line).empty()) continue;
+            recordLine = lineNo;
+            record = line;
+        } else {
+            record += "\n" + line;
+        }
+        if (!splitCsv(record, cells)) continue;
+        for (auto& c : cells) c = trim(c);
+        table.records.emplace_back(recordLine, cells);
+        record.clear();
+    }
+    if (!record.empty()) {
+        error = csvPath + ":" + std::to_string(recordLine) + ": 따옴표가 닫히지 않았습니다.";
+        return false;
+    }
+    return true;
+}
+
+// Sets one value of an ingredient, keeping the display order; 수분 follows 건물.
+void setValue(LibraryIngredient& row, const std::string& nutrient, double value) {
+    std::map<std::string, double> values(row.values.begin(), row.values.end());
+    values[nutrient] = value;
+    if (nutrient == "건물") values["수분"] = R(100 - value, 2);
+    row.values.clear();
+    for (const auto& n : nutrientOrder())
+        if (auto v = values.find(n); v != values.end()) row.values.emplace_back(n, v->second);
+}
+
+const double* findValue(const LibraryIngredient& row, const std::string& nutrient) {
+    for (const auto& [n, v] : row.values)
+        if (n == nutrient) return &v;
+    return nullptr;
+}
+
+LibraryIngredient* findIngredient(std::vector<LibraryIngredient>& rows, const std::string& name) {
+    for (auto& r : rows)
+        if (r.name == name) return &r;
+    return nullptr;
+}
+
 // The libraries this installation ships, first found wins.
 std::vector<std::string> shippedCandidates() {
     std::vector<std::string> folders;
@@ -173,6 +249,88 @@ std::optional<std::vector<LibraryIngredient>> readFeedFacts(const std::string& c
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+bool applyPrices(std::vector<LibraryIngredient>& rows, const std::string& csvPath, std::string& error) {
+    CsvTable table;
+    if (!readCsvTable(csvPath, table, error)) return false;
+    const int nameCol = table.column("원료명"), priceCol = table.column("price_won_per_kg_asfed");
+    if (nameCol < 0 || priceCol < 0) {
+        error = csvPath + ": 원료명 열과 price_won_per_kg_asfed 열이 있어야 합니다.";
+        return false;
+    }
+    std::set<std::string> priced;
+    for (const auto& [lineNo, cells] : table.records) {
+        const std::string where = csvPath + ":" + std::to_string(lineNo) + ": ";
+        auto cell = [&](int i) {
+            return i < static_cast<int>(cells.size()) ? cells[static_cast<size_t>(i)] : "";
+        };
+        const std::string name = cell(nameCol), text = cell(priceCol);
+        LibraryIngredient* row = findIngredient(rows, name);
+        if (!row) {
+            error = where + "원료명(" + name + ")이 원료 목록에 없습니다.";
+            return false;
+        }
+        if (!priced.insert(name).second) {
+            error = where + "원료명(" + name + ")이 중복됩니다.";
+            return false;
+        }
+        if (!isNumeric(text) || valueOf(text) < 0) {
+            error = where + "단가 값(" + text + ")이 숫자가 아닙니다.";
+            return false;
+        }
+        setValue(*row, "단가", R(valueOf(text), 2));
+    }
+    for (const auto& r : rows)
+        if (!priced.count(r.name)) {
+            error = csvPath + ": 원료(" + r.name + ")의 단가가 없습니다.";
+            return false;
+        }
+    return true;
+}
+
+bool applyCompositionGaps(std::vector<LibraryIngredient>& rows, const std::string& csvPath,
+                          std::string& error) {
+    CsvTable table;
+    if (!readCsvTable(csvPath, table, error)) return false;
+    const int nameCol = table.column("원료명"), fieldCol = table.column("field"),
+              valueCol = table.column("value");
+    if (nameCol < 0 || fieldCol < 0 || valueCol < 0) {
+        error = csvPath + ": 원료명, field, value 열이 있어야 합니다.";
+        return false;
+    }
+    for (const auto& [lineNo, cells] : table.records) {
+        const std::string where = csvPath + ":" + std::to_string(lineNo) + ": ";
+        auto cell = [&](int i) {
+            return i < static_cast<int>(cells.size()) ? cells[static_cast<size_t>(i)] : "";
+        };
+        const std::string name = cell(nameCol), field = cell(fieldCol), text = cell(valueCol);
+        LibraryIngredient* row = findIngredient(rows, name);
+        if (!row) {
+            error = where + "원료명(" + name + ")이 원료 목록에 없습니다.";
+            return false;
+        }
+        auto it = std::find_if(factColumns().begin(), factColumns().end(),
+                               [&](const auto& c) { return c.first == field; });
+        if (it == factColumns().end() || it->second == "단가") {
+            error = where + "알 수 없는 항목(" + field + ")입니다.";
+            return false;
+        }
+        if (!isNumeric(text)) {
+            error = where + it->second + " 값(" + text + ")이 숫자가 아닙니다.";
+            return false;
+        }
+        const double value = R(valueOf(text), 2);
+        if (const double* held = findValue(*row, it->second)) {
+            if (*held != value) {
+                error = where + name + "의 " + it->second + " 값이 이미 있습니다.";
+                return false;
+            }
+            continue;
+        }
+        setValue(*row, it->second, value);
+    }
+    return true;
 }
 
 bool writeStandardLibrary(const std::string& path, const std::vector<LibraryIngredient>& rows,

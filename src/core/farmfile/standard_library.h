@@ -31,6 +31,21 @@ struct LibraryIngredient {
 // is given. On a malformed file returns nothing and puts the reason into `error`.
 std::optional<std::vector<LibraryIngredient>> readFeedFacts(const std::string& csvPath, std::string& error);
 
+// Sets the price (단가) of every ingredient from a price table: a CSV with the columns 원료명
+// and price_won_per_kg_asfed (won per kg as fed); its other columns (year, status, source,
+// note, ...) say where each price comes from and are not read. Every ingredient must have
+// exactly one price and every price must name an ingredient: a price table that does not
+// match the feed facts row for row is refused with the reason in `error`.
+bool applyPrices(std::vector<LibraryIngredient>& rows, const std::string& csvPath, std::string& error);
+
+// Fills empty composition cells from a gap table: a CSV with the columns 원료명, field (a
+// feed facts column such as dm_pct_asfed) and value; its other columns (unit, status,
+// source, note) say where each value comes from. A gap may repeat a value the facts already
+// hold, but never replace a different one. 수분 follows a filled 건물. Refuses an unknown
+// ingredient, field or value with the reason in `error`.
+bool applyCompositionGaps(std::vector<LibraryIngredient>& rows, const std::string& csvPath,
+                          std::string& error);
+
 // Writes a new library database at `path` (replacing any file there) with the four tables
 // and the given ingredients, in one transaction. Returns false with the reason in `error`.
 bool writeStandardLibrary(const std::string& path, const std::vector<LibraryIngredient>& rows,

@@ -8,37 +8,96 @@
 #include "farmfile/pending_changes.h"
 #include "formulation/group_manage.h"
 #include "formulation/ration_window_model.h"
+#include "shell/numbers.h"
 
 namespace ruvanta {
 
 namespace {
 
-// Feeds whose composition and price the standard library holds. Water carries no price:
-// it is free, and it brings a mix of dry feeds into the moisture range of a TMR.
-std::vector<DemoFeed> fatteningFeeds(double roughage) {
-    return {{"옥수수", 12},
-            {"대두박", 2},
-            {"채종박", 2},
-            {"소맥피", 3},
-            {"미강", 1.5},
-            {"티모시", roughage},
-            {"이탈리안라이그라스 건초", roughage},
-            {"석회석", 0.2},
-            {"인산칼슘(DCP)", 0.15},
-            {"물", 8}};
+// The candidate feeds of each group are what a Hanwoo farm buys: a grain base with wheat
+// bran, corn gluten feed and distillers' grains, the protein meals, rice straw (or its
+// baleage and Italian ryegrass silage for cows) as the roughage, and the minerals. The
+// upper limits keep each feed at the inclusions Korean rations use; the minerals are capped
+// at their practical inclusions (limestone about 1.2 %, DCP about 1 %, salt below 0.5 % of
+// the dry matter) so the least-cost solution cannot use limestone as cheap filler. Salt and
+// the vitamin-mineral premix have a lower limit: no requirement row asks for them, yet every
+// ration carries them. Water is free and brings a mix of dry feeds into the moisture range
+// of a TMR.
+
+std::vector<DemoFeed> earlyFatteningFeeds() {
+    return {{"옥수수", 0, 4.5},
+            {"보리", 0, 1.5},
+            {"소맥피", 0, 1.7},
+            {"단백피(옥수수글루텐피드)", 0, 1.7},
+            {"DDGS", 0, 0.8},
+            {"대두박", 0, 0.7},
+            {"채종박", 0, 0.7},
+            {"미강", 0, 0.4},
+            {"당밀", 0, 0.2},
+            {"볏짚", 0, 3.5},
+            {"톨페스큐", 0, 2},
+            {"석회석", 0, 0.1},
+            {"인산칼슘(DCP)", 0, 0.08},
+            {"소금", 0.03, 0.04},
+            {"미네랄·비타민 프리믹스", 0.02, 0.03},
+            {"물", 0, 4}};
 }
 
-std::vector<DemoFeed> cowFeeds() {
-    return {{"옥수수", 4},
-            {"대두박", 1},
-            {"소맥피", 2},
-            {"미강", 1},
-            {"티모시", 12},
-            {"알팔파", 4},
-            {"이탈리안라이그라스 건초", 10},
-            {"석회석", 0.15},
-            {"인산칼슘(DCP)", 0.15},
-            {"물", 10}};
+std::vector<DemoFeed> midFatteningFeeds() {
+    return {{"옥수수", 0, 5.5},   {"보리", 0, 2},
+            {"소맥피", 0, 2},     {"단백피(옥수수글루텐피드)", 0, 2},
+            {"DDGS", 0, 1},       {"대두박", 0, 0.8},
+            {"채종박", 0, 0.8},   {"미강", 0, 0.5},
+            {"당밀", 0, 0.2},     {"볏짚", 0, 3},
+            {"석회석", 0, 0.12},  {"인산칼슘(DCP)", 0, 0.1},
+            {"소금", 0.03, 0.045}, {"미네랄·비타민 프리믹스", 0.02, 0.03},
+            {"물", 0, 4}};
+}
+
+std::vector<DemoFeed> lateFatteningFeeds() {
+    return {{"옥수수", 0, 6.5},   {"보리", 0, 2.5},
+            {"소맥피", 0, 2.2},   {"단백피(옥수수글루텐피드)", 0, 2.2},
+            {"DDGS", 0, 1.1},     {"대두박", 0, 0.9},
+            {"채종박", 0, 0.9},   {"미강", 0, 0.6},
+            {"당밀", 0, 0.25},    {"볏짚", 0, 1.6},
+            {"석회석", 0, 0.14},  {"인산칼슘(DCP)", 0, 0.11},
+            {"소금", 0.04, 0.05}, {"미네랄·비타민 프리믹스", 0.02, 0.03},
+            {"물", 0, 4}};
+}
+
+std::vector<DemoFeed> heiferFeeds() {
+    return {{"옥수수", 0, 1.2},
+            {"소맥피", 0, 1},
+            {"단백피(옥수수글루텐피드)", 0, 1},
+            {"대두박", 0, 0.4},
+            {"채종박", 0, 0.4},
+            {"미강", 0, 0.3},
+            {"티모시", 0, 2.5},
+            {"볏짚", 0, 2.5},
+            {"이탈리안라이그라스 사일리지", 0, 5},
+            {"석회석", 0, 0.05},
+            {"인산칼슘(DCP)", 0, 0.05},
+            {"소금", 0.015, 0.02},
+            {"미네랄·비타민 프리믹스", 0.01, 0.02},
+            {"물", 0, 3}};
+}
+
+std::vector<DemoFeed> cowFeeds(double scale) {
+    auto k = [scale](double kg) { return R(kg * scale, 2); };
+    return {{"옥수수", 0, k(1.6)},
+            {"소맥피", 0, k(1.5)},
+            {"단백피(옥수수글루텐피드)", 0, k(1.5)},
+            {"대두박", 0, k(0.5)},
+            {"채종박", 0, k(0.6)},
+            {"미강", 0, k(0.5)},
+            {"볏짚", 0, k(7)},
+            {"볏짚 곤포사일리지", 0, k(8)},
+            {"이탈리안라이그라스 사일리지", 0, k(8)},
+            {"석회석", 0, k(0.1)},
+            {"인산칼슘(DCP)", 0, k(0.08)},
+            {"소금", k(0.025), k(0.035)},
+            {"미네랄·비타민 프리믹스", 0.02, 0.03},
+            {"물", 0, 3}};
 }
 
 // Passes on errors and questions only: making a new group shows the notes a user sees
@@ -66,18 +125,56 @@ private:
 }  // namespace
 
 const std::vector<DemoGroup>& demoGroups() {
+    // Requirement limits (% of the requirement) that keep each ration in the ranges a Hanwoo
+    // nutritionist accepts for TDN and crude protein (% of the dry matter) and the roughage
+    // share of the dry matter. Where the model's dry-matter intake lies outside what Korean
+    // practice feeds (below it in mid and late fattening, above it for growing heifers), the
+    // intake is typed as the nutritionist would, which also sets the as-fed intake, and the
+    // limits follow it.
     static const std::vector<DemoGroup> groups = {
-        {"거세우 비육 전기", "거세우 육성 및 비육", "비육 전기", {}, fatteningFeeds(5)},
-        {"거세우 비육 중기", "거세우 육성 및 비육", "비육 중기", {}, fatteningFeeds(3)},
-        {"거세우 비육 후기", "거세우 육성 및 비육", "비육 후기", {}, fatteningFeeds(2)},
+        {"거세우 비육 전기",
+         "거세우 육성 및 비육",
+         "비육 전기",
+         {},
+         earlyFatteningFeeds(),
+         0,
+         {{"건물섭취량", 100, 105}, {"조사료비율", 110, 140}, {"TDN", 100, 108}, {"조단백", 112, 125}}},
+        {"거세우 비육 중기",
+         "거세우 육성 및 비육",
+         "비육 중기",
+         {},
+         midFatteningFeeds(),
+         10,
+         {{"건물섭취량", 100, 105}, {"조사료비율", 110, 160}, {"TDN", 106, 118}, {"조단백", 121, 138}}},
+        {"거세우 비육 후기",
+         "거세우 육성 및 비육",
+         "비육 후기",
+         {},
+         lateFatteningFeeds(),
+         11.2,
+         {{"건물섭취량", 100, 105}, {"조사료비율", 125, 160}, {"TDN", 120, 130}, {"조단백", 118, 135}}},
         // The stage's own gain (0.44 kg/day) is below what the checks accept.
-        {"암소 육성", "암소 육성", "육성기", {{pcol::일당증체, "0.6"}}, cowFeeds()},
-        {"임신우", "임신우", "", {{pcol::체중, "450"}, {pcol::임신일수, "240"}}, cowFeeds()},
+        {"암소 육성",
+         "암소 육성",
+         "육성기",
+         {{pcol::일당증체, "0.6"}},
+         heiferFeeds(),
+         4.1,
+         {{"건물섭취량", 100, 104}, {"조사료비율", 115, 150}, {"TDN", 100, 110}, {"조단백", 110, 125}}},
+        {"임신우",
+         "임신우",
+         "",
+         {{pcol::체중, "450"}, {pcol::임신일수, "240"}},
+         cowFeeds(1),
+         0,
+         {{"건물섭취량", 100, 105}, {"조사료비율", 110, 140}, {"TDN", 112, 122}, {"조단백", 100, 120}}},
         {"포유모우",
          "포유모우",
          "",
          {{pcol::체중, "450"}, {pcol::분만후일수, "30"}, {pcol::산유량, "4.62"}},
-         cowFeeds()},
+         cowFeeds(1.25),
+         0,
+         {{"건물섭취량", 100, 105}, {"조사료비율", 115, 140}, {"TDN", 121, 130}, {"조단백", 121, 140}}},
     };
     return groups;
 }
@@ -110,7 +207,7 @@ bool addDemoGroups(FarmDb& farm, Messages& messages, const SolveRunOptions& opti
             SQLite::Statement category(db, "select 원료구분 from 원료명 where 원료명 = ?");
             SQLite::Statement choose(db,
                                      "insert into 원료선택(축군명, 원료명, 원료구분, 배합량하한, 배합량상한) "
-                                     "values (?, ?, ?, 0, ?)");
+                                     "values (?, ?, ?, ?, ?)");
             for (const DemoFeed& f : g.feeds) {
                 category.reset();
                 category.bind(1, f.name);
@@ -119,7 +216,8 @@ bool addDemoGroups(FarmDb& farm, Messages& messages, const SolveRunOptions& opti
                 choose.bind(1, g.name);
                 choose.bind(2, f.name);
                 choose.bind(3, category.getColumn(0).getString());
-                choose.bind(4, f.upper);
+                choose.bind(4, f.lower);
+                choose.bind(5, f.upper);
                 choose.exec();
             }
             tx.commit();
@@ -143,6 +241,18 @@ bool addDemoGroups(FarmDb& farm, Messages& messages, const SolveRunOptions& opti
         w.paramTable.chooseKind(g->kind);
         if (!g->stage.empty()) w.paramTable.chooseStage(g->stage);
         for (const auto& [col, text] : g->params) w.paramTable.edit(kParamRow, col, text);
+        if (g->intake > 0 && w.ws.pos건물섭취량 >= 0)
+            w.requirementTable.edit(w.ws.reqRow(w.ws.pos건물섭취량), rcol::요구량, numberText(g->intake));
+        for (const DemoLimit& limit : g->limits) {
+            const int p = w.ws.find요구항목(limit.item);
+            if (p < 0) continue;
+            const int row = w.ws.reqRow(p);
+            // In the order the table accepts: a lower limit never above the upper one.
+            const bool upperFirst = limit.upper >= w.ws.rGrid.value(row, rcol::하한);
+            if (upperFirst) w.requirementTable.edit(row, rcol::상한, numberText(limit.upper));
+            w.requirementTable.edit(row, rcol::하한, numberText(limit.lower));
+            if (!upperFirst) w.requirementTable.edit(row, rcol::상한, numberText(limit.upper));
+        }
         w.calc배합비();
         if (!w.lastSolve.success()) ok = false;
         w.cmd저장_Click();

@@ -1,7 +1,9 @@
 #pragma once
-// An example farm for a new user: a few typical Hanwoo groups with candidate feeds from the
-// standard library, each calculated and saved, so the ration window shows a working ration
-// at once.
+// An example farm for a new user: typical Hanwoo groups set up as a nutritionist would
+// (the feeds a Hanwoo farm buys, rice straw as the roughage, minerals at realistic
+// inclusions, requirement limits in the ranges Korean practice feeds), each calculated and
+// saved, so the ration window shows a working ration at once. The ranges are those of
+// data/hanwoo_reference.md.
 #include <string>
 #include <vector>
 
@@ -11,21 +13,34 @@
 
 namespace ruvanta {
 
-// One candidate feed of an example group: its name in the composition table and the most
-// kg per head and day the group may get of it.
+// One candidate feed of an example group: its name in the composition table and the least
+// and most kg (as fed) per head and day the group may get of it.
 struct DemoFeed {
     std::string name;
+    double lower = 0;
+    double upper = 0;
+};
+
+// The limits of one requirement item, in % of the requirement (the 하한/상한 columns of the
+// requirement table).
+struct DemoLimit {
+    std::string item;  // 요구항목
+    double lower = 0;
     double upper = 0;
 };
 
 // One example group: its name, kind, stage (empty for kinds without stages), the parameters
-// typed over the stage's defaults (column of the parameter table, text), and its feeds.
+// typed over the stage's defaults (column of the parameter table, text), its feeds, the
+// dry-matter intake typed over the model's (kg per head and day; 0 keeps the model's), and
+// the requirement limits typed over the defaults.
 struct DemoGroup {
     std::string name;
     std::string kind;   // 축종명
     std::string stage;  // 사양단계, or empty
     std::vector<std::pair<int, std::string>> params;
     std::vector<DemoFeed> feeds;
+    double intake = 0;
+    std::vector<DemoLimit> limits;
 };
 
 // The example groups: 거세우 비육 전기/중기/후기, 암소 육성, 임신우 and 포유모우.
