@@ -9,6 +9,7 @@ packages=(
   fonts-nanum
   libgtest-dev libgmock-dev libbenchmark-dev libglpk-dev
   xvfb xauth locales
+  desktop-file-utils appstream
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -147,7 +147,11 @@ LibraryIngredient* findIngredient(std::vector<LibraryIngredient>& rows, const st
 // The libraries this installation ships, first found wins.
 std::vector<std::string> shippedCandidates() {
     std::vector<std::string> folders;
-    if (!installDataFolder().empty()) folders.push_back(installDataFolder());
+    if (!installDataFolder().empty()) {
+        folders.push_back(installDataFolder());
+        // An installed program: PREFIX/bin beside PREFIX/share/ruvanta, wherever the prefix is.
+        folders.push_back((fs::path(installDataFolder()).parent_path() / "share" / "ruvanta").string());
+    }
 #ifdef RUVANTA_BUILD_DATA_DIR
     folders.push_back(RUVANTA_BUILD_DATA_DIR);
 #endif

@@ -52,8 +52,9 @@ bool writeStandardLibrary(const std::string& path, const std::vector<LibraryIngr
                           std::string& error);
 
 // The library shipped with the program: installDataFolder()/원료성분표.std when that exists,
-// else the one in the build tree's data folder, else the one in the install prefix
-// (share/ruvanta). Empty when none exists.
+// else the one in share/ruvanta beside the program's folder (an installed program, wherever
+// its prefix), else the one in the build tree's data folder, else the one in the configured
+// install prefix (share/ruvanta). Empty when none exists.
 std::string locateShippedLibrary();
 
 // On first start: copies the shipped library into the user's Data folder when no library

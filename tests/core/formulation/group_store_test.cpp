@@ -116,8 +116,8 @@ TEST_F(GroupStoreTest, TypedAndDeletedPricesOfAFreshGroupComeBackAsTyped) {
 TEST_F(GroupStoreTest, PriceTypedForAFeedWithoutOneIsInStepAfterTheFirstSave) {
     addGroupRow("A", true);
     chooseIngredient("A", "농후사료", "옥수수 후레이크");
-    ASSERT_EQ(count("select count(*) from 원료성분표 where 원료명 = '옥수수 후레이크' and 영양소명 = '단가'"),
-              0);
+    // The library prices every feed: this farm's copy has lost the price.
+    exec("delete from 원료성분표 where 원료명 = '옥수수 후레이크' and 영양소명 = '단가'");
     openWindow();
     w().paramTable.chooseKind("거세우 육성 및 비육");
     ASSERT_TRUE(w().ingredientTable.edit(row("옥수수 후레이크"), icol::단가, "300"));

@@ -40,7 +40,7 @@ TEST_F(RationModelTest, IngredientRowsLoadInCategoryOrderWithPrices) {
     EXPECT_EQ(w().ws.get원료명(0), "대두박");
     EXPECT_EQ(w().ws.get원료명(1), "옥수수");
     EXPECT_EQ(w().ws.get원료명(2), "볏짚");
-    EXPECT_EQ(i().text(row("옥수수"), icol::단가), "229.16");
+    EXPECT_EQ(i().text(row("옥수수"), icol::단가), "380");
     EXPECT_EQ(w().ws.roughageCount, 1);
 }
 
