@@ -1,0 +1,69 @@
+#pragma once
+// A workbook as the composition import reads it: its sheets in workbook order, each with
+// its visibility and, for visible sheets, the cells inside the reading window. The readers
+// (.xlsx and .xls) fill it; nothing here depends on the file format.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ruvanta::workbooks {
+
+enum class CellKind { Empty, Number, Text, Boolean, Error };
+
+struct CellValue {
+    CellKind kind = CellKind::Empty;
+    double number = 0;  // Number; Boolean as 0 or 1
+    std::string text;   // Text; Error as its code ("#N/A")
+};
+
+// The cells a reader keeps: rows 1 .. maxRow and columns 1 .. maxCol (A = 1). Anything
+// beyond is skipped while reading, so a sheet's size never depends on what lies outside.
+struct ReadLimits {
+    int maxRow = 10000;
+    int maxCol = 256;  // IV
+    // Most bytes one part of a workbook may expand to (a zip entry, the workbook stream).
+    std::size_t maxPartBytes = std::size_t{256} << 20;
+};
+
+class Sheet {
+public:
+    std::string name;
+    bool visible = true;
+
+    // The cell at row, column (both from 1); nullptr when empty or never written.
+    const CellValue* cell(int row, int col) const;
+    // The cell's value as text: text as held, a number as plain number text, a boolean as
+    // TRUE/FALSE, an error as its code; empty for an empty cell.
+    std::string text(int row, int col) const;
+    // The last row holding a cell (0 for an empty sheet).
+    int lastRow() const { return static_cast<int>(rows_.size()); }
+
+    // Used by the readers. A later value for the same cell replaces the earlier one.
+    void set(int row, int col, CellValue value);
+
+private:
+    // rows_[row - 1]: that row's cells sorted by column.
+    std::vector<std::vector<std::pair<int, CellValue>>> rows_;
+};
+
+struct Workbook {
+    std::vector<Sheet> sheets;  // every sheet in workbook order; hidden ones hold no cells
+};
+
+// Column letters to a column number ("A" -> 1, "IV" -> 256); 0 when not letters or beyond
+// the 16384 columns of a worksheet.
+int columnNumber(std::string_view letters);
+
+// A cell reference such as "B12" or "$B$12": column and row from 1. Either part may be
+// missing ("B", "12"), in which case it stays 0. False when the text is not a reference.
+bool parseCellReference(std::string_view ref, int& col, int& row);
+
+// Reads a workbook, choosing the reader by the file's first bytes (a zip archive: .xlsx;
+// a compound file: .xls, or an encrypted .xlsx). On failure returns nothing with a
+// description for the user in `error`.
+std::optional<Workbook> readWorkbook(const std::string& path, std::string& error,
+                                     const ReadLimits& limits = {});
+
+}  // namespace ruvanta::workbooks
