@@ -14,6 +14,10 @@
 #include <variant>
 #include <vector>
 
+// GCC 12 takes the string alternative of a freshly built variant for uninitialised.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 namespace ruvanta::test {
 
 struct XlsCell {
@@ -236,3 +240,5 @@ inline bool writeXls(const std::string& path, const std::vector<XlsSheet>& sheet
 }
 
 }  // namespace ruvanta::test
+
+#pragma GCC diagnostic pop

@@ -1,0 +1,403 @@
+#include "farmfile/composition_import.h"
+
+#include <SQLiteCpp/Exception.h>
+#include <SQLiteCpp/Statement.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+#include "farmfile/schema.h"
+#include "farmfile/standard_library.h"
+#include "shell/numbers.h"
+#include "shell/scripted_messages.h"
+#include "workbooks/workbook.h"
+
+namespace fs = std::filesystem;
+
+namespace ruvanta {
+namespace {
+
+constexpr int kHeaderRow = 2;
+constexpr int kFirstDataRow = 4;
+constexpr int kFirstNutrientColumn = 3;  // C
+constexpr int kEmptyRowsToStop = 100;
+constexpr const char* kSaveError = "원료성분표 저장 오류:\n";
+
+// A savepoint that undoes its work unless released: inside an open transaction only its
+// own part, on its own a transaction of its own.
+class ImportTransaction {
+public:
+    explicit ImportTransaction(SQLite::Database& db) : db_(db) { db_.exec("SAVEPOINT composition_import"); }
+    ~ImportTransaction() {
+        if (!open_) return;
+        try {
+            db_.exec("ROLLBACK TO composition_import");
+            db_.exec("RELEASE composition_import");
+        } catch (...) {
+        }
+    }
+    ImportTransaction(const ImportTransaction&) = delete;
+    ImportTransaction& operator=(const ImportTransaction&) = delete;
+    void commit() {
+        db_.exec("RELEASE composition_import");
+        open_ = false;
+    }
+
+private:
+    SQLite::Database& db_;
+    bool open_ = true;
+};
+
+bool isRepeatedKey(const SQLite::Exception& e) {
+    const int code = e.getExtendedErrorCode();
+    return code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE;
+}
+
+int nutrientColumn(const std::string& name) {
+    const auto& list = importNutrients();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (name == list[i].name) return impcol::firstNutrient + static_cast<int>(i);
+    return -1;
+}
+
+// A sheet cell as the import takes a content: a number, or a text that is one, rounded
+// to two decimals; anything else is 0.
+double contentOf(const workbooks::Sheet& sheet, int row, int col) {
+    const workbooks::CellValue* v = sheet.cell(row, col);
+    if (!v) return 0;
+    if (v->kind == workbooks::CellKind::Number) return R(v->number, 2);
+    if (v->kind == workbooks::CellKind::Text && isNumeric(v->text)) return R(valueOf(trim(v->text)), 2);
+    return 0;
+}
+
+}  // namespace
+
+const std::vector<ImportNutrient>& importNutrients() {
+    static const std::vector<ImportNutrient> list = {
+        {"단가", "원/kg"},   {"건물", "%원물"},   {"수분", "%원물"},   {"TDN", "%건물"},
+        {"조단백", "%건물"}, {"조지방", "%건물"}, {"조회분", "%건물"}, {"조섬유", "%건물"},
+        {"NDF", "%건물"},    {"ADF", "%건물"},    {"칼슘", "%건물"},   {"인", "%건물"},
+    };
+    return list;
+}
+
+CompositionImport::CompositionImport(FarmDb& farm, Messages& messages) : farm_(farm), messages_(messages) {
+    setupTable();
+}
+
+void CompositionImport::setupTable() {
+    iGrid = Grid();
+    iGrid.setFixedRows(1);
+    iGrid.resize(1, impcol::count);
+    iGrid.setText(0, impcol::원료구분, "원료구분");
+    iGrid.setText(0, impcol::원료명, "원료명");
+    iGrid.column(impcol::원료구분).width = 1000;
+    iGrid.column(impcol::원료명).width = 1000;
+    const auto& list = importNutrients();
+    for (size_t i = 0; i < list.size(); ++i) {
+        const int c = impcol::firstNutrient + static_cast<int>(i);
+        iGrid.setText(0, c, std::string(list[i].name) + "\n" + list[i].unit);
+        GridColumn& column = iGrid.column(c);
+        column.width = 800;
+        column.align = Align::Right;
+        column.pattern = c == impcol::firstNutrient ? "" : "#,##0.00";
+    }
+}
+
+void CompositionImport::activate(const std::function<void()>& commitPending) {
+    setupTable();
+    if (commitPending) commitPending();
+    txt자료파일.clear();
+}
+
+void CompositionImport::cmd찾아보기_Click() {
+    FileRequest request;
+    request.title = kImportOpenTitle;
+    request.initialName = txt자료파일;
+    request.filter = kImportFilter;
+    request.defaultExt = "xlsx";
+    request.mustExist = true;
+    if (auto chosen = messages_.chooseOpenFile(request)) txt자료파일 = *chosen;
+}
+
+bool CompositionImport::cmd가져오기_Click() {
+    const std::string name = trim(txt자료파일);
+    if (name.empty()) {
+        messages_.show("파일이름을 입력하십시오.", Icon::Warning);
+        return false;
+    }
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::path(name), ec)) {
+        messages_.show("파일을 찾을 수 없습니다.", Icon::Warning);
+        return false;
+    }
+    controlsEnabled = false;
+    librarySaved = false;
+    bool ok = false;
+    {
+        BusyGuard busy(messages_);
+        ok = get_원료성분표() && replace원료성분표();
+    }
+    if (ok && dataRows() > 0 &&
+        messages_.ask(
+            "원료 " + std::to_string(dataRows()) + "개를 가져오기 하였습니다.\n원료 라이브러리를 생성할까요?",
+            Buttons::YesNo, Answer::Yes, Icon::None) == Answer::Yes)
+        librarySaved = save_원료성분표_LIB();
+    controlsEnabled = true;
+    return ok;
+}
+
+bool CompositionImport::get_원료성분표() {
+    setupTable();
+    std::string error;
+    const auto book = workbooks::readWorkbook(trim(txt자료파일), error);
+    if (!book) {
+        messages_.show(error, Icon::Warning);
+        return false;
+    }
+    return get_원료성분표(*book);
+}
+
+bool CompositionImport::get_원료성분표(const workbooks::Workbook& book) {
+    setupTable();
+    for (const auto& sheet : book.sheets)
+        if (sheet.visible && !readSheet(sheet)) return false;
+    return true;
+}
+
+bool CompositionImport::readSheet(const workbooks::Sheet& sheet) {
+    // The header: sheet column -> table column.
+    std::vector<std::pair<int, int>> mapped;
+    for (int col = kFirstNutrientColumn; col <= 256; ++col) {
+        const std::string header = sheet.text(kHeaderRow, col);
+        if (trim(header).empty()) continue;
+        const int tableCol = nutrientColumn(header);
+        if (tableCol < 0) {
+            messages_.show("영양소명(" + header + ")이 올바르지 않습니다.", Icon::Warning);
+            return false;
+        }
+        mapped.emplace_back(col, tableCol);
+    }
+    const int col건물 = nutrientColumn("건물");
+    const int col수분 = nutrientColumn("수분");
+    const bool has건물 =
+        std::any_of(mapped.begin(), mapped.end(), [&](const auto& m) { return m.second == col건물; });
+    auto ranged = [](int tableCol) {
+        const std::string name =
+            importNutrients()[static_cast<size_t>(tableCol - impcol::firstNutrient)].name;
+        return name != "단가" && name != "TDN" && name != "조단백";
+    };
+
+    bool failed = false;
+    int emptyRows = 0;
+    for (int r = kFirstDataRow; r <= 10000; ++r) {
+        const std::string category = trim(sheet.text(r, 1));
+        const std::string name = trim(sheet.text(r, 2));
+        if (category.empty() && name.empty()) {
+            if (++emptyRows == kEmptyRowsToStop) break;
+            continue;
+        }
+        const int row = iGrid.rows();
+        iGrid.setRows(row + 1);
+        iGrid.setText(row, impcol::원료구분, category);
+        iGrid.setText(row, impcol::원료명, name);
+        for (const auto& [sheetCol, tableCol] : mapped) {
+            const double v = contentOf(sheet, r, sheetCol);
+            if (v == 0) continue;
+            iGrid.setValue(row, tableCol, v);
+            if (ranged(tableCol) && (v < 0 || v > 100)) {
+                iGrid.cell(row, tableCol).back = clrRejected;
+                failed = true;
+            }
+        }
+        if (has건물) {
+            const double dm = iGrid.value(row, col건물);
+            if (dm > 0) {
+                const double moisture = R(100 - dm, 2);
+                if (moisture == 0)
+                    iGrid.setText(row, col수분, "");
+                else
+                    iGrid.setValue(row, col수분, moisture);
+            }
+        }
+        if (scrollTo) scrollTo(row);
+        if (r % 10 == 0) {
+            if (fitNameColumns) fitNameColumns();
+            messages_.processEvents();
+        }
+    }
+    if (failed) {
+        messages_.show(
+            "영양소 함량이 0~100% 범위를 벗어나는 자료가 있습니다(노란색).\n영양소 함량을 수정 후 다시 "
+            "가져오기 하십시오.",
+            Icon::Warning);
+        return false;
+    }
+    return true;
+}
+
+void CompositionImport::markRows(int col, const std::string& text) {
+    int last = -1;
+    for (int r = 1; r < iGrid.rows(); ++r)
+        if (iGrid.text(r, col) == text) {
+            for (int c = 0; c < iGrid.cols(); ++c) iGrid.cell(r, c).back = clrRejected;
+            last = r;
+        }
+    if (last > 0 && scrollTo) scrollTo(last);
+}
+
+bool CompositionImport::replace원료성분표() {
+    if (!farm_.isOpen()) {
+        messages_.show("열려있는 자료파일이 없습니다.", Icon::Warning);
+        return false;
+    }
+    // A workbook without any ingredient would leave the farm without its library.
+    if (dataRows() == 0) {
+        messages_.show(
+            "원료성분표 자료파일에 가져올 원료가 없습니다.\n농장의 원료성분표는 바꾸지 않았습니다.",
+            Icon::Warning);
+        return false;
+    }
+    SQLite::Database& db = farm_.db();
+    std::string repeated;
+    try {
+        ImportTransaction transaction(db);
+        db.exec("delete from 원료명");
+        db.exec("delete from 원료성분표");
+
+        const auto& categories = ingredientCategories();
+        for (int r = 1; r < iGrid.rows(); ++r) {
+            const std::string& category = iGrid.text(r, impcol::원료구분);
+            if (std::find(categories.begin(), categories.end(), category) == categories.end()) {
+                markRows(impcol::원료구분, category);
+                messages_.show(
+                    "원료구분 (" + category + ") 이 틀립니다.\n원료구분을 수정 후 다시 가져오기 하십시오.",
+                    Icon::Warning);
+                return false;  // the transaction rolls back
+            }
+        }
+
+        SQLite::Statement addName(db, "INSERT INTO 원료명 (원료구분, 원료명) VALUES (?, ?)");
+        SQLite::Statement addValue(db, "INSERT INTO 원료성분표 (원료명, 영양소명, 함량) VALUES (?, ?, ?)");
+        const auto& list = importNutrients();
+        for (int r = 1; r < iGrid.rows(); ++r) {
+            const std::string& name = iGrid.text(r, impcol::원료명);
+            addName.bind(1, iGrid.text(r, impcol::원료구분));
+            addName.bind(2, name);
+            try {
+                addName.exec();
+            } catch (const SQLite::Exception& e) {
+                if (isRepeatedKey(e)) repeated = name;
+                throw;
+            }
+            addName.reset();
+            for (int c = impcol::firstNutrient; c < impcol::count; ++c) {
+                const double v = iGrid.value(r, c);
+                if (v == 0) continue;
+                addValue.bind(1, name);
+                addValue.bind(2, list[static_cast<size_t>(c - impcol::firstNutrient)].name);
+                addValue.bind(3, v);
+                addValue.exec();
+                addValue.reset();
+            }
+        }
+        transaction.commit();
+    } catch (const std::exception& e) {
+        if (!repeated.empty()) {
+            markRows(impcol::원료명, repeated);
+            messages_.show(
+                "원료명 (" + repeated + ") 이 중복됩니다.\n원료명을 수정 후 다시 가져오기 하십시오.",
+                Icon::Warning);
+        } else {
+            messages_.show(std::string(kSaveError) + e.what(), Icon::Warning);
+        }
+        return false;
+    }
+    replaced = true;
+    return true;
+}
+
+bool CompositionImport::save_원료성분표_LIB() { return save_원료성분표_LIB(standardLibraryPath()); }
+
+bool CompositionImport::save_원료성분표_LIB(const std::string& libraryPath) {
+    const fs::path library(libraryPath);
+    const fs::path backup = library.parent_path() / kStandardLibraryBackupName;
+    std::error_code ec;
+    fs::create_directories(library.parent_path(), ec);  // a failure shows up below
+
+    bool movedAway = false;
+    if (fs::exists(library, ec)) {
+        fs::remove(backup, ec);
+        if (fs::exists(backup, ec)) {
+            messages_.show("기존 자료파일 백업(" + backup.string() + ")을 삭제할 수 없습니다.",
+                           Icon::Warning);
+        } else {
+            fs::rename(library, backup, ec);
+            if (ec) {
+                messages_.show(ec.message(), Icon::Warning);
+                return false;
+            }
+            movedAway = true;
+        }
+    }
+    // A failed write must not leave a broken library behind: new farms take their
+    // ingredients from it. The previous library comes back from its backup.
+    auto restore = [&] {
+        std::error_code ignored;
+        fs::remove(library, ignored);
+        if (movedAway) fs::rename(backup, library, ignored);
+    };
+
+    std::unique_ptr<SQLite::Database> db;
+    try {
+        if (fs::exists(library, ec))
+            throw std::runtime_error(std::make_error_code(std::errc::file_exists).message());
+        db = std::make_unique<SQLite::Database>(libraryPath, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        db->exec("PRAGMA journal_mode = DELETE");
+    } catch (const std::exception& e) {
+        messages_.show("자료파일 " + libraryPath + "를 생성할 수 없습니다.\n" + e.what(), Icon::None);
+        if (movedAway) {
+            db.reset();
+            restore();
+        }
+        return false;
+    }
+    try {
+        ImportTransaction transaction(*db);
+        ScriptedMessages tableMessages;
+        if (!(create_원료구분(*db, tableMessages) && create_원료명(*db, tableMessages) &&
+              create_영양소명(*db, tableMessages) && create_원료성분표(*db, tableMessages)))
+            throw std::runtime_error(tableMessages.lastText());
+        SQLite::Statement addName(*db, "INSERT INTO 원료명 (원료구분, 원료명) VALUES (?, ?)");
+        SQLite::Statement addValue(*db, "INSERT INTO 원료성분표 (원료명, 영양소명, 함량) VALUES (?, ?, ?)");
+        const auto& list = importNutrients();
+        for (int r = 1; r < iGrid.rows(); ++r) {
+            const std::string& name = iGrid.text(r, impcol::원료명);
+            addName.bind(1, iGrid.text(r, impcol::원료구분));
+            addName.bind(2, name);
+            addName.exec();
+            addName.reset();
+            for (int c = impcol::firstNutrient; c < impcol::count; ++c) {
+                const double v = iGrid.value(r, c);
+                if (v == 0) continue;
+                addValue.bind(1, name);
+                addValue.bind(2, list[static_cast<size_t>(c - impcol::firstNutrient)].name);
+                addValue.bind(3, R(v, 2));
+                addValue.exec();
+                addValue.reset();
+            }
+        }
+        transaction.commit();
+    } catch (const std::exception& e) {
+        messages_.show(std::string(kSaveError) + e.what(), Icon::Warning);
+        db.reset();
+        restore();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace ruvanta
