@@ -1,13 +1,13 @@
 // The workbook readers: what they read from real .xlsx and .xls files, and that every
 // kind of broken or hostile file ends in a clear message instead of a crash.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "support/temp_home.h"
 #include "support/xls_writer.h"
 #include "support/zip_writer.h"
 #include "workbooks/workbook.h"
@@ -22,16 +22,7 @@ namespace {
 
 class ReaderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/ruvanta-workbooks-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    std::string path(const std::string& name) const { return (dir / name).string(); }
+    std::string path(const std::string& name) const { return temp.path(name); }
     void writeBytes(const std::string& name, const std::string& bytes) const {
         std::ofstream(path(name), std::ios::binary) << bytes;
     }
@@ -40,7 +31,7 @@ protected:
         EXPECT_TRUE(ruvanta::test::writeZip(path(name), ruvanta::test::rawWorkbook(sheets, sst)));
         return path(name);
     }
-    fs::path dir;
+    ruvanta::test::TempFolder temp{"ruvanta-workbooks"};
 };
 
 // The texts of a sheet's first `rows` x `cols` cells, row by row, "|" between cells.
