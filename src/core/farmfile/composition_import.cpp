@@ -9,6 +9,7 @@
 #include <map>
 #include <system_error>
 
+#include "farmfile/pending_changes.h"
 #include "farmfile/schema.h"
 #include "farmfile/standard_library.h"
 #include "shell/numbers.h"
@@ -25,31 +26,6 @@ constexpr int kFirstDataRow = 4;
 constexpr int kFirstNutrientColumn = 3;  // C
 constexpr int kEmptyRowsToStop = 100;
 constexpr const char* kSaveError = "원료성분표 저장 오류:\n";
-
-// A savepoint that undoes its work unless released: inside an open transaction only its
-// own part, on its own a transaction of its own.
-class ImportTransaction {
-public:
-    explicit ImportTransaction(SQLite::Database& db) : db_(db) { db_.exec("SAVEPOINT composition_import"); }
-    ~ImportTransaction() {
-        if (!open_) return;
-        try {
-            db_.exec("ROLLBACK TO composition_import");
-            db_.exec("RELEASE composition_import");
-        } catch (...) {
-        }
-    }
-    ImportTransaction(const ImportTransaction&) = delete;
-    ImportTransaction& operator=(const ImportTransaction&) = delete;
-    void commit() {
-        db_.exec("RELEASE composition_import");
-        open_ = false;
-    }
-
-private:
-    SQLite::Database& db_;
-    bool open_ = true;
-};
 
 bool isRepeatedKey(const SQLite::Exception& e) {
     const int code = e.getExtendedErrorCode();
@@ -264,7 +240,7 @@ bool CompositionImport::replace원료성분표() {
     SQLite::Database& db = farm_.db();
     std::string repeated;
     try {
-        ImportTransaction transaction(db);
+        NestedChange transaction(db);
         db.exec("delete from 원료명");
         db.exec("delete from 원료성분표");
 
@@ -366,7 +342,7 @@ bool CompositionImport::save_원료성분표_LIB(const std::string& libraryPath)
         return false;
     }
     try {
-        ImportTransaction transaction(*db);
+        NestedChange transaction(*db);
         ScriptedMessages tableMessages;
         if (!(create_원료구분(*db, tableMessages) && create_원료명(*db, tableMessages) &&
               create_영양소명(*db, tableMessages) && create_원료성분표(*db, tableMessages)))
