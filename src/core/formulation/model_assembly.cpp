@@ -27,6 +27,11 @@ int lookup(const std::unordered_map<std::string, int>& index, const std::string&
     return it == index.end() ? -1 : it->second;
 }
 
+// The group's copy rows that belong to ingredient rows the table shows: rows of a
+// category that no longer exists are left out with their ingredient rows (load원료선택).
+constexpr const char* kCopyRowsShown =
+    "축군명 = ? and 함량 <> 0 and (원료구분 = '밑사료' or 원료구분 in (select 원료구분 from 원료구분))";
+
 void readError(Messages& messages, const char* what, const std::string& name) {
     messages.show(std::string("원료성분표 읽기오류: ") + what + "을 찾을 수 없습니다.\n" + name, Icon::Error);
 }
@@ -62,13 +67,13 @@ bool loadComposition(FormulationWorksheet& ws, SQLite::Database& db, const std::
 
     // The group's stored copy.
     {
-        SQLite::Statement count(db, "select count(*) from 축군원료성분표 where 축군명 = ? and 함량 <> 0");
+        SQLite::Statement count(db,
+                                std::string("select count(*) from 축군원료성분표 where ") + kCopyRowsShown);
         count.bind(1, group);
         count.executeStep();
         if (count.getColumn(0).getInt() > 0) {
-            SQLite::Statement q(db,
-                                "select 원료명, 영양소명, 함량 from 축군원료성분표 "
-                                "where 축군명 = ? and 함량 <> 0 order by 원료명, 영양소명");
+            SQLite::Statement q(db, std::string("select 원료명, 영양소명, 함량 from 축군원료성분표 where ") +
+                                        kCopyRowsShown + " order by 원료명, 영양소명");
             q.bind(1, group);
             while (q.executeStep()) {
                 const std::string name = q.getColumn(0).getString();

@@ -16,7 +16,8 @@ namespace ruvanta {
 // table its columns. With no nutrients: "영양소명이 등록되지 않았습니다." and false.
 bool loadNutrients(FormulationWorksheet& ws, SQLite::Database& db, Messages& messages);
 
-// Fills comp for the ingredient list of `ws`: the group's stored copy (축군원료성분표),
+// Fills comp for the ingredient list of `ws`: the group's stored copy (축군원료성분표; rows
+// of a category that no longer exists are left out, as their ingredient rows are),
 // refreshed from the farm's composition table and from the base feeds' saved rations; every
 // value taken over is marked (compMarked, compChanges). Then copies the prices into the
 // 단가 column. When anything was taken over: status "재계산 필요" and the message

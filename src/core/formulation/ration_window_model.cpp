@@ -64,8 +64,7 @@ void RationWindowModel::fill축군목록(const std::string& name) {
     ws.pGrid.column(pcol::축종).comboList = ws.species.names();
     enableKindCommands(false);
     calcButtonEnabled = false;
-    ws.unsaved = false;
-    ws.rationEdited = false;
+    ws.unsaved = false;  // f_RationEdited stays: only the save and the ingredient refresh clear it
     cur축군명.clear();
     groups.clear();
     listIndex = -1;
@@ -129,7 +128,6 @@ void RationWindowModel::loadGroup(const std::string& name) {
     enableKindCommands(kind > 0);
     load사양단계(ws, db, kind);
     ws.unsaved = false;
-    ws.rationEdited = false;
 }
 
 // ---- Commands ------------------------------------------------------------------------

@@ -188,6 +188,25 @@ TEST_F(GroupStoreTest, FailedSaveStepsRollBackAndKeepTheWindowUnsaved) {
     EXPECT_EQ(scalar("select 축종 from 축군 where 축군명 = 'A'"), 0);
 }
 
+// A price save that fails leaves the group's own composition copy as it was, like the
+// library and the other groups' copies.
+TEST_F(GroupStoreTest, AFailedPriceSaveLeavesTheGroupsOwnCopy) {
+    threeGroups();
+    ASSERT_TRUE(w().ingredientTable.edit(row("옥수수"), icol::단가, "250"));
+    exec("create trigger no_lib before update on 원료성분표 begin select raise(abort, 'locked'); end");
+    w().cmd저장_Click();
+    EXPECT_EQ(msgs.texts(), std::vector<std::string>{"원료가격 저장 오류\nlocked"});
+    EXPECT_EQ(copyPrice("A"), 229.16);
+    EXPECT_EQ(copyPrice("B"), 229.16);
+    EXPECT_TRUE(w().ws.unsaved);
+    // Once the library can be written, the price typed reaches the library and every copy.
+    exec("drop trigger no_lib");
+    w().cmd저장_Click();
+    EXPECT_EQ(copyPrice("A"), 250);
+    EXPECT_EQ(copyPrice("B"), 250);
+    EXPECT_EQ(libPrice(), 250);
+}
+
 TEST_F(GroupStoreTest, IngredientRowsAreWrittenAllOrNone) {
     threeGroups();
     exec("update 원료선택 set 상태 = 5");

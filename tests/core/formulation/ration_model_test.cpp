@@ -311,3 +311,41 @@ TEST_F(RationModelTest, KeysTypingAndMovingBetweenEditableCells) {
     ig.setCursor(row("옥수수"), icol::단가);
     EXPECT_TRUE(w().editor(C::IngredientTable)->key(K::Left, false).beeped);
 }
+
+// f_RationEdited is cleared by the save and by the ingredient refresh only: a group switch
+// or a refill of the group list answered "아니요" keeps the question before 원료 선택.
+TEST_F(RationModelTest, RationEditedSurvivesGroupSwitchAndListRefill) {
+    const std::function<void()> ways[] = {
+        [&] {
+            msgs.answers = {Answer::No};
+            ASSERT_TRUE(w().select축군("B"));
+        },
+        [&] { w().fill축군목록("B"); },
+    };
+    for (const auto& away : ways) {
+        exec("update 축군명 set 최근축군 = (축군명 = 'A')");
+        openWindow();
+        w().paramTable.chooseKind("거세우 육성 및 비육");
+        ASSERT_TRUE(w().ingredientTable.edit(row("옥수수"), icol::배합량, "4"));
+        away();
+        ASSERT_EQ(w().cur축군명, "B");
+        msgs.clear();
+        msgs.answers = {Answer::Cancel};
+        EXPECT_FALSE(w().cmd원료_선택_Click([] { return false; }));
+        EXPECT_EQ(msgs.texts(), std::vector<std::string>{kAskSave});
+    }
+}
+
+// A stored 원료선택 row whose category no longer exists is left out of the ingredient table.
+TEST_F(RationModelTest, RowsOfAVanishedCategoryAreLeftOut) {
+    exec("insert into 원료구분(원료구분, 표시순서) values ('옛 구분', 9)");
+    chooseIngredient("A", "옛 구분", "보리");
+    exec("insert into 축군원료성분표 values ('A', '옛 구분', '보리', '건물', 87)");
+    exec("delete from 원료구분 where 원료구분 = '옛 구분'");
+    msgs.clear();
+    openWindow();
+    EXPECT_EQ(w().ws.ingredientCount(), 3);
+    EXPECT_EQ(w().ws.find원료("보리"), -1);
+    for (int r = kIngFirstRow; r < i().rows(); ++r) EXPECT_FALSE(i().text(r, icol::원료명).empty()) << r;
+    for (const auto& m : msgs.texts()) EXPECT_EQ(m.find("읽기오류"), std::string::npos) << m;
+}
