@@ -1,5 +1,6 @@
 #include "ui/work_windows.h"
 
+#include "ui/ingredients/composition_window.h"
 #include "ui/shell/frm_main.h"
 
 namespace ruvanta::ui {
@@ -8,7 +9,7 @@ void registerWorkWindows(frm_Main& main) {
     // Each work window adds one line here:
     //   main.setWorkWindowFactory(WorkWindowKind::Ration, [](frm_Main& m) { return new frm_배합비_계산(m);
     //   });
-    (void)main;
+    main.setWorkWindowFactory(WorkWindowKind::Ingredients, [](frm_Main& m) { return new frm_원료_등록(m); });
 }
 
 }  // namespace ruvanta::ui

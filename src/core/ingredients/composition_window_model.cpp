@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <tuple>
 
 #include "ingredients/ingredient_store.h"
 #include "shell/numbers.h"
@@ -94,6 +95,8 @@ bool CompositionWindowModel::load원료성분표() {
     BusyGuard busy(messages_);
     focused_ = false;
     lastRow_ = lastCol_ = -1;
+    paintedFrom_ = 0;
+    paintedTo_ = -1;
     grid = Grid{};
     grid.onCursorChanged = [this](int row, int col) { cursorMoved(row, col); };
     grid.setFixedRows(1);
@@ -291,21 +294,41 @@ void CompositionWindowModel::setSelColor(int oldRow, int oldCol, int newRow, int
     inSelColor_ = false;
 }
 
+void CompositionWindowModel::paintSelection() {
+    for (int row = paintedFrom_; row <= paintedTo_; ++row) paintRowCells(row, false);
+    paintedFrom_ = 0;
+    paintedTo_ = -1;
+    if (!focused_ || grid.row() < kCompFirstRow) return;
+    std::tie(paintedFrom_, paintedTo_) = selectedRows();
+    for (int row = paintedFrom_; row <= paintedTo_; ++row) paintRowCells(row, true);
+}
+
 void CompositionWindowModel::cursorMoved(int row, int col) {
+    // Moving to another row ends a range selection.
+    if (row != cursorRow_) selectionEnd = -1;
+    cursorRow_ = row;
     if (!focused_) return;
     setSelColor(lastRow_, lastCol_, row, col);
+    paintSelection();
+}
+
+void CompositionWindowModel::setSelectionEnd(int row) {
+    selectionEnd = row == grid.row() ? -1 : row;
+    paintSelection();
 }
 
 void CompositionWindowModel::focusIn() {
     if (focused_) return;
     focused_ = true;
     setSelColor(-1, -1, grid.row(), grid.col());
+    paintSelection();
 }
 
 void CompositionWindowModel::focusOut() {
     if (!focused_) return;
     setSelColor(lastRow_, lastCol_, -1, -1);
     focused_ = false;
+    paintSelection();
 }
 
 // ---- Editing ---------------------------------------------------------------------------
@@ -574,8 +597,9 @@ void CompositionWindowModel::cmd원료_삭제_Click() {
         question = "선택한 범위의 자료  " + std::to_string(count) + "개를 삭제합니다.";
     if (messages_.ask(question, Buttons::YesNo, Answer::No) != Answer::Yes) return;
 
-    focusOut();
+    // Rows move up as others go: the highlight is taken off first and put back after.
     const bool hadFocus = focused_;
+    focusOut();
     for (int row = to; row >= from; --row) {
         const std::string name = nameOf(row);
         try {
@@ -598,13 +622,13 @@ void CompositionWindowModel::cmd원료_삭제_Click() {
         grid.removeRow(row);
         markChanged();
     }
-    (void)hadFocus;
     selectionEnd = -1;
     int row = std::min(std::max(from, kCompFirstRow), grid.rows() - 1);
     int col = std::max(grid.col(), kCompFirstNutrientCol);
     if (col >= grid.cols()) col = grid.cols() - 1;
     for (int c = kCompFirstNutrientCol; c < grid.cols(); ++c) formatColumn(c);
     if (row >= kCompFirstRow) grid.setCursor(row, col);
+    if (hadFocus) focusIn();
     if (focusTable) focusTable();
 }
 

@@ -141,6 +141,9 @@ public:
     void setSelColor(int oldRow, int oldCol, int newRow, int newCol);
     void focusIn();
     void focusOut();
+    // The other end of the selection moved; while focused, the category and name cells of
+    // every selected row carry the selection colours.
+    void setSelectionEnd(int row);
     bool hasFocus() const { return focused_; }
     // The number format of a nutrient column from its widest decimals (at most 2).
     void formatColumn(int col);
@@ -175,6 +178,7 @@ private:
     void cursorMoved(int row, int col);
     void paintHeaderCell(int col, bool selected);
     void paintRowCells(int row, bool selected);
+    void paintSelection();
     bool nameInTable(const std::string& name) const;
 
     FarmDb& farm_;
@@ -184,6 +188,8 @@ private:
     int lastRow_ = -1, lastCol_ = -1;  // the highlighted position
     bool focused_ = false;
     bool inSelColor_ = false;
+    int cursorRow_ = -1;
+    int paintedFrom_ = 0, paintedTo_ = -1;  // rows whose fixed cells carry the selection colours
 };
 
 }  // namespace ruvanta
