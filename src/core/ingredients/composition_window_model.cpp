@@ -1,40 +1,18 @@
 #include "ingredients/composition_window_model.h"
 
 #include <SQLiteCpp/Statement.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <exception>
 #include <tuple>
 
+#include "farmfile/pending_changes.h"
 #include "ingredients/ingredient_store.h"
 #include "shell/numbers.h"
 #include "shell/table_edit.h"
 
 namespace ruvanta {
 namespace {
-
-// One edit or command inside the pending-changes transaction: rolled back unless released.
-class NestedChange {
-public:
-    explicit NestedChange(SQLite::Database& db) : db_(db) { db_.exec("SAVEPOINT nested_change"); }
-    ~NestedChange() {
-        if (done_) return;
-        try {
-            db_.exec("ROLLBACK TO nested_change");
-            db_.exec("RELEASE nested_change");
-        } catch (...) {
-        }
-    }
-    void commit() {
-        db_.exec("RELEASE nested_change");
-        done_ = true;
-    }
-
-private:
-    SQLite::Database& db_;
-    bool done_ = false;
-};
 
 std::string cellTextOf(double v) { return v == 0 ? std::string() : numberText(v); }
 
@@ -47,24 +25,29 @@ CompositionWindowModel::CompositionWindowModel(FarmDb& farm, Messages& messages)
 
 CompositionWindowModel::~CompositionWindowModel() {
     grid.onCursorChanged = nullptr;
-    try {
-        if (inTransaction()) rollbackPending();
-    } catch (...) {
+    // The transaction ends with the connection it was begun on; a connection already
+    // closed has ended it.
+    if (pending_ && pendingOn_ != farm_.connection.get()) (void)pending_.release();
+}
+
+bool CompositionWindowModel::inTransaction() const { return pending_ && pending_->active(); }
+
+void CompositionWindowModel::beginPending() {
+    if (pending_ && pendingOn_ == farm_.connection.get()) {
+        pending_->begin();
+        return;
     }
+    if (pending_) (void)pending_.release();
+    pending_ = std::make_unique<PendingChanges>(farm_.db());
+    pendingOn_ = farm_.connection.get();
 }
-
-bool CompositionWindowModel::inTransaction() const {
-    return farm_.isOpen() && sqlite3_get_autocommit(farm_.connection->getHandle()) == 0;
-}
-
-void CompositionWindowModel::beginPending() { farm_.db().exec("BEGIN"); }
 
 void CompositionWindowModel::commitPending() {
-    if (inTransaction()) farm_.db().exec("COMMIT");
+    if (inTransaction()) pending_->commit();
 }
 
 void CompositionWindowModel::rollbackPending() {
-    if (inTransaction()) farm_.db().exec("ROLLBACK");
+    if (inTransaction()) pending_->rollBack();
 }
 
 bool CompositionWindowModel::isNutrientCell(int row, int col) const {
@@ -85,7 +68,10 @@ int CompositionWindowModel::seek영양소명(const std::string& name) const {
     return it == nutrientIndex_.end() ? -1 : it->second;
 }
 
-void CompositionWindowModel::markChanged() { f_Update = true; }
+void CompositionWindowModel::markChanged() {
+    f_Update = true;
+    if (pending_) pending_->markDirty();
+}
 
 void CompositionWindowModel::fitWidths() { fitColumns(grid); }
 
@@ -244,6 +230,14 @@ bool CompositionWindowModel::closeAsking() {
     } catch (...) {
     }
     return true;
+}
+
+bool CompositionWindowModel::queryClose(CloseReason reason) {
+    if (reason == CloseReason::System) {
+        closeWithoutAsking();
+        return true;
+    }
+    return closeAsking();
 }
 
 void CompositionWindowModel::closeWithoutAsking() {

@@ -4,16 +4,24 @@
 // window's pending-changes transaction; the edit rules, the header highlight, the close
 // question and the four ingredient commands (add, duplicate, rename, delete).
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "farmfile/farm_db.h"
+#include "shell/close_reason.h"
 #include "shell/grid.h"
 #include "shell/messages.h"
 
+namespace SQLite {
+class Database;
+}
+
 namespace ruvanta {
+
+class PendingChanges;
 
 inline constexpr const char* kCompositionCaption = "원료 등록";
 inline constexpr const char* kMsgNoNutrients = "영양소명이 등록되지 않았습니다.";
@@ -127,6 +135,9 @@ public:
     void cancel변경자료();  // roll back
     int seek원료명(const std::string& name) const;
     int seek영양소명(const std::string& name) const;
+    // True when the window may close: the session's end keeps the changes without asking;
+    // the user's or the program's close asks when there are changes.
+    bool queryClose(CloseReason reason);
     // Close by the user or the program: asks when there are changes. False keeps it open.
     bool closeAsking();
     // Close for any other reason (the session or the main window ending): commits.
@@ -183,6 +194,8 @@ private:
 
     FarmDb& farm_;
     Messages& messages_;
+    std::unique_ptr<PendingChanges> pending_;
+    const SQLite::Database* pendingOn_ = nullptr;  // the connection it was begun on
     std::unordered_map<std::string, int> ingredientIndex_;
     std::unordered_map<std::string, int> nutrientIndex_;
     int lastRow_ = -1, lastCol_ = -1;  // the highlighted position

@@ -390,11 +390,7 @@ void frm_원료_등록::cmd닫기_Click() {
 }
 
 bool frm_원료_등록::queryClose(CloseReason reason) {
-    if (reason == CloseReason::System) {
-        model.closeWithoutAsking();
-        return true;
-    }
-    const bool closes = model.closeAsking();
+    const bool closes = model.queryClose(reason);
     refreshView();
     return closes;
 }

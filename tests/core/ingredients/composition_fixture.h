@@ -16,20 +16,15 @@
 #include "farmfile/farm_file.h"
 #include "ingredients/composition_window_model.h"
 #include "shell/scripted_messages.h"
+#include "support/temp_home.h"
 
 namespace ruvanta::test {
 
 class CompositionFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/ruvanta-comp-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        std::filesystem::create_directories(dir / "home" / "Data");
-        setenv("RUVANTA_HOME", (dir / "home").c_str(), 1);
-        std::filesystem::copy_file(RUVANTA_STD_LIBRARY, dir / "home" / "Data" / "원료성분표.std",
-                                   std::filesystem::copy_options::overwrite_existing);
-        farmPath = (dir / "farm.mdb").string();
+        home.installLibrary();
+        farmPath = home.path("farm.mdb");
         ASSERT_TRUE(CreateFarmFile(farm, farmPath, msgs));
         exec("delete from 원료성분표");
         exec("delete from 원료명");
@@ -47,9 +42,6 @@ protected:
         model.reset();
         farm.connection.reset();
         farm.path.clear();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-        unsetenv("RUVANTA_HOME");
     }
 
     SQLite::Database& db() { return farm.db(); }
@@ -146,7 +138,7 @@ protected:
         ASSERT_TRUE(OpenFarmFile(farm, farmPath, msgs));
     }
 
-    std::filesystem::path dir;
+    TempHome home{"ruvanta-comp"};
     std::string farmPath;
     FarmDb farm;
     ScriptedMessages msgs;
