@@ -16,6 +16,7 @@
 #include "lp/lp_problem.h"
 #include "shell/numbers.h"
 #include "shell/scripted_messages.h"
+#include "solve_extras.h"
 
 namespace ruvanta::cli {
 namespace {
@@ -33,6 +34,7 @@ struct Printed {
     std::string group;
     bool feasible = false;
     double objective = 0;
+    SolveExtras extras;
 };
 
 void printJson(const Printed& p, const FormulationWorksheet& ws) {
@@ -47,7 +49,11 @@ void printJson(const Printed& p, const FormulationWorksheet& ws) {
                ",\"price\":" + jsonFigure(l.price) + ",\"amount\":" + jsonFigure(l.amount) +
                ",\"lower\":" + jsonFigure(l.lower) + ",\"upper\":" + jsonFigure(l.upper) +
                ",\"share\":" + jsonFigure(l.share) + ",\"cost\":" + jsonFigure(l.cost) +
-               ",\"status\":" + jsonString(l.status) + ",\"reduced_cost\":" + jsonFigure(l.reducedCost) + "}";
+               ",\"status\":" + jsonString(l.status) + ",\"reduced_cost\":" + jsonFigure(l.reducedCost);
+        const int entry = ws.find원료(l.name);
+        if (p.extras.ranges && entry >= 0)
+            out += ",\"price_range\":" + jsonRange(p.extras.ranges->price[static_cast<size_t>(entry)]);
+        out += "}";
     }
     out += "],\"requirements\":[";
     first = true;
@@ -59,9 +65,15 @@ void printJson(const Printed& p, const FormulationWorksheet& ws) {
                ",\"upper_pct\":" + jsonFigure(l.upperPct) + ",\"supply\":" + jsonFigure(l.supply) +
                ",\"deviation\":" + jsonFigure(l.deviation) +
                ",\"content\":" + (l.content.empty() ? std::string("null") : jsonString(l.content)) +
-               ",\"status\":" + jsonString(l.status) + ",\"shadow_price\":" + jsonFigure(l.shadowPrice) + "}";
+               ",\"status\":" + jsonString(l.status) + ",\"shadow_price\":" + jsonFigure(l.shadowPrice);
+        const int item = ws.find요구항목(l.item);
+        if (p.extras.ranges && item >= 0)
+            out += ",\"limit_range\":" + jsonRange(p.extras.ranges->limit[static_cast<size_t>(item)]);
+        out += "}";
     }
-    out += "]}";
+    out += "]";
+    if (!p.feasible) out += ",\"repair\":" + jsonRepair(p.extras.repair);
+    out += "}";
     std::printf("%s\n", out.c_str());
 }
 
@@ -90,6 +102,7 @@ void printText(const Printed& p, const FormulationWorksheet& ws) {
         std::printf("%s\n", line.c_str());
     }
     std::printf("\n배합비용(원/두/일)\t%s\n", formatNumber(p.objective, "#,##0.00").c_str());
+    printExtrasText(p.extras, ws);
 }
 
 int runSolve(const std::vector<std::string>& args) {
@@ -138,10 +151,14 @@ int runSolve(const std::vector<std::string>& args) {
                     FormulationWorksheet copy = w.ws;
                     LpProblem problem;
                     buildLp(copy, problem);
-                    (void)runSimplex(problem, {});
+                    const SimplexStatus solved = runSimplex(problem, {});
                     for (int k = 0; k < problem.n; ++k)
                         p.objective +=
                             problem.C[static_cast<size_t>(k)] * problem.value[static_cast<size_t>(k)];
+                    // The extras read copies: the calculation and its results stay as they are.
+                    if (p.feasible && solved == SimplexStatus::Solved)
+                        p.extras.ranges = rangeRation(copy, problem);
+                    if (!p.feasible) p.extras.repair = planRepair(copy);
                     if (p.json)
                         printJson(p, w.ws);
                     else

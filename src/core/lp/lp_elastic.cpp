@@ -1,0 +1,122 @@
+#include "lp/lp_elastic.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ruvanta {
+namespace {
+
+// One added column: its kind, the row or ingredient it serves, its sign.
+struct Extra {
+    int row = -1;     // shortfall (+1) or excess (-1) of this row
+    int column = -1;  // lowering (-1) or raising (+1) of this ingredient's amount
+    double sign = 0;
+    double weight = 0;
+    double upper = 0;
+};
+
+}  // namespace
+
+ElasticResult solveElastic(const LpProblem& p, const ElasticOptions& o) {
+    ElasticResult out;
+    const int m = p.m, n = p.n;
+    const auto at = [](const std::vector<double>& v, int j) { return v[static_cast<size_t>(j)]; };
+
+    // Largest relaxation a row could ever need: its limits plus everything the ingredients
+    // could put into it.
+    std::vector<double> rowSpan(static_cast<size_t>(m), 1.0);
+    for (int k = 0; k < m; ++k) {
+        double s = 1 + std::fabs(at(p.LB, n + k)) + std::fabs(at(p.UB, n + k));
+        for (int j = 0; j < n; ++j)
+            s += std::fabs(p.a(k, j)) * std::max(std::fabs(at(p.LB, j)), std::fabs(at(p.UB, j)));
+        rowSpan[static_cast<size_t>(k)] = s;
+    }
+    std::vector<Extra> extras;
+    for (int k = 0; k < m; ++k) {
+        const double w = k < static_cast<int>(o.rowWeight.size()) ? o.rowWeight[static_cast<size_t>(k)] : 0;
+        if (w <= 0) continue;
+        const bool hardLower =
+            k < static_cast<int>(o.hardLower.size()) && o.hardLower[static_cast<size_t>(k)];
+        if (!hardLower) extras.push_back({k, -1, 1, w, rowSpan[static_cast<size_t>(k)]});
+        extras.push_back({k, -1, -1, w, rowSpan[static_cast<size_t>(k)]});
+    }
+    if (!o.columnWeight.empty()) {
+        double span = 1;
+        for (int k = 0; k < m; ++k) span = std::max(span, rowSpan[static_cast<size_t>(k)]);
+        for (int j = 0; j < n; ++j) {
+            const double w = o.columnWeight[static_cast<size_t>(j)];
+            if (w <= 0) continue;
+            extras.push_back({-1, j, -1, w, std::max(0.0, at(p.LB, j))});
+            extras.push_back({-1, j, 1, w, span});
+        }
+    }
+
+    // Rows: the problem's, and one holding the weighted relaxation total.
+    const int E = static_cast<int>(extras.size());
+    const int n2 = n + E, m2 = m + 1;
+    LpProblem e;
+    e.resize(m2, n2);
+    for (int j = 0; j < n; ++j) {
+        for (int k = 0; k < m; ++k) e.a(k, j) = p.a(k, j);
+        e.LB[static_cast<size_t>(j)] = at(p.LB, j);
+        // An ingredient whose limits contradict each other keeps its upper one; relaxing
+        // the lower limit then brings the amount there.
+        e.UB[static_cast<size_t>(j)] =
+            o.columnWeight.empty() ? at(p.UB, j) : std::max(at(p.LB, j), at(p.UB, j));
+        if (!o.columnWeight.empty() && at(p.LB, j) > at(p.UB, j)) e.LB[static_cast<size_t>(j)] = at(p.UB, j);
+    }
+    for (int q = 0; q < E; ++q) {
+        const Extra& x = extras[static_cast<size_t>(q)];
+        const int col = n + q;
+        if (x.row >= 0) {
+            e.a(x.row, col) = x.sign;
+        } else {
+            for (int k = 0; k < m; ++k) e.a(k, col) = x.sign * p.a(k, x.column);
+        }
+        e.a(m, col) = x.weight;
+        e.UB[static_cast<size_t>(col)] = x.upper;
+    }
+    double totalSpan = 1;
+    for (const Extra& x : extras) totalSpan += x.weight * x.upper;
+    for (int k = 0; k < m2; ++k) {
+        e.a(k, n2 + k) = -1;
+        e.LB[static_cast<size_t>(n2 + k)] = k < m ? at(p.LB, n + k) : 0;
+        e.UB[static_cast<size_t>(n2 + k)] = k < m ? at(p.UB, n + k) : totalSpan;
+    }
+
+    // Stage 1: the least relaxation (the cost of the relaxation total's row variable).
+    e.C[static_cast<size_t>(n2 + m)] = 1;
+    out.status = runSimplex(e, {});
+    if (out.status != SimplexStatus::Solved) return out;
+    out.relaxation = std::max(0.0, at(e.value, n2 + m));
+
+    // Stage 2: that total held, the least cost of the ration.
+    std::fill(e.C.begin(), e.C.end(), 0.0);
+    for (int j = 0; j < n; ++j) e.C[static_cast<size_t>(j)] = at(p.C, j);
+    for (int q = 0; q < E; ++q) {
+        const Extra& x = extras[static_cast<size_t>(q)];
+        if (x.column >= 0) e.C[static_cast<size_t>(n + q)] = x.sign * at(p.C, x.column);
+    }
+    e.UB[static_cast<size_t>(n2 + m)] =
+        out.relaxation + std::max(kElasticHoldAbsolute, out.relaxation * kElasticHoldRelative);
+    out.status = runSimplex(e, {});
+    if (out.status != SimplexStatus::Solved) return out;
+
+    out.amount.assign(static_cast<size_t>(n), 0.0);
+    for (int j = 0; j < n; ++j) out.amount[static_cast<size_t>(j)] = at(e.value, j);
+    for (int q = 0; q < E; ++q) {
+        const Extra& x = extras[static_cast<size_t>(q)];
+        if (x.column >= 0) out.amount[static_cast<size_t>(x.column)] += x.sign * at(e.value, n + q);
+    }
+    out.rowValue.assign(static_cast<size_t>(m), 0.0);
+    out.cost = 0;
+    for (int j = 0; j < n; ++j) out.cost += at(p.C, j) * out.amount[static_cast<size_t>(j)];
+    for (int k = 0; k < m; ++k) {
+        double s = 0;
+        for (int j = 0; j < n; ++j) s += p.a(k, j) * out.amount[static_cast<size_t>(j)];
+        out.rowValue[static_cast<size_t>(k)] = s;
+    }
+    return out;
+}
+
+}  // namespace ruvanta
