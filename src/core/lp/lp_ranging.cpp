@@ -39,6 +39,31 @@ std::optional<LpRanging> rangeLp(const LpProblem& p) {
 
     LpRanging r;
     r.cost.resize(static_cast<size_t>(n));
+    r.limit.resize(static_cast<size_t>(m));
+    // An artificial left in the basis (at 0, a degenerate row) leaves the duals to a choice
+    // the solver did not make: only what holds for every basis is reported. Raising the price
+    // of an ingredient at its lower limit (lowering one at its upper) never changes the
+    // ration; every other interval shrinks to the current price or limit.
+    const bool artificialInBasis =
+        std::any_of(basis->basic.begin(), basis->basic.end(), [N](int j) { return j >= N; });
+    if (artificialInBasis) {
+        for (int j = 0; j < n; ++j) {
+            const double c = at(p.C, j);
+            const int pos = p.position[static_cast<size_t>(j)];
+            LpRange& out = r.cost[static_cast<size_t>(j)];
+            if (at(p.UB, j) <= at(p.LB, j)) continue;
+            if (pos <= 0) out.lo = c;
+            if (pos >= 0) out.hi = c;
+        }
+        for (int k = 0; k < m; ++k) {
+            const int v = n + k;
+            const int pos = p.position[static_cast<size_t>(v)];
+            if (pos == 0) continue;
+            const double b = pos < 0 ? at(p.LB, v) : at(p.UB, v);
+            r.limit[static_cast<size_t>(k)] = LpRange{b, b};
+        }
+        return r;
+    }
     std::vector<int> row(static_cast<size_t>(p.variableCount()), -1);
     for (int i = 0; i < m; ++i) row[static_cast<size_t>(basis->basic[static_cast<size_t>(i)])] = i;
     for (int j = 0; j < n; ++j) {
@@ -73,7 +98,6 @@ std::optional<LpRanging> rangeLp(const LpProblem& p) {
 
     // A binding row: its variable sits at a limit; moving that limit by t moves the basic
     // variables by t * B^-1 e_k (the row variable's column is -e_k).
-    r.limit.resize(static_cast<size_t>(m));
     for (int k = 0; k < m; ++k) {
         const int v = n + k;
         const int pos = p.position[static_cast<size_t>(v)];

@@ -5,7 +5,10 @@
 //
 // The intervals are those over which the final basis stays optimal. Where the optimum is
 // degenerate another basis may stay optimal beyond them, so they are never wider than the
-// true range, and may be narrower.
+// true range, and may be narrower. When an artificial variable stayed in the final basis
+// (a degenerate row), the duals depend on a choice the solver did not make: then only the
+// side of an ingredient at a limit that keeps it out is open, and every other interval is
+// the single current price or limit.
 #include <optional>
 #include <vector>
 

@@ -28,8 +28,9 @@ namespace {
 using ruvanta::testing::Rng;
 
 // A ration-shaped problem: row 0 the as-fed row, the others nutrient rows; with `infeasible`
-// one row's limits lie out of reach.
-LpProblem generate(Rng& rng, bool infeasible) {
+// one row's limits lie out of reach; with `degenerate` some row limits pass through a vertex
+// (every ingredient at a limit), so the optimum is often degenerate.
+LpProblem generate(Rng& rng, bool infeasible, bool degenerate = false) {
     const int m = rng.integer(2, 7);
     const int n = rng.integer(3, 30);
     std::vector<lptest::Ingredient> feeds(static_cast<size_t>(n));
@@ -42,7 +43,8 @@ LpProblem generate(Rng& rng, bool infeasible) {
         f.coef.resize(static_cast<size_t>(m));
         f.coef[0] = 1;
         for (int k = 1; k < m; ++k) f.coef[static_cast<size_t>(k)] = rng.chance(0.3) ? 0 : rng.uniform(0, 10);
-        x[static_cast<size_t>(j)] = rng.uniform(f.lower, f.upper);
+        x[static_cast<size_t>(j)] =
+            degenerate ? (rng.chance(0.5) ? f.lower : f.upper) : rng.uniform(f.lower, f.upper);
     }
     std::vector<lptest::Row> rows(static_cast<size_t>(m));
     std::vector<double> lowest(static_cast<size_t>(m)), highest(static_cast<size_t>(m));
@@ -59,6 +61,12 @@ LpProblem generate(Rng& rng, bool infeasible) {
         highest[static_cast<size_t>(k)] = hi;
         rows[static_cast<size_t>(k)] = {activity - rng.uniform(0, 1) * (activity - lo),
                                         activity + rng.uniform(0, 1) * (hi - activity)};
+        if (degenerate && rng.chance(0.6)) {
+            if (rng.chance(0.5))
+                rows[static_cast<size_t>(k)].lower = activity;
+            else
+                rows[static_cast<size_t>(k)].upper = activity;
+        }
     }
     if (infeasible) {
         // One or two requirements out of reach.
@@ -187,7 +195,7 @@ TEST(RangingPeer, IntervalsEqualGlpkWhereNonDegenerateAndHoldEverywhere) {
     int solved = 0, nondegenerate = 0, compared = 0;
     for (int t = 0; t < 300; ++t) {
         SCOPED_TRACE(t);
-        LpProblem p = generate(rng, false);
+        LpProblem p = generate(rng, false, t % 2 == 1);
         if (runSimplex(p, {}) != SimplexStatus::Solved) continue;
         ++solved;
         const auto ranges = rangeLp(p);
@@ -308,6 +316,7 @@ TEST(RangingPeer, IntervalsEqualGlpkWhereNonDegenerateAndHoldEverywhere) {
     }
     EXPECT_GT(solved, 250);
     EXPECT_GT(nondegenerate, 100);
+    EXPECT_GT(solved - nondegenerate, 10);  // degenerate optima were met too
     EXPECT_GT(compared, 1000);
     std::printf("ranging: %d solved, %d non-degenerate, %d intervals compared with GLPK\n", solved,
                 nondegenerate, compared);
