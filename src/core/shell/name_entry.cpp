@@ -1,27 +1,21 @@
 #include "shell/name_entry.h"
 
-#include <SQLiteCpp/Statement.h>
+#include <exception>
+#include <utility>
 
 #include "shell/numbers.h"
 #include "shell/text.h"
 
 namespace ruvanta {
 
-bool nameTaken(SQLite::Database& db, const char* table, const char* column, const std::string& name) {
-    SQLite::Statement query(db, std::string("SELECT COUNT(*) FROM ") + table + " WHERE " + column + " = ?");
-    query.bind(1, name);
-    return query.executeStep() && query.getColumn(0).getInt64() > 0;
-}
-
 namespace {
 
-// The duplicate test of both dialogs; a database failure is reported and refuses.
-bool checkTaken(Messages& messages, FarmDb& farm, const char* table, const char* column,
-                const std::string& name, bool& taken) {
+// The duplicate test of both dialogs; a failure of the lookup is reported and refuses.
+bool checkTaken(Messages& messages, const NameTaken& nameTaken, const std::string& name, bool& taken) {
     taken = false;
-    if (!farm.isOpen()) return true;
+    if (!nameTaken) return true;
     try {
-        taken = nameTaken(farm.db(), table, column, name);
+        taken = nameTaken(name);
         return true;
     } catch (const std::exception& e) {
         messages.show(e.what(), Icon::Error);
@@ -31,7 +25,7 @@ bool checkTaken(Messages& messages, FarmDb& farm, const char* table, const char*
 
 }  // namespace
 
-NameEntryResult GroupNameEntry::confirm(Messages& messages, FarmDb& farm) {
+NameEntryResult GroupNameEntry::confirm(Messages& messages, const NameTaken& nameTaken) {
     const std::string name = trim(text);
     if (name.empty()) {
         messages.beep();
@@ -45,7 +39,7 @@ NameEntryResult GroupNameEntry::confirm(Messages& messages, FarmDb& farm) {
     }
     if (name != str축군명) {
         bool taken = false;
-        if (!checkTaken(messages, farm, "축군명", "축군명", name, taken)) return NameEntryResult::FocusName;
+        if (!checkTaken(messages, nameTaken, name, taken)) return NameEntryResult::FocusName;
         if (taken) {
             messages.show(kGroupNameTaken, Icon::Warning);
             return NameEntryResult::FocusName;
@@ -56,19 +50,10 @@ NameEntryResult GroupNameEntry::confirm(Messages& messages, FarmDb& farm) {
     return NameEntryResult::Accepted;
 }
 
-bool IngredientNameEntry::activate(Messages& messages, FarmDb& farm) {
+bool IngredientNameEntry::activate(std::vector<std::string> categoryList) {
     text = str원료명;
-    categories.clear();
+    categories = std::move(categoryList);
     selected = -1;
-    if (farm.isOpen()) {
-        try {
-            SQLite::Statement query(farm.db(), "select * FROM 원료구분 order by  표시순서, 원료구분");
-            const int nameColumn = query.getColumnIndex("원료구분");
-            while (query.executeStep()) categories.push_back(query.getColumn(nameColumn).getString());
-        } catch (const std::exception& e) {
-            messages.show(e.what(), Icon::Error);
-        }
-    }
     for (size_t i = 0; i < categories.size(); ++i) {
         if (categories[i] == str원료구분) {
             selected = static_cast<int>(i);
@@ -78,7 +63,7 @@ bool IngredientNameEntry::activate(Messages& messages, FarmDb& farm) {
     return !str원료명.empty();
 }
 
-NameEntryResult IngredientNameEntry::confirm(Messages& messages, FarmDb& farm) {
+NameEntryResult IngredientNameEntry::confirm(Messages& messages, const NameTaken& nameTaken) {
     if (selected < 0 || selected >= static_cast<int>(categories.size())) {
         messages.beep();
         messages.show(kCategoryMissing, Icon::Warning);
@@ -97,7 +82,7 @@ NameEntryResult IngredientNameEntry::confirm(Messages& messages, FarmDb& farm) {
     }
     if (name != str원료명) {
         bool taken = false;
-        if (!checkTaken(messages, farm, "원료명", "원료명", name, taken)) return NameEntryResult::FocusName;
+        if (!checkTaken(messages, nameTaken, name, taken)) return NameEntryResult::FocusName;
         if (taken) {
             messages.show(kIngredientNameTaken, Icon::Warning);
             return NameEntryResult::FocusName;

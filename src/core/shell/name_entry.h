@@ -1,11 +1,12 @@
 #pragma once
 // The rules of the two name dialogs: a livestock group name (frm_축군_입력) and an
 // ingredient name with its category (frm_원료_입력). The dialogs hold one of these
-// and show its state; confirm() runs every check with its message.
+// and show its state; confirm() runs every check with its message. What the farm file
+// knows (names taken, the categories) comes in from the caller: farmfile/name_lookup.h.
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "farmfile/farm_db.h"
 #include "shell/messages.h"
 
 namespace ruvanta {
@@ -28,9 +29,9 @@ enum class NameEntryResult {
     FocusCategory,  // refused; focus the category list
 };
 
-// True when a row of the table has the name in the column (bound parameter; the
-// database compares Latin letters without case). Table and column are fixed names.
-bool nameTaken(SQLite::Database& db, const char* table, const char* column, const std::string& name);
+// Whether a name is already taken. May throw: the error's text is then shown and the name
+// refused. An empty function takes no name.
+using NameTaken = std::function<bool(const std::string& name)>;
 
 struct GroupNameEntry {
     std::string str축군명;  // in: current name (empty when adding); out: accepted name
@@ -39,7 +40,7 @@ struct GroupNameEntry {
 
     void load() { procOK = false; }
     void activate() { text = str축군명; }
-    NameEntryResult confirm(Messages& messages, FarmDb& farm);
+    NameEntryResult confirm(Messages& messages, const NameTaken& taken);
     void cancel() { procOK = false; }
 };
 
@@ -52,10 +53,10 @@ struct IngredientNameEntry {
     int selected = -1;                    // index into categories, -1 = none
 
     void load() { procOK = false; }
-    // Shows the name, fills the categories from 원료구분 and preselects str원료구분.
-    // Returns true when the name box should take the focus with its text selected.
-    bool activate(Messages& messages, FarmDb& farm);
-    NameEntryResult confirm(Messages& messages, FarmDb& farm);
+    // Shows the name, takes the categories (원료구분 in display order) and preselects
+    // str원료구분. Returns true when the name box should take the focus with its text selected.
+    bool activate(std::vector<std::string> categoryList);
+    NameEntryResult confirm(Messages& messages, const NameTaken& taken);
     void cancel() { procOK = false; }
 
     // After a confirmation: the trimmed name and the chosen category.

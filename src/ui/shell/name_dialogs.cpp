@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include "farmfile/name_lookup.h"
 #include "ui/shell/help_window.h"
 #include "ui/shell/look.h"
 
@@ -74,7 +75,7 @@ void frm_축군_입력::showEvent(QShowEvent* event) {
 
 void frm_축군_입력::cmdOk_Click() {
     model.text = txt축군명->text().toStdString();
-    if (model.confirm(messages_, farm_) == NameEntryResult::Accepted) {
+    if (model.confirm(messages_, groupNameTaken(farm_)) == NameEntryResult::Accepted) {
         QDialog::accept();
         return;
     }
@@ -118,7 +119,7 @@ frm_원료_입력::frm_원료_입력(FarmDb& farm, Messages& messages, QWidget* 
 
 void frm_원료_입력::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    const bool focusName = model.activate(messages_, farm_);
+    const bool focusName = model.activate(ingredientCategories(farm_, messages_));
     txt원료명->setText(q(model.text));
     cmb원료구분->clear();
     for (const auto& c : model.categories) cmb원료구분->addItem(q(c));
@@ -132,7 +133,7 @@ void frm_원료_입력::showEvent(QShowEvent* event) {
 void frm_원료_입력::cmdOk_Click() {
     model.selected = cmb원료구분->currentIndex();
     model.text = txt원료명->text().toStdString();
-    switch (model.confirm(messages_, farm_)) {
+    switch (model.confirm(messages_, ingredientNameTaken(farm_))) {
         case NameEntryResult::Accepted:
             QDialog::accept();
             return;

@@ -3,6 +3,7 @@
 #include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
 
+#include "farmfile/name_lookup.h"
 #include "shell/numbers.h"
 #include "shell/scripted_messages.h"
 
@@ -60,7 +61,7 @@ TEST_F(NameFixture, GroupNameChecks) {
         entry.activate();
         EXPECT_EQ(entry.text, c.current);
         entry.text = c.typed;
-        EXPECT_EQ(entry.confirm(messages, farm), c.want);
+        EXPECT_EQ(entry.confirm(messages, groupNameTaken(farm)), c.want);
         EXPECT_EQ(entry.procOK, c.want == NameEntryResult::Accepted);
         if (c.message.empty()) {
             EXPECT_TRUE(messages.log.empty());
@@ -81,20 +82,20 @@ TEST_F(NameFixture, OwnNamePassesWithoutQueryingTheDatabase) {
     entry.str축군명 = "Herd A";
     entry.text = "Herd A";
     farm.db().exec("DROP TABLE 축군명");
-    EXPECT_EQ(entry.confirm(messages, farm), NameEntryResult::Accepted);
+    EXPECT_EQ(entry.confirm(messages, groupNameTaken(farm)), NameEntryResult::Accepted);
 }
 
 TEST_F(NameFixture, IngredientCategoriesInDisplayOrderWithPreselection) {
     IngredientNameEntry entry;
     entry.str원료명 = "볏짚";
     entry.str원료구분 = "조사료";
-    EXPECT_TRUE(entry.activate(messages, farm));  // a name: focus and select it
+    EXPECT_TRUE(entry.activate(ingredientCategories(farm, messages)));  // a name: focus and select it
     EXPECT_EQ(entry.categories, (std::vector<std::string>{"농후사료", "조사료", "보충사료"}));
     EXPECT_EQ(entry.selected, 1);
 
     IngredientNameEntry unknown;
     unknown.str원료구분 = "없는구분";
-    EXPECT_FALSE(unknown.activate(messages, farm));
+    EXPECT_FALSE(unknown.activate(ingredientCategories(farm, messages)));
     EXPECT_EQ(unknown.selected, -1);
 }
 
@@ -118,10 +119,10 @@ TEST_F(NameFixture, IngredientNameChecks) {
         messages.clear();
         IngredientNameEntry entry;
         entry.str원료명 = c.current;
-        entry.activate(messages, farm);
+        entry.activate(ingredientCategories(farm, messages));
         entry.selected = c.category;
         entry.text = c.typed;
-        EXPECT_EQ(entry.confirm(messages, farm), c.want);
+        EXPECT_EQ(entry.confirm(messages, ingredientNameTaken(farm)), c.want);
         if (c.message.empty()) {
             EXPECT_TRUE(messages.log.empty());
             EXPECT_TRUE(entry.procOK);
