@@ -82,7 +82,18 @@ frm_Main::frm_Main(FarmDb& farm, Messages& messages, SettingsStore& settings, QW
     setCentralWidget(mdi_);
     buildMenus();
 
-    menu_ = new frm_Menu(*this);
+    PictureMenuActions actions;
+    actions.openFarm = [this] { mnu농장자료_열기_Click(); };
+    actions.newFarm = [this] { mnu새_농장_등록_Click(); };
+    actions.saveAs = [this] { mnu농장자료_다른_이름으로_저장_Click(); };
+    actions.feedingStages = [this] { openWorkWindow(WorkWindowKind::FeedingStages); };
+    actions.ingredients = [this] { openWorkWindow(WorkWindowKind::Ingredients); };
+    actions.ration = [this] { openWorkWindow(WorkWindowKind::Ration); };
+    actions.help = [this] { mnuHELP_Click(); };
+    actions.exit = [this] { mnu종료_Click(); };
+    actions.openFile = [this](const std::string& path) { Open_File(path); };
+    actions.closeFarm = [this] { mnu농장자료_닫기_Click(); };
+    menu_ = new frm_Menu(recent_, farm_, std::move(actions));
     menuSub_ = mdi_->addSubWindow(menu_, Qt::FramelessWindowHint);
     menuSub_->setObjectName(QStringLiteral("menuSubWindow"));
     menuSub_->hide();

@@ -3,16 +3,17 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QResizeEvent>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "shell/main_window_model.h"
-#include "ui/shell/frm_main.h"
 #include "ui/shell/look.h"
 #include "ui/shell/picture_art.h"
 
@@ -54,6 +55,10 @@ protected:
     }
 };
 
+void run(const std::function<void()>& action) {
+    if (action) action();
+}
+
 QToolButton* pictureButton(QWidget* parent, const char* name, const QString& caption, MenuIcon icon) {
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromUtf8(name));
@@ -74,7 +79,8 @@ QToolButton* pictureButton(QWidget* parent, const char* name, const QString& cap
 
 }  // namespace
 
-frm_Menu::frm_Menu(frm_Main& main, QWidget* parent) : QWidget(parent), main_(main) {
+frm_Menu::frm_Menu(const RecentList& recent, const FarmDb& farm, PictureMenuActions actions, QWidget* parent)
+    : QWidget(parent), recent_(recent), farm_(farm), actions_(std::move(actions)) {
     setObjectName(QStringLiteral("frm_Menu"));
     setWindowTitle(QStringLiteral("Ruvanta"));
     setAutoFillBackground(true);
@@ -82,7 +88,21 @@ frm_Menu::frm_Menu(frm_Main& main, QWidget* parent) : QWidget(parent), main_(mai
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
 
-    pic_Back = new MenuBackground(this);
+    // The picture sits centred in a scrolling area: a window smaller than the picture scrolls,
+    // so every button and the list stay reachable.
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("scrollBack"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setAlignment(Qt::AlignCenter);
+    scroll_->setWidgetResizable(false);
+    scroll_->setPalette(pal);
+    scroll_->viewport()->setPalette(pal);
+    scroll_->viewport()->setAutoFillBackground(true);
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(scroll_);
+
+    pic_Back = new MenuBackground(scroll_);
     pic_Back->setObjectName(QStringLiteral("pic_Back"));
     pic_Back->setFixedSize(kBackSize);
     pic_Back->setStyleSheet(QStringLiteral(
@@ -140,9 +160,12 @@ frm_Menu::frm_Menu(frm_Main& main, QWidget* parent) : QWidget(parent), main_(mai
         pictureButton(pic_Back, "pic_사용설명서", QStringLiteral("사용설명서"), MenuIcon::Manual);
     pic_프로그램_닫기 =
         pictureButton(pic_Back, "pic_프로그램_닫기", QStringLiteral("프로그램 닫기"), MenuIcon::Exit);
-    QToolButton* order[8] = {pic_농장자료_열기, pic_새_농장_등록, pic_다른이름으로_저장, pic_사양단계_등록,
-                             pic_원료_등록,     pic_배합비_계산,  pic_사용설명서,        pic_프로그램_닫기};
-    for (int i = 0; i < 8; ++i) buttons->addWidget(order[i], i / 4, i % 4, Qt::AlignCenter);
+    buttons_ = {pic_농장자료_열기, pic_새_농장_등록, pic_다른이름으로_저장, pic_사양단계_등록,
+                pic_원료_등록,     pic_배합비_계산,  pic_사용설명서,        pic_프로그램_닫기};
+    for (int i = 0; i < static_cast<int>(buttons_.size()); ++i) {
+        buttons->addWidget(buttons_[static_cast<size_t>(i)], i / kColumns, i % kColumns, Qt::AlignCenter);
+        buttons_[static_cast<size_t>(i)]->installEventFilter(this);
+    }
     outer->addLayout(buttons);
     outer->addSpacing(6);
 
@@ -159,32 +182,28 @@ frm_Menu::frm_Menu(frm_Main& main, QWidget* parent) : QWidget(parent), main_(mai
     cmb자료파일->setMinimumContentsLength(40);
     cmb자료파일->setMinimumHeight(28);
     recentLayout->addWidget(cmb자료파일);
+    cmb자료파일->installEventFilter(this);
     outer->addWidget(fraRecent);
     outer->addStretch(1);
 
-    QObject::connect(pic_농장자료_열기, &QToolButton::clicked, this,
-                     [this] { main_.mnu농장자료_열기_Click(); });
-    QObject::connect(pic_새_농장_등록, &QToolButton::clicked, this,
-                     [this] { main_.mnu새_농장_등록_Click(); });
-    QObject::connect(pic_다른이름으로_저장, &QToolButton::clicked, this,
-                     [this] { main_.mnu농장자료_다른_이름으로_저장_Click(); });
-    QObject::connect(pic_사양단계_등록, &QToolButton::clicked, this,
-                     [this] { main_.openWorkWindow(WorkWindowKind::FeedingStages); });
-    QObject::connect(pic_원료_등록, &QToolButton::clicked, this,
-                     [this] { main_.openWorkWindow(WorkWindowKind::Ingredients); });
-    QObject::connect(pic_배합비_계산, &QToolButton::clicked, this,
-                     [this] { main_.openWorkWindow(WorkWindowKind::Ration); });
-    QObject::connect(pic_사용설명서, &QToolButton::clicked, this, [this] { main_.mnuHELP_Click(); });
-    QObject::connect(pic_프로그램_닫기, &QToolButton::clicked, this, [this] { main_.mnu종료_Click(); });
+    scroll_->setWidget(pic_Back);
+
+    QObject::connect(pic_농장자료_열기, &QToolButton::clicked, this, [this] { run(actions_.openFarm); });
+    QObject::connect(pic_새_농장_등록, &QToolButton::clicked, this, [this] { run(actions_.newFarm); });
+    QObject::connect(pic_다른이름으로_저장, &QToolButton::clicked, this, [this] { run(actions_.saveAs); });
+    QObject::connect(pic_사양단계_등록, &QToolButton::clicked, this, [this] { run(actions_.feedingStages); });
+    QObject::connect(pic_원료_등록, &QToolButton::clicked, this, [this] { run(actions_.ingredients); });
+    QObject::connect(pic_배합비_계산, &QToolButton::clicked, this, [this] { run(actions_.ration); });
+    QObject::connect(pic_사용설명서, &QToolButton::clicked, this, [this] { run(actions_.help); });
+    QObject::connect(pic_프로그램_닫기, &QToolButton::clicked, this, [this] { run(actions_.exit); });
     QObject::connect(cmb자료파일, &QComboBox::activated, this,
                      [this](int index) { cmb자료파일_Click(index); });
-    centre();
 }
 
 void frm_Menu::init_form(bool openFirst) {
     ready_ = false;
     cmb자료파일->clear();
-    const PictureMenuList list = pictureMenuList(main_.recentList(), main_.farm().closingFarm);
+    const PictureMenuList list = pictureMenuList(recent_, farm_.closingFarm);
     for (const auto& item : list.items) {
         cmb자료파일->addItem(QString::fromStdString(item));
         cmb자료파일->setItemData(cmb자료파일->count() - 1, QString::fromStdString(item), Qt::ToolTipRole);
@@ -200,21 +219,51 @@ void frm_Menu::init_form(bool openFirst) {
 void frm_Menu::cmb자료파일_Click(int index) {
     if (!ready_) return;
     if (index < 0 || index >= cmb자료파일->count()) {
-        main_.mnu농장자료_닫기_Click();
+        run(actions_.closeFarm);
         return;
     }
-    main_.Open_File(cmb자료파일->itemText(index).toStdString());
+    if (actions_.openFile) actions_.openFile(cmb자료파일->itemText(index).toStdString());
 }
 
-void frm_Menu::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    if (!isMinimized()) centre();
+// A picture button or the recent list that takes the focus scrolls into view. Enter runs the focused button
+// (as Space does); the arrow keys move to the neighbouring button in the grid and stop at its edges.
+bool frm_Menu::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn && (watched == cmb자료파일 || watched->parent() == pic_Back))
+        scroll_->ensureWidgetVisible(static_cast<QWidget*>(watched));
+    const auto at = std::find(buttons_.begin(), buttons_.end(), watched);
+    if (at == buttons_.end()) return QWidget::eventFilter(watched, event);
+    if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier) return QWidget::eventFilter(watched, event);
+    const int index = static_cast<int>(at - buttons_.begin());
+    const int rows = static_cast<int>(buttons_.size()) / kColumns;
+    const int row = index / kColumns, col = index % kColumns;
+    switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (!key->isAutoRepeat()) (*at)->click();
+            return true;
+        case Qt::Key_Left:
+            focusButton(col > 0 ? index - 1 : index);
+            return true;
+        case Qt::Key_Right:
+            focusButton(col < kColumns - 1 ? index + 1 : index);
+            return true;
+        case Qt::Key_Up:
+            focusButton(row > 0 ? index - kColumns : index);
+            return true;
+        case Qt::Key_Down:
+            focusButton(row < rows - 1 ? index + kColumns : index);
+            return true;
+        default:
+            return QWidget::eventFilter(watched, event);
+    }
 }
 
-void frm_Menu::centre() {
-    const int x = width() > pic_Back->width() ? (width() - pic_Back->width()) / 2 : 0;
-    const int y = height() > pic_Back->height() ? (height() - pic_Back->height()) / 2 : 0;
-    pic_Back->move(x, y);
+void frm_Menu::focusButton(int index) {
+    QToolButton* b = buttons_[static_cast<size_t>(index)];
+    b->setFocus(Qt::TabFocusReason);
+    scroll_->ensureWidgetVisible(b);
 }
 
 }  // namespace ruvanta::ui

@@ -2,18 +2,39 @@
 // The picture menu: large picture buttons for the main commands and the list of recently
 // used farm files, filling the main window while no work window is open.
 #include <QWidget>
+#include <array>
+#include <functional>
+#include <string>
+
+#include "farmfile/farm_db.h"
+#include "shell/recent_files.h"
 
 class QComboBox;
 class QGroupBox;
+class QScrollArea;
 class QToolButton;
 
 namespace ruvanta::ui {
 
-class frm_Main;
+// What the picture menu's buttons and list do; the main window fills it in.
+struct PictureMenuActions {
+    std::function<void()> openFarm;                         // 농장자료 열기
+    std::function<void()> newFarm;                          // 새 농장 등록
+    std::function<void()> saveAs;                           // 다른 이름으로 저장
+    std::function<void()> feedingStages;                    // 사양단계 등록
+    std::function<void()> ingredients;                      // 원료 등록
+    std::function<void()> ration;                           // 배합비 계산
+    std::function<void()> help;                             // 사용설명서
+    std::function<void()> exit;                             // 프로그램 닫기
+    std::function<void(const std::string& path)> openFile;  // a recent-file entry chosen
+    std::function<void()> closeFarm;                        // the list left without a choice
+};
 
 class frm_Menu : public QWidget {
 public:
-    explicit frm_Menu(frm_Main& main, QWidget* parent = nullptr);
+    // Shows `recent` (the File menu's entries) in its list; reads farm.closingFarm.
+    frm_Menu(const RecentList& recent, const FarmDb& farm, PictureMenuActions actions,
+             QWidget* parent = nullptr);
 
     // Refills the recent-file list from the File menu's entries. Unless a file was just
     // closed, an unselected non-empty list chooses its first entry, which opens it.
@@ -36,12 +57,20 @@ public:
     // A choice in the recent-file list, as the user makes it.
     void cmb자료파일_Click(int index);
 
+    // The picture buttons by their places in the grid (two rows of four).
+    static constexpr int kColumns = 4;
+    const std::array<QToolButton*, 8>& buttons() const { return buttons_; }
+
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void centre();
-    frm_Main& main_;
+    void focusButton(int index);
+    const RecentList& recent_;
+    const FarmDb& farm_;
+    PictureMenuActions actions_;
+    QScrollArea* scroll_;
+    std::array<QToolButton*, 8> buttons_{};
     bool ready_ = false;
 };
 
