@@ -375,8 +375,8 @@ TEST_F(MainWindowTest, PlacementIsRestoredClampedAndSavedInNormalState) {
     settings->write(kMainWindowName, "높이", "6000");
     start();
     const double dpi = main->logicalDpiX();
-    EXPECT_LE(main->normalGeometry().x(), 4);  // 0, give or take the window frame
-    EXPECT_NEAR(main->normalGeometry().y(), 1500 * dpi / 1440.0, 1);
+    EXPECT_LE(main->normalGeometry().x(), 4);                         // 0, give or take the window frame
+    EXPECT_NEAR(main->normalGeometry().y(), 1500 * dpi / 1440.0, 4);  // the frame's top edge goes there
     EXPECT_NEAR(main->normalGeometry().width(), 9000 * dpi / 1440.0, 1);
     main->showMaximized();
     QApplication::processEvents();

@@ -1,6 +1,7 @@
 #pragma once
 // Start-up checks and shared placement rules.
 #include <string>
+#include <vector>
 
 namespace ruvanta {
 
@@ -32,6 +33,17 @@ struct Placement {
 // Brings a restored placement onto a screen of the given size (twips): an edge below 0 or
 // not below the screen's size becomes 0, a size larger than the screen becomes the screen's.
 Placement clampPlacement(Placement p, int screenWidth, int screenHeight);
+
+// The part of a window's title bar that must stay on a screen for the user to grab it, in
+// pixels: its full height and this much of its width.
+inline constexpr int kTitleGripWidth = 120;
+
+// Moves a window whose frame (pixels, title bar included) is `frame` so that its title bar,
+// the frame's top `titleHeight` pixels, can be grabbed on one of the screens (their
+// available areas, pixels): a frame whose title bar already lies on a screen stays where it
+// is; otherwise it goes onto the screen it overlaps most (the nearest one when it overlaps
+// none), its top inside the screen and its left edge moved only as far as needed.
+Placement keepTitleBarReachable(Placement frame, const std::vector<Placement>& screens, int titleHeight);
 
 // Twips and pixels at a given dots-per-inch.
 int twipsToPixels(int twips, double dpi);

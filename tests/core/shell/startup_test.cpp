@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "shell/text.h"
 
@@ -73,4 +74,35 @@ TEST(NumberFormatCheck, ReadsTheProcessLocale) {
         EXPECT_EQ(CheckNumberFormat(s.decimalPoint, s.groupSeparator), c.accepted) << c.locale;
     }
     std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(Placement, TitleBarStaysWhereItCanBeGrabbed) {
+    // One 1920x1080 screen with a 27-pixel panel on top (its available area starts at 27),
+    // and a second 1280x1024 screen to its right whose top is 200 pixels lower.
+    const std::vector<Placement> screens = {{0, 27, 1920, 1053}, {1920, 200, 1280, 1024}};
+    struct Case {
+        const char* what;
+        Placement frame;
+        Placement want;
+    } cases[] = {
+        {"inside the first screen", {100, 100, 800, 600}, {100, 100, 800, 600}},
+        {"top 0 under the panel", {100, 0, 800, 600}, {100, 27, 800, 600}},
+        {"above every screen", {100, -400, 800, 600}, {100, 27, 800, 600}},
+        {"below the bottom", {100, 1070, 800, 600}, {100, 27 + 1053 - 30, 800, 600}},
+        {"hanging off the left with a grip left", {-600, 100, 800, 600}, {-600, 100, 800, 600}},
+        {"off the left entirely", {-900, 100, 800, 600}, {-680, 100, 800, 600}},
+        {"on the second screen", {2000, 300, 800, 600}, {2000, 300, 800, 600}},
+        {"second screen, above its top", {2500, 100, 600, 500}, {2500, 200, 600, 500}},
+        {"past the right of everything", {3300, 300, 800, 600}, {3200 - 120, 300, 800, 600}},
+        // Only 70 pixels of the title bar on the first screen: onto the second, which holds most.
+        {"mostly on the second screen, above its top", {1850, 150, 600, 500}, {1850, 200, 600, 500}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Placement got = keepTitleBarReachable(c.frame, screens, 30);
+        EXPECT_EQ(got.left, c.want.left);
+        EXPECT_EQ(got.top, c.want.top);
+        EXPECT_EQ(got.width, c.want.width);
+        EXPECT_EQ(got.height, c.want.height);
+    }
 }
