@@ -11,8 +11,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
-    QLocale::setDefault(QLocale::c());
     ruvanta::ui::setupApplication(app);  // fonts, title, Qt's Korean texts, folders
+    QLocale::setDefault(QLocale::c());   // pinned after the program's own choice
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -15,6 +15,8 @@ public:
     // The stored text, or nothing when the key is missing.
     virtual std::optional<std::string> read(const std::string& section, const std::string& key) const = 0;
     virtual void write(const std::string& section, const std::string& key, const std::string& value) = 0;
+    // True while nothing at all is stored (the user's very first start).
+    virtual bool empty() const { return false; }
 
     // The stored text, or the empty text when the key is missing.
     std::string text(const std::string& section, const std::string& key) const {
@@ -32,6 +34,7 @@ public:
     void write(const std::string& section, const std::string& key, const std::string& value) override {
         values[{section, key}] = value;
     }
+    bool empty() const override { return values.empty(); }
     std::map<std::pair<std::string, std::string>, std::string> values;
 };
 

@@ -3,6 +3,10 @@
 // regional number format, then the main window until it closes.
 class QApplication;
 
+namespace ruvanta {
+class SettingsStore;
+}
+
 namespace ruvanta::ui {
 
 class frm_Main;
@@ -12,6 +16,11 @@ void setupApplication(QApplication& app);
 
 // True when the regional number format is acceptable; otherwise shows the refusal.
 bool checkNumberFormatOrRefuse();
+
+// The user's folders on start: the shipped standard library goes into the Data folder when
+// none is there, and on the user's very first start the example farm is made there and put
+// at the head of the recent-file list (so the main window opens it).
+void prepareUserFolder(SettingsStore& settings);
 
 // The whole start-up; returns the program's exit status.
 int Main(QApplication& app);

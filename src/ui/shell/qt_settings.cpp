@@ -23,6 +23,8 @@ void QtSettingsStore::write(const std::string& section, const std::string& key, 
     settings_->setValue(keyOf(section, key), QString::fromStdString(value));
 }
 
+bool QtSettingsStore::empty() const { return settings_->allKeys().isEmpty(); }
+
 void QtSettingsStore::sync() { settings_->sync(); }
 
 }  // namespace ruvanta::ui

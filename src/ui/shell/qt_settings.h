@@ -13,6 +13,7 @@ public:
     QtSettingsStore();
     std::optional<std::string> read(const std::string& section, const std::string& key) const override;
     void write(const std::string& section, const std::string& key, const std::string& value) override;
+    bool empty() const override;
     void sync();
 
 private:
