@@ -4,8 +4,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTreeView>
 
 namespace ruvanta::ui {
 namespace {
@@ -115,6 +117,14 @@ std::optional<std::string> QtMessages::chooseFile(const FileRequest& request, bo
     }
     if (!folder.isEmpty()) dialog.setDirectory(folder);
     dialog.resize(800, 520);
+    // The detail columns as wide as their contents (sizes, kinds, dates); the names take the rest.
+    if (auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = tree->header();
+        header->setStretchLastSection(false);
+        for (int c = 1; c < header->count(); ++c)
+            header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
     if (!name.isEmpty()) dialog.selectFile(name);
 
     const bool busy = busyDepth_ > 0;
