@@ -113,8 +113,8 @@ bool CompositionWindowModel::load원료성분표() {
             const int cName = query.getColumnIndex("영양소명"), cUnit = query.getColumnIndex("단위");
             const int cOrder = query.getColumnIndex("표시순서"), cShown = query.getColumnIndex("표시여부");
             while (query.executeStep()) {
-                NutrientEntry n{query.getColumn(cName).getString(), query.getColumn(cUnit).getString(),
-                                query.getColumn(cOrder).getInt(), query.getColumn(cShown).getInt()};
+                CompositionNutrient n{query.getColumn(cName).getString(), query.getColumn(cUnit).getString(),
+                                      query.getColumn(cOrder).getInt(), query.getColumn(cShown).getInt()};
                 nutrientIndex_.emplace(n.name, static_cast<int>(nutrients.size()));
                 nutrients.push_back(std::move(n));
             }
@@ -132,8 +132,8 @@ bool CompositionWindowModel::load원료성분표() {
             "원료구분.원료구분 order by 원료구분.표시순서, 원료명.원료구분, 원료명.원료명");
         while (list.executeStep()) {
             // Both tables have a 원료구분 column; 원료명's comes first.
-            IngredientEntry e{list.getColumn(list.getColumnIndex("원료구분")).getString(),
-                              list.getColumn(list.getColumnIndex("원료명")).getString()};
+            CompositionIngredient e{list.getColumn(list.getColumnIndex("원료구분")).getString(),
+                                    list.getColumn(list.getColumnIndex("원료명")).getString()};
             ingredientIndex_.emplace(e.name, static_cast<int>(ingredients.size()));
             ingredients.push_back(std::move(e));
         }

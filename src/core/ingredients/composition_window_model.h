@@ -50,14 +50,14 @@ inline constexpr int kCompCategoryCol = 0;
 inline constexpr int kCompNameCol = 1;
 inline constexpr int kCompFirstNutrientCol = 2;
 
-struct NutrientEntry {
+struct CompositionNutrient {
     std::string name;  // 영양소명
     std::string unit;  // 단위
     int order = 0;     // 표시순서
     int shown = 0;     // 표시여부
 };
 
-struct IngredientEntry {
+struct CompositionIngredient {
     std::string category;  // 원료구분
     std::string name;      // 원료명
 };
@@ -105,11 +105,11 @@ public:
     CompositionWindowModel(const CompositionWindowModel&) = delete;
     CompositionWindowModel& operator=(const CompositionWindowModel&) = delete;
 
-    Grid grid;                                 // the table
-    std::vector<NutrientEntry> nutrients;      // column c shows entry c - 2
-    std::vector<IngredientEntry> ingredients;  // as loaded: row r showed entry r - 1
-    bool f_Update = false;                     // changes since the last save; the save button
-    std::string editStart;                     // trimmed text of the cell when its edit began
+    Grid grid;                                       // the table
+    std::vector<CompositionNutrient> nutrients;      // column c shows entry c - 2
+    std::vector<CompositionIngredient> ingredients;  // as loaded: row r showed entry r - 1
+    bool f_Update = false;                           // changes since the last save; the save button
+    std::string editStart;                           // trimmed text of the cell when its edit began
     int selectionEnd = -1;  // the row at the other end of the selection; -1 = the current row only
 
     // Selection colours of the header highlight (the window passes the system's).
