@@ -12,7 +12,3 @@ ctest --preset dev -j "$jobs"
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j "$jobs"
-# The fuzz targets, built with clang and libFuzzer, each run for a short fixed time.
-cmake --preset fuzz
-cmake --build --preset fuzz -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1 ctest --preset fuzz

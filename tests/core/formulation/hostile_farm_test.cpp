@@ -154,7 +154,7 @@ TEST_F(HostileFarmTest, GroupsWithUnreadableOrImpossibleDataAreNeitherCalculated
             EXPECT_EQ(messages.log[0].text, kMsgGroupUnusable);
             EXPECT_TRUE(fs::is_empty(dir / "logs"));  // nothing was solved
             w.cmd저장_Click();
-            EXPECT_FALSE(w.queryUnload(UnloadMode::AppShutdown));  // the closing save writes nothing either
+            EXPECT_TRUE(w.queryClose(CloseReason::System));  // the closing save writes nothing either
             ASSERT_TRUE(CloseFarmFile(farm, messages));
         }
         EXPECT_EQ(dumpTables(path), before);
