@@ -11,6 +11,7 @@ packages=(
   clang libfuzzer-14-dev
   xvfb xauth locales
   desktop-file-utils appstream
+  clang libfuzzer-14-dev libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "command.h"
+#include "farm_access.h"
 #include "farmfile/farm_commands.h"
 #include "farmfile/farm_db.h"
 #include "farmfile/farm_file.h"
@@ -17,10 +18,6 @@
 
 namespace ruvanta::cli {
 namespace {
-
-void printMessages(const ScriptedMessages& messages) {
-    for (const auto& m : messages.log) std::fprintf(stderr, "%s\n", m.text.c_str());
-}
 
 int runNew(const std::vector<std::string>& args) {
     const auto files = positional(args);
@@ -53,7 +50,10 @@ int runNew(const std::vector<std::string>& args) {
     return ok ? 0 : 1;
 }
 
-const bool registered = addCommand({"new", "new FARM.mdb [--overwrite] [--demo]", runNew});
+const bool registered =
+    addCommand({"new", "new FARM.mdb [--overwrite] [--demo]", runNew,
+                "새 농장 자료파일을 만듭니다. --overwrite: 있는 파일을 .dbk 백업으로 옮기고 "
+                "새로 만듭니다. --demo: 예제 축군을 넣고 계산하여 저장합니다."});
 
 }  // namespace
 }  // namespace ruvanta::cli

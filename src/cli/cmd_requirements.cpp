@@ -2,12 +2,18 @@
 // The daily nutrient requirements of one animal, as the ration window computes them when
 // the group's parameters change: dry-matter intake, roughage share, TDN, crude protein,
 // calcium and phosphorus.
+#include <SQLiteCpp/Database.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "animals/requirements.h"
 #include "command.h"
+#include "farm_access.h"
+#include "farmfile/schema.h"
+#include "formulation/group_params.h"
+#include "formulation/worksheet.h"
 #include "shell/numbers.h"
 
 namespace ruvanta::cli {
@@ -46,6 +52,42 @@ int runRequirements(const std::vector<std::string>& args) {
         return 2;
     }
 
+    // The parameter table's own checks, with its messages, for the values given: the
+    // kinds' weight ranges come from the kind table a new farm file receives.
+    {
+        ScriptedMessages messages;
+        FormulationWorksheet ws;
+        try {
+            SQLite::Database kinds(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+            if (!create_축종(kinds, messages)) throw std::runtime_error("축종");
+            ws.species.load(kinds);
+        } catch (const std::exception&) {
+            printMessages(messages);
+            return 1;
+        }
+        ws.setupTables();
+        const int code = static_cast<int>(kind);
+        ws.pGrid.setText(kParamRow, pcol::축종, ws.species.get축종명(code));
+        ws.showParamCols(code);
+        const std::pair<int, const char*> given[] = {{pcol::체중, "--weight"},
+                                                     {pcol::일당증체, "--gain"},
+                                                     {pcol::임신일수, "--days-pregnant"},
+                                                     {pcol::산유량, "--milk"}};
+        bool ok = true;
+        for (const auto& [col, flag] : given) {
+            if (!flagValue(args, flag)) continue;
+            const double value = col == pcol::체중       ? weight
+                                 : col == pcol::일당증체 ? gain
+                                 : col == pcol::임신일수 ? days
+                                                         : milk;
+            ok = checkParam(ws, col, value, messages) && ok;
+        }
+        if (!ok) {
+            printMessages(messages);
+            return 1;
+        }
+    }
+
     RequirementInput in;
     in.kind = static_cast<int>(kind);
     in.weight = weight;
@@ -78,7 +120,11 @@ int runRequirements(const std::vector<std::string>& args) {
     return 0;
 }
 
-const bool registered = addCommand({"requirements", kUsage, runRequirements});
+const bool registered =
+    addCommand({"requirements", kUsage, runRequirements,
+                "한 마리의 하루 영양소 요구량(건물섭취량, 조사료비율, TDN, 조단백, 칼슘, 인)을 "
+                "계산합니다. 축종: 1 숫소 육성 및 비육, 2 거세우 육성 및 비육, 3 암소 육성, "
+                "4 성빈우 유지, 5 임신우, 6 포유모우."});
 
 }  // namespace
 }  // namespace ruvanta::cli

@@ -1,15 +1,20 @@
 // ruvanta-cli solve FARM.mdb GROUP [--save] [--json]
 // Loads a livestock group as the ration window does, runs its calculation and prints every
 // ingredient and every requirement with the result; --save then saves the group as the save
-// button does. Exit status: 0 feasible, 3 no ration within the limits, 1 an error, 2 usage.
+// button does. Without --save the farm file is only read (the group is not even marked as
+// the recent one). Exit status: 0 feasible, 3 no ration within the limits, 1 an error
+// (also a group whose stored data cannot be used), 2 usage.
+#include <SQLiteCpp/Statement.h>
+
 #include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
 
 #include "command.h"
-#include "farmfile/farm_db.h"
-#include "farmfile/farm_file.h"
+#include "farm_access.h"
+#include "farmfile/engine_errors.h"
+#include "formulation/group_store.h"
 #include "formulation/model_assembly.h"
 #include "formulation/ration_lines.h"
 #include "formulation/ration_window_model.h"
@@ -24,10 +29,10 @@ namespace {
 constexpr const char* kUsage = "solve FARM.mdb GROUP [--save] [--json]";
 
 // A figure as a JSON number, null when its cell is empty.
-std::string jsonFigure(const Figure& f) { return f ? numberText(*f) : std::string("null"); }
+std::string jsonFigure(const Figure& f) { return f ? jsonNumber(*f) : std::string("null"); }
 
 // A cell as shown in the text output.
-std::string shownCell(const Grid& g, int r, int c) { return trim(g.text(r, c)); }
+std::string shownCell(const Grid& g, int r, int c) { return terminalText(trim(g.text(r, c))); }
 
 struct Printed {
     bool json = false;
@@ -40,7 +45,7 @@ struct Printed {
 void printJson(const Printed& p, const FormulationWorksheet& ws) {
     std::string out = "{\"group\":" + jsonString(p.group) +
                       ",\"feasible\":" + (p.feasible ? "true" : "false") +
-                      ",\"objective\":" + numberText(p.objective) + ",\"ingredients\":[";
+                      ",\"objective\":" + jsonNumber(p.objective) + ",\"ingredients\":[";
     bool first = true;
     for (const IngredientLine& l : ingredientLines(ws)) {
         if (!first) out += ",";
@@ -80,7 +85,7 @@ void printJson(const Printed& p, const FormulationWorksheet& ws) {
 void printText(const Printed& p, const FormulationWorksheet& ws) {
     const Grid& ig = ws.iGrid;
     const Grid& rg = ws.rGrid;
-    std::printf("축군\t%s\n", p.group.c_str());
+    std::printf("축군\t%s\n", terminalText(p.group).c_str());
     std::printf("결과\t%s\n\n", statusText(ws.status).c_str());
     std::printf(
         "원료구분\t원료명\t단가(원/kg)\t배합량(kg/두/일)\t하한\t상한\t배합비(%%)\t금액(원/"
@@ -97,7 +102,7 @@ void printText(const Printed& p, const FormulationWorksheet& ws) {
     std::printf("요구항목\t요구량\t하한(%%)\t상한(%%)\t공급량\t편차\t함량\t상태\t잠재가(원/단위)\n");
     for (int p2 = 0; p2 < static_cast<int>(ws.items.size()); ++p2) {
         const int r = ws.reqRow(p2);
-        std::string line = rg.text(r, rcol::항목);
+        std::string line = terminalText(rg.text(r, rcol::항목));
         for (int c = rcol::요구량; c < rcol::count; ++c) line += "\t" + shownCell(rg, r, c);
         std::printf("%s\n", line.c_str());
     }
@@ -113,31 +118,43 @@ int runSolve(const std::vector<std::string>& args) {
     }
     const std::string& path = words[0];
     const std::string& group = words[1];
+    const bool save = hasFlag(args, "--save");
     ScriptedMessages messages;  // questions get their default answer
     size_t reported = 0;
-    auto report = [&] {
-        for (; reported < messages.log.size(); ++reported)
-            std::fprintf(stderr, "%s\n", messages.log[reported].text.c_str());
-    };
+    auto report = [&] { printMessages(messages, reported); };
 
     FarmDb farm;
-    if (!CheckFarmFile(farm, path, messages) || !OpenFarmFile(farm, path, messages)) {
+    // Only a save writes: without it the file is opened for reading only.
+    if (!openFarm(farm, path, save ? OpenMode::ReadWrite : OpenMode::ReadOnly, messages)) {
         report();
         return 1;
     }
     int status = 1;
     try {
         RationWindowModel w(farm, messages);
-        w.open();
-        messages.clear();  // what the window said about the group it opened with
-        reported = 0;
+        // What the window does on its first activation, without choosing a group yet.
+        SQLite::Database& db = farm.db();
+        w.ws.species.load(db);
+        load요구항목명(w.ws, db, messages);
+        {
+            SQLite::Statement q(db, "select 축군명 from 축군명 order by 축군명");
+            while (q.executeStep()) w.groups.push_back(q.getColumn(0).getString());
+        }
         bool known = false;
         for (const auto& g : w.groups) known = known || g == group;
         if (!known) {
-            std::fprintf(stderr, "축군을 찾을 수 없습니다: %s\n", group.c_str());
+            report();
+            std::fprintf(stderr, "축군을 찾을 수 없습니다: %s\n", terminalText(group).c_str());
         } else {
-            if (w.cur축군명 != group) w.select축군(group);
-            if (w.cur축군명 == group) {
+            if (save) {
+                w.select축군(group);  // as the group list does: it becomes the recent group
+            } else {
+                for (size_t i = 0; i < w.groups.size(); ++i)
+                    if (w.groups[i] == group) w.listIndex = static_cast<int>(i);
+                w.cur축군명 = group;
+                w.loadGroup(group);
+            }
+            if (w.cur축군명 == group && !w.unusable) {
                 w.calc배합비();
                 const SolveOutcome outcome = w.lastSolve.outcome;
                 const bool ran = w.ws.status == CalcStatus::Done || w.ws.status == CalcStatus::Infeasible;
@@ -164,7 +181,7 @@ int runSolve(const std::vector<std::string>& args) {
                     else
                         printText(p, w.ws);
                     status = p.feasible ? 0 : 3;
-                    if (hasFlag(args, "--save")) {
+                    if (save) {
                         w.cmd저장_Click();
                         if (w.ws.unsaved) status = 1;
                     }
@@ -174,14 +191,20 @@ int runSolve(const std::vector<std::string>& args) {
         report();
     } catch (const std::exception& e) {
         report();
-        std::fprintf(stderr, "배합비 계산:%s\n", e.what());
+        std::fprintf(
+            stderr, "%s\n",
+            terminalText("배합비 계산 오류 (축군 " + group + "):\n" + engineErrorText(e), true).c_str());
         status = 1;
     }
     CloseFarmFile(farm, messages);
     return status;
 }
 
-const bool registered = addCommand({"solve", kUsage, runSolve});
+const bool registered =
+    addCommand({"solve", kUsage, runSolve,
+                "축군을 배합비 계산 창처럼 불러와 계산하고, 원료마다 배합량과 요구항목마다 "
+                "공급량을 보여 줍니다. --save: 저장 단추처럼 결과를 저장합니다. --json: JSON으로 "
+                "출력합니다."});
 
 }  // namespace
 }  // namespace ruvanta::cli

@@ -50,16 +50,39 @@ std::vector<std::string> positional(const std::vector<std::string>& args,
 
 }  // namespace ruvanta::cli
 
+namespace {
+
+bool isHelp(const std::string& word) { return word == "--help" || word == "-h" || word == "help"; }
+
+void printUsage(std::FILE* to) {
+    using namespace ruvanta::cli;
+    std::fprintf(to, "사용법:\n");
+    for (const auto& c : commands()) std::fprintf(to, "  ruvanta-cli %s\n", c.usage);
+    std::fprintf(to, "명령마다 도움말: ruvanta-cli 명령 --help\n");
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     using namespace ruvanta::cli;
     if (argc >= 2) {
         std::string name = argv[1];
         std::vector<std::string> args(argv + 2, argv + argc);
+        if (isHelp(name)) {
+            printUsage(stdout);
+            return 0;
+        }
         for (const auto& c : commands())
-            if (name == c.name) return c.run(args);
-        std::fprintf(stderr, "알 수 없는 명령: %s\n", name.c_str());
+            if (name == c.name) {
+                if (hasFlag(args, "--help") || hasFlag(args, "-h")) {
+                    std::printf("사용법: ruvanta-cli %s\n", c.usage);
+                    if (c.summary && *c.summary) std::printf("%s\n", c.summary);
+                    return 0;
+                }
+                return c.run(args);
+            }
+        std::fprintf(stderr, "알 수 없는 명령: %s\n", terminalText(name).c_str());
     }
-    std::fprintf(stderr, "사용법:\n");
-    for (const auto& c : commands()) std::fprintf(stderr, "  ruvanta-cli %s\n", c.usage);
+    printUsage(stderr);
     return 2;
 }

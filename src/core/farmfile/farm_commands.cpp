@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "farmfile/farm_file.h"
+#include "farmfile/farm_lock.h"
 #include "shell/paths.h"
 
 namespace fs = std::filesystem;
@@ -71,6 +72,13 @@ Replace keepAsBackup(FarmCommandContext& ctx, const std::string& path, bool clos
             stopStatus = FarmCommandStatus::Failed;
             return Replace::Stop;
         }
+    }
+    // A farm another Ruvanta has open for writing is not moved away under it.
+    FarmLock probe;
+    if (probe.acquire(path) == FarmLock::Result::HeldByOther) {
+        m.show(farmInUseMessage(path), Icon::Warning, "자료파일 열기");
+        stopStatus = FarmCommandStatus::Failed;
+        return Replace::Stop;
     }
     fs::rename(fs::path(path), fs::path(backup), ec);
     if (ec) {

@@ -7,11 +7,20 @@
 #include <memory>
 #include <string>
 
+#include "farmfile/farm_lock.h"
+
 namespace ruvanta {
 
 struct FarmDb {
     std::string path;                              // empty text when no farm file is open
     std::unique_ptr<SQLite::Database> connection;  // meaningful only while path is not empty
+    // Opened for reading only (commands that write refuse such a connection).
+    bool readOnly = false;
+    // The one-writer lock beside the file, held while it is open for writing.
+    FarmLock lock;
+    // How long a statement waits for a file another process is writing before it reports
+    // the file as in use.
+    int busyTimeoutMs = 3000;
     // Raised only while the main window caption is refreshed right after a close, so the
     // picture menu leaves its recent-file list unselected.
     bool closingFarm = false;

@@ -10,6 +10,8 @@
 #include <optional>
 #include <system_error>
 
+#include "farmfile/engine_errors.h"
+#include "farmfile/farm_integrity.h"
 #include "farmfile/pending_changes.h"
 #include "farmfile/schema.h"
 #include "farmfile/standard_library.h"
@@ -23,11 +25,12 @@ namespace {
 
 inline constexpr const char* kOpenTitle = "자료파일 열기";
 
-std::string inUseMessage(const std::string& path) {
-    return "자료파일 ( " + path +
-           " ) 는 다른 프로그램에서 사용중입니다.\n"
-           "다른 프로그램을 닫고 다시 시도하십시오.";
-}
+std::string inUseMessage(const std::string& path) { return farmInUseMessage(path); }
+
+// A file that opened but must not be used: damaged, or missing a column the program reads.
+struct RefusedFile : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 bool fileExists(const std::string& path) {
     std::error_code ec;
@@ -35,16 +38,25 @@ bool fileExists(const std::string& path) {
 }
 
 // Opens a farm file shared for reading and writing, and makes sure this process can both
-// read and write it now: another program holding a lock on it shows up here as
-// SQLITE_BUSY (no busy wait), a read-only file as SQLITE_READONLY, a file that is not a
-// database (or a damaged one) as its own engine error.
-std::unique_ptr<SQLite::Database> openShared(const std::string& path) {
+// read and write it now: another program holding a lock on it past the busy timeout shows
+// up here as SQLITE_BUSY, a read-only file as SQLITE_READONLY, a file that is not a
+// database as its own engine error. Read-only opens never write. Either way the file must
+// pass the quick check and have every column the program reads.
+std::unique_ptr<SQLite::Database> openFarm(const std::string& path, OpenMode mode, int busyTimeoutMs) {
     if (path.empty()) throw SQLite::Exception(sqlite3_errstr(SQLITE_CANTOPEN), SQLITE_CANTOPEN);
-    auto db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE);
+    const bool writing = mode == OpenMode::ReadWrite;
+    auto db =
+        std::make_unique<SQLite::Database>(path, writing ? SQLite::OPEN_READWRITE : SQLite::OPEN_READONLY);
+    db->setBusyTimeout(busyTimeoutMs);
     db->exec("SELECT count(*) FROM sqlite_master");
-    if (sqlite3_db_readonly(db->getHandle(), "main") == 1)
-        throw SQLite::Exception(sqlite3_errstr(SQLITE_READONLY), SQLITE_READONLY);
-    PendingChanges(*db, PendingChanges::Lock::Immediate).rollBack();
+    if (writing) {
+        if (sqlite3_db_readonly(db->getHandle(), "main") == 1)
+            throw SQLite::Exception(sqlite3_errstr(SQLITE_READONLY), SQLITE_READONLY);
+        PendingChanges(*db, PendingChanges::Lock::Immediate).rollBack();
+    }
+    if (const std::string problem = quickCheckProblem(*db); !problem.empty())
+        throw RefusedFile(damagedFarmMessage(path, problem));
+    if (const std::string problem = schemaProblem(*db); !problem.empty()) throw RefusedFile(problem);
     return db;
 }
 
@@ -84,26 +96,40 @@ void notifyChanged(FarmDb& farm) {
 
 }  // namespace
 
-bool OpenFarmFile(FarmDb& farm, const std::string& path, Messages& messages) {
-    if (farm.isOpen() && path == farm.path) return true;
+std::string farmInUseMessage(const std::string& path) {
+    return "자료파일 ( " + path +
+           " ) 는 다른 프로그램에서 사용중입니다.\n"
+           "다른 프로그램을 닫고 다시 시도하십시오.";
+}
+
+bool OpenFarmFile(FarmDb& farm, const std::string& path, Messages& messages, OpenMode mode) {
+    const bool readOnly = mode == OpenMode::ReadOnly;
+    // The open file: nothing to do, unless it is open for reading only and writing is wanted.
+    if (farm.isOpen() && path == farm.path && (readOnly || !farm.readOnly)) return true;
     if (farm.isOpen() && !CloseFarmFile(farm, messages)) return false;
+    auto refuse = [&](const std::string& text) {
+        farm.lock.release();
+        messages.show(text, Icon::Warning, kOpenTitle);
+        messages.processEvents();
+        return false;
+    };
+    // One writer per farm: another Ruvanta that has it open for writing keeps it. A lock that
+    // cannot be made (a read-only folder) leaves the decision to the engine.
+    if (!readOnly && !path.empty() && farm.lock.acquire(path) == FarmLock::Result::HeldByOther)
+        return refuse(inUseMessage(path));
     std::unique_ptr<SQLite::Database> db;
     try {
-        db = openShared(path);
+        db = openFarm(path, mode, farm.busyTimeoutMs);
+    } catch (const RefusedFile& e) {
+        return refuse(e.what());
     } catch (const SQLite::Exception& e) {
-        if (isBusy(e))
-            messages.show(inUseMessage(path), Icon::Warning, kOpenTitle);
-        else
-            messages.show(e.what(), Icon::Warning, kOpenTitle);
-        messages.processEvents();
-        return false;
+        return refuse(isBusy(e) ? inUseMessage(path) : engineErrorText(e));
     } catch (const std::exception& e) {
-        messages.show(e.what(), Icon::Warning, kOpenTitle);
-        messages.processEvents();
-        return false;
+        return refuse(e.what());
     }
     farm.connection = std::move(db);
     farm.path = path;
+    farm.readOnly = readOnly;
     notifyChanged(farm);
     messages.processEvents();
     return true;
@@ -112,17 +138,21 @@ bool OpenFarmFile(FarmDb& farm, const std::string& path, Messages& messages) {
 bool CloseFarmFile(FarmDb& farm, Messages& messages) {
     if (!farm.isOpen()) {
         farm.connection.reset();
+        farm.lock.release();
         farm.path.clear();
+        farm.readOnly = false;
         return true;
     }
     try {
         farm.connection.reset();
     } catch (const std::exception& e) {
-        messages.show("자료파일 " + farm.path + "를 닫는 중에 오류가 발생하였습니다.\n" + e.what(),
+        messages.show("자료파일 " + farm.path + "를 닫는 중에 오류가 발생하였습니다.\n" + engineErrorText(e),
                       Icon::Error);
         return false;
     }
+    farm.lock.release();
     farm.path.clear();
+    farm.readOnly = false;
     farm.closingFarm = true;
     notifyChanged(farm);
     farm.closingFarm = false;
@@ -137,7 +167,9 @@ bool CheckFarmFile(FarmDb& farm, const std::string& path, Messages& messages) {
         return false;
     }
     try {
-        SQLite::Database db(path, SQLite::OPEN_READWRITE);
+        // Only looked at: a read-only farm passes the check too.
+        SQLite::Database db(path, SQLite::OPEN_READONLY);
+        db.setBusyTimeout(farm.busyTimeoutMs);
         for (const auto& table : requiredFarmTables()) {
             if (!tableExists(db, table)) {
                 messages.show("농장 자료파일이 아닙니다.", Icon::Warning);
@@ -146,7 +178,7 @@ bool CheckFarmFile(FarmDb& farm, const std::string& path, Messages& messages) {
         }
     } catch (const SQLite::Exception& e) {
         // A file another program holds exclusively cannot even be read: say so plainly.
-        messages.show(isBusy(e) ? inUseMessage(path) : std::string(e.what()), Icon::Warning);
+        messages.show(isBusy(e) ? inUseMessage(path) : engineErrorText(e), Icon::Warning);
         return false;
     } catch (const std::exception& e) {
         messages.show(e.what(), Icon::Warning);
@@ -164,6 +196,12 @@ bool CreateFarmFile(FarmDb& farm, const std::string& path, Messages& messages) {
     }
     // The new file becomes the shared connection: the file open until now is closed first.
     if (farm.isOpen() && !CloseFarmFile(farm, messages)) return false;
+    // A farm another Ruvanta has open for writing is neither replaced nor written here; the
+    // lock is kept through the creation and the open that ends it.
+    if (!path.empty() && farm.lock.acquire(path) == FarmLock::Result::HeldByOther) {
+        messages.show(inUseMessage(path), Icon::Warning, kOpenTitle);
+        return false;
+    }
     if (fileExists(path)) {
         std::error_code ec;
         fs::remove(fs::path(path), ec);
@@ -172,6 +210,7 @@ bool CreateFarmFile(FarmDb& farm, const std::string& path, Messages& messages) {
     const std::string cannotCreate = "자료파일 " + path + "를 생성할 수 없습니다.\n";
     if (fileExists(path)) {
         // The old file could not be removed: a new database cannot take its place.
+        farm.lock.release();
         messages.show(cannotCreate + std::make_error_code(std::errc::file_exists).message(), Icon::None);
         return false;
     }
@@ -184,7 +223,8 @@ bool CreateFarmFile(FarmDb& farm, const std::string& path, Messages& messages) {
         creation.emplace(*farm.connection);
     } catch (const std::exception& e) {
         farm.connection.reset();
-        messages.show(cannotCreate + e.what(), Icon::None);
+        farm.lock.release();
+        messages.show(cannotCreate + engineErrorText(e), Icon::None);
         return false;
     }
 
@@ -207,10 +247,11 @@ bool CreateFarmFile(FarmDb& farm, const std::string& path, Messages& messages) {
     } catch (const std::exception& e) {
         creation.reset();
         farm.connection.reset();
-        messages.show(e.what(), Icon::Error);
+        messages.show(engineErrorText(e), Icon::Error);
         ok = false;
     }
     if (!ok) {
+        farm.lock.release();
         messages.show("자료파일 " + path + "를 생성하는 도중에 오류가 발생하였습니다.", Icon::Information);
         return false;
     }

@@ -11,12 +11,23 @@ namespace ruvanta {
 inline constexpr const char* kFarmFileExtension = "mdb";
 inline constexpr const char* kBackupExtension = "dbk";
 
+enum class OpenMode {
+    ReadWrite,  // takes the one-writer lock; the file must be writable now
+    ReadOnly,   // for commands that only read: no lock, the file is never written
+};
+
 // Makes `path` the open farm file (closing the one open before); nothing happens when it
-// is already the open one. The file must be readable and writable now: another process
-// holding a lock on it gives the in-use message, any other engine failure (read-only file,
-// not a database, damaged) the engine's description, both as a warning titled
-// "자료파일 열기". Calls farm.changed after a successful open.
-bool OpenFarmFile(FarmDb& farm, const std::string& path, Messages& messages);
+// is already the open one. For writing, the file must be readable and writable now:
+// another Ruvanta holding the farm's lock, or another process holding a database lock on it
+// past farm.busyTimeoutMs, gives the in-use message; any other engine failure (read-only
+// file, not a database) its Korean explanation with the engine's description after it; a
+// file failing the quick check or missing a column the damaged-file message. All as a
+// warning titled "자료파일 열기". Calls farm.changed after a successful open.
+bool OpenFarmFile(FarmDb& farm, const std::string& path, Messages& messages,
+                  OpenMode mode = OpenMode::ReadWrite);
+
+// The message of a farm file in use by another program.
+std::string farmInUseMessage(const std::string& path);
 
 // Closes the open farm file, if any. Calls farm.changed (closingFarm raised) on success.
 bool CloseFarmFile(FarmDb& farm, Messages& messages);

@@ -266,8 +266,9 @@ bool applyPrices(std::vector<LibraryIngredient>& rows, const std::string& csvPat
     std::set<std::string> priced;
     for (const auto& [lineNo, cells] : table.records) {
         const std::string where = csvPath + ":" + std::to_string(lineNo) + ": ";
+        const auto& rowCells = cells;  // a structured binding cannot be captured by clang 14
         auto cell = [&](int i) {
-            return i < static_cast<int>(cells.size()) ? cells[static_cast<size_t>(i)] : "";
+            return i < static_cast<int>(rowCells.size()) ? rowCells[static_cast<size_t>(i)] : "";
         };
         const std::string name = cell(nameCol), text = cell(priceCol);
         LibraryIngredient* row = findIngredient(rows, name);
@@ -305,8 +306,9 @@ bool applyCompositionGaps(std::vector<LibraryIngredient>& rows, const std::strin
     }
     for (const auto& [lineNo, cells] : table.records) {
         const std::string where = csvPath + ":" + std::to_string(lineNo) + ": ";
+        const auto& rowCells = cells;  // a structured binding cannot be captured by clang 14
         auto cell = [&](int i) {
-            return i < static_cast<int>(cells.size()) ? cells[static_cast<size_t>(i)] : "";
+            return i < static_cast<int>(rowCells.size()) ? rowCells[static_cast<size_t>(i)] : "";
         };
         const std::string name = cell(nameCol), field = cell(fieldCol), text = cell(valueCol);
         LibraryIngredient* row = findIngredient(rows, name);

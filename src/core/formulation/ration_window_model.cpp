@@ -8,6 +8,7 @@
 #include "formulation/group_manage.h"
 #include "formulation/group_params.h"
 #include "formulation/group_store.h"
+#include "formulation/load_checks.h"
 #include "formulation/model_assembly.h"
 #include "formulation/requirement_writers.h"
 #include "formulation/solve.h"
@@ -117,11 +118,20 @@ void RationWindowModel::loadGroup(const std::string& name) {
     // Start from empty tables, so nothing of the group shown before can remain.
     ws.setupTables();
     ws.pGrid.column(pcol::축종).comboList = ws.species.names();
+    unusable = !checkGroupLoad(ws, db, name, messages_);
+    if (unusable) {
+        enableKindCommands(false);
+        calcButtonEnabled = false;
+        ws.unsaved = false;
+        ws.rationEdited = false;
+        return;
+    }
     loadParams(ws, db, name);
     load요구항목(ws, db, name, messages_);
-    loadNutrients(ws, db, messages_);
+    const bool nutrientsRead = loadNutrients(ws, db, messages_);
     load원료선택(ws, db, name);
-    loadComposition(ws, db, name, messages_);
+    const bool compositionRead = loadComposition(ws, db, name, messages_);
+    unusable = !nutrientsRead || !compositionRead;
     evalRation(ws, messages_);
     ws.pGrid.enabled = true;
     int kind = paramKind(ws);
@@ -142,6 +152,10 @@ void RationWindowModel::calc배합비() {
     };
     if (groups.empty()) {
         messages_.show(kMsgAddGroup, Icon::Warning);
+        return stop();
+    }
+    if (unusable) {
+        messages_.show(kMsgGroupUnusable, Icon::Warning);
         return stop();
     }
     if (ws.pGrid.text(kParamRow, pcol::축종).empty()) {
@@ -169,7 +183,7 @@ void RationWindowModel::calc배합비() {
 }
 
 void RationWindowModel::cmd저장_Click() {
-    if (cur축군명.empty()) return;
+    if (cur축군명.empty() || unusable) return;
     BusyGuard busy(messages_);
     // A part that could not be written keeps the window unsaved, so the user can try again.
     if (saveGroup(ws, farm_.db(), cur축군명, messages_)) {

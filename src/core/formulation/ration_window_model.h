@@ -82,6 +82,9 @@ public:
     RationControl focus = RationControl::None;   // where the focus is
     RationControl actCtl = RationControl::None;  // where it returns after a calculation
     SolveRunResult lastSolve;                    // the outcome of the last calculation
+    // The group on display could not be read whole (a read error or a value no user could
+    // type): its tables stay empty, and it is neither calculated nor saved.
+    bool unusable = false;
     // The window's requirement figures: a computation that stops early leaves the previous
     // figures, which are then written again.
     RequirementResult requirements;

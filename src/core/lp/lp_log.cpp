@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -15,6 +17,19 @@ bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 // Most bytes of a log name before ".log"; file systems allow 255.
 constexpr size_t kMaxNameBytes = 200;
+
+// A short, stable mark of a group name (FNV-1a, 32 bits, as 8 hexadecimal digits): two names
+// that map to the same readable text still get logs of their own.
+std::string nameMark(std::string_view name) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : name) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%08x", h);
+    return buf;
+}
 
 }  // namespace
 
@@ -81,6 +96,7 @@ std::string logFileName(std::string_view groupName, bool* mapped) {
         changed = true;
     }
     if (mapped) *mapped = changed;
+    if (changed) out += "~" + nameMark(name);
     return out + ".log";
 }
 
@@ -90,7 +106,9 @@ bool SolveLog::open(const std::string& path, std::string& error) {
     close();
     file_ = std::fopen(path.c_str(), "wb");
     if (!file_) {
-        error = std::strerror(errno);
+        error = "계산 기록 파일(" + path +
+                ")을 만들 수 없습니다.\n기록 폴더가 있는지, 쓸 수 있는지 확인하십시오.\n(" +
+                std::strerror(errno) + ")";
         return false;
     }
     return true;

@@ -27,8 +27,9 @@ std::string rightAlign(std::string_view s, int w);
 // hold safely becomes "_": "/" and "\" (folder separators), control characters, and
 // : * ? " < > | (not allowed in file names on every system). A name that would be empty,
 // "." or ".." becomes "_", "_." or "_.." so the file stays inside the log folder; an
-// overlong name is cut at a character boundary. `mapped` (optional) tells whether the
-// name had to be changed beyond the trimming.
+// overlong name is cut at a character boundary. A name that had to be changed beyond the
+// trimming ends in "~" and eight hexadecimal digits computed from the trimmed group name,
+// so that different names never share one log; `mapped` (optional) tells whether it had.
 std::string logFileName(std::string_view groupName, bool* mapped = nullptr);
 
 // An open log file. Lines end with CR LF; write errors are not reported.
@@ -39,7 +40,8 @@ public:
     SolveLog(const SolveLog&) = delete;
     SolveLog& operator=(const SolveLog&) = delete;
 
-    // Creates or overwrites the file; false with the system's description in `error`.
+    // Creates or overwrites the file; false with a Korean message naming the file, and the
+    // system's description after it, in `error`.
     bool open(const std::string& path, std::string& error);
     bool isOpen() const { return file_ != nullptr; }
     // Items of one line, written without separators.

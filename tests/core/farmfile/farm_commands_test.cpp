@@ -159,7 +159,9 @@ TEST_F(FarmCommandsTest, OpenOffersTheDataFolderOrTheOpenFileAndRefusesBadFiles)
     EXPECT_EQ(r.status, FarmCommandStatus::Failed);
     EXPECT_EQ(messages.fileRequests[0].initialName, a);
     EXPECT_EQ(messages.fileRequests[0].initialFolder, "");
-    EXPECT_EQ(messages.texts(), std::vector<std::string>{"file is not a database"});
+    EXPECT_EQ(messages.texts(),
+              std::vector<std::string>{"농장 자료파일 형식이 아닙니다. 다른 종류의 파일이거나 "
+                                       "손상된 파일입니다.\n(file is not a database)"});
     EXPECT_FALSE(farm.isOpen());  // the open file was closed before the check
     EXPECT_EQ(readBytes(path("bad.mdb")), "no farm here");
 }

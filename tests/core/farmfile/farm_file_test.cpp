@@ -27,6 +27,11 @@ using test::countRows;
 using test::readBytes;
 using test::writeBytes;
 
+// The engine's "unable to open database file", explained.
+const std::string kCannotOpen =
+    "자료파일을 열 수 없습니다. 파일과 폴더가 있는지, 접근 권한이 있는지 확인하십시오.\n"
+    "(unable to open database file)";
+
 class FarmFileTest : public test::TempFolderTest {
 protected:
     // A farm file made the ordinary way, then closed.
@@ -117,7 +122,7 @@ TEST_F(FarmFileTest, CreateInAMissingFolderSaysSoAndLeavesNothing) {
     const std::string p = path("없는 폴더/a.mdb");
     EXPECT_FALSE(CreateFarmFile(farm, p, messages));
     ASSERT_EQ(messages.log.size(), 1u);
-    EXPECT_EQ(messages.log[0].text, "자료파일 " + p + "를 생성할 수 없습니다.\nunable to open database file");
+    EXPECT_EQ(messages.log[0].text, "자료파일 " + p + "를 생성할 수 없습니다.\n" + kCannotOpen);
     EXPECT_EQ(messages.log[0].icon, Icon::None);
     EXPECT_FALSE(fs::exists(dir / "없는 폴더"));
     EXPECT_FALSE(farm.isOpen());
@@ -142,8 +147,8 @@ TEST_F(FarmFileTest, AnEmptyPathIsRefusedWhenNoFileIsOpen) {
     EXPECT_FALSE(OpenFarmFile(farm, "", messages));
     EXPECT_FALSE(farm.isOpen());
     EXPECT_FALSE(CheckFarmFile(farm, "", messages));
-    EXPECT_EQ(messages.texts(), (std::vector<std::string>{"unable to open database file",
-                                                          "농장 자료파일()을 찾을 수 없습니다."}));
+    EXPECT_EQ(messages.texts(),
+              (std::vector<std::string>{kCannotOpen, "농장 자료파일()을 찾을 수 없습니다."}));
 }
 
 TEST_F(FarmFileTest, OpeningAnotherFileClosesTheFirstAndCloseClearsThePath) {
@@ -205,17 +210,21 @@ TEST_F(FarmFileTest, BadFilesAreRefusedWithTheirMessageAndLeftAsTheyWere) {
         std::string openMessage;  // OpenFarmFile's message; empty: it opens
     };
     const std::string notFound = "농장 자료파일(" + path("bad.mdb") + ")을 찾을 수 없습니다.";
+    // The engine's failures in Korean, with the engine's own text after them.
+    const std::string notADatabase =
+        "농장 자료파일 형식이 아닙니다. 다른 종류의 파일이거나 손상된 파일입니다.\n(file is not a database)";
+    const std::string malformed =
+        "자료파일이 손상되었습니다. 같은 폴더에 백업 파일(.dbk)이 있으면 그 파일을 사용하십시오.\n"
+        "(database disk image is malformed)";
+    const std::string cannotOpen = kCannotOpen;
     const std::vector<Case> cases = {
-        {"not a database", std::string(4096, 'x'), false, "file is not a database", Icon::Warning,
-         "file is not a database"},
-        {"text file", "이것은 농장 자료파일이 아닙니다\n", false, "file is not a database", Icon::Warning,
-         "file is not a database"},
+        {"not a database", std::string(4096, 'x'), false, notADatabase, Icon::Warning, notADatabase},
+        {"text file", "이것은 농장 자료파일이 아닙니다\n", false, notADatabase, Icon::Warning, notADatabase},
         {"empty file", "", false, "농장 자료파일이 아닙니다.", Icon::Warning, ""},
-        {"truncated to its header", goodBytes.substr(0, 100), false, "database disk image is malformed",
-         Icon::Warning, "database disk image is malformed"},
-        {"truncated to half", goodBytes.substr(0, goodBytes.size() / 2), false,
-         "database disk image is malformed", Icon::Warning, "database disk image is malformed"},
-        {"missing", "", true, notFound, Icon::Error, "unable to open database file"},
+        {"truncated to its header", goodBytes.substr(0, 100), false, malformed, Icon::Warning, malformed},
+        {"truncated to half", goodBytes.substr(0, goodBytes.size() / 2), false, malformed, Icon::Warning,
+         malformed},
+        {"missing", "", true, notFound, Icon::Error, cannotOpen},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -271,8 +280,12 @@ TEST_F(FarmFileTest, AReadOnlyFileIsNotOpened) {
         ScriptedMessages m;
         const bool opened = OpenFarmFile(f, p, m);
         return !opened && !f.isOpen() && m.log.size() == 1 &&
-               m.log[0].text == "attempt to write a readonly database" && m.log[0].icon == Icon::Warning &&
-               m.log[0].title == "자료파일 열기";
+               m.log[0].text ==
+                   "읽기 전용 자료파일입니다. 자료를 바꾸거나 저장할 수 없습니다.\n"
+                   "(attempt to write a readonly database)" &&
+               m.log[0].icon == Icon::Warning && m.log[0].title == "자료파일 열기" &&
+               // Commands that only read still work on it.
+               OpenFarmFile(f, p, m, OpenMode::ReadOnly) && f.readOnly && m.log.size() == 1;
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(readBytes(p), before);
@@ -290,6 +303,7 @@ TEST_F(FarmFileTest, AFileHeldByAnotherProcessIsReportedAsInUse) {
         test::LockHolder other(p, lock);
         ASSERT_TRUE(other.held());
         messages.clear();
+        farm.busyTimeoutMs = 50;  // a writer waits a little, then reports the file in use
         EXPECT_FALSE(OpenFarmFile(farm, p, messages));
         EXPECT_FALSE(farm.isOpen());
         ASSERT_EQ(messages.log.size(), 1u);

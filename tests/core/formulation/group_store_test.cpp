@@ -224,7 +224,11 @@ TEST_F(GroupStoreTest, UnknownStoredRequirementItemStopsTheReading) {
     addGroupRow("A", true);
     exec("insert into 요구항목(축군명, 요구항목, 요구량) values ('A', 'TDN', 5), ('A', '비타민', 1)");
     openWindow();
-    EXPECT_EQ(msgs.lastText(), "요구항목 읽기오류: 요구항목명을 찾을 수 없습니다.\n비타민");
+    // The group cannot be read whole: it is neither calculated nor saved.
+    EXPECT_EQ(msgs.lastText(),
+              "축군 자료 읽기오류: 축군 「A」의 요구항목 「비타민」 행, 요구항목명에 없는 항목입니다.\n"
+              "이 축군은 계산하거나 저장할 수 없습니다.");
+    EXPECT_TRUE(w().unusable);
 }
 
 // The whole road on a real farm file.
@@ -283,7 +287,9 @@ TEST_F(GroupStoreTest, AddChooseSolveSaveReopen) {
     auto before = std::vector{snapshot(w().ws.pGrid, kParamRow), snapshot(w().ws.rGrid, kReqFirstRow),
                               snapshot(w().ws.sGrid, 1), snapshot(w().ws.iGrid, kTotalsRow)};
 
-    // Reopened on the file: the same worksheet comes back.
+    // Reopened on the file: the same worksheet comes back. One writer per farm: the first
+    // connection lets go of the file first (the rest of this test needs no database).
+    ASSERT_TRUE(CloseFarmFile(farm, msgs));
     FarmDb other;
     ASSERT_TRUE(OpenFarmFile(other, farmPath, msgs));
     RationWindowModel again(other, msgs);

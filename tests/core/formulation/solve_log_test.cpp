@@ -2,8 +2,10 @@
 // problems compared byte for byte with files written by hand.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "lp/lp_log.h"
@@ -128,8 +130,19 @@ TEST(SolveLogFileName, GroupNamesStayInsideTheLogFolder) {
     };
     for (const auto& c : cases) {
         bool mapped = !c.mapped;
-        EXPECT_EQ(logFileName(c.group, &mapped), c.file) << c.group;
+        const std::string file = logFileName(c.group, &mapped);
         EXPECT_EQ(mapped, c.mapped) << c.group;
+        // A changed name keeps its readable text and gains "~" and eight hexadecimal digits.
+        const std::string readable = std::string(c.file).substr(0, std::strlen(c.file) - 4);
+        if (c.mapped) {
+            EXPECT_EQ(file.rfind(readable + "~", 0), 0u) << file;
+            ASSERT_EQ(file.size(), readable.size() + 13) << file;
+            EXPECT_EQ(file.find_first_not_of("0123456789abcdef", readable.size() + 1), file.size() - 4)
+                << file;
+            EXPECT_EQ(file.substr(file.size() - 4), ".log");
+        } else {
+            EXPECT_EQ(file, c.file);
+        }
     }
     // An overlong name is cut on a character boundary and still opens.
     std::string longName;
@@ -137,7 +150,16 @@ TEST(SolveLogFileName, GroupNamesStayInsideTheLogFolder) {
     const std::string file = logFileName(longName);
     EXPECT_LE(file.size(), 255u);
     EXPECT_EQ(file.substr(file.size() - 4), ".log");
-    EXPECT_EQ((file.size() - 4) % 3, 0u);
+    EXPECT_EQ((file.size() - 13) % 3, 0u);
+}
+
+TEST(SolveLogFileName, NamesThatReadTheSameKeepLogsOfTheirOwn) {
+    const std::vector<std::string> names = {"a\tb", "a\nb", "a/b", "a:b", "a?b", "a_b", "..", "__"};
+    std::set<std::string> files;
+    for (const auto& n : names) files.insert(logFileName(n));
+    EXPECT_EQ(files.size(), names.size());
+    EXPECT_EQ(logFileName("a\tb"), logFileName("a\tb"));  // the same group, the same log every time
+    EXPECT_EQ(logFileName(" a:b "), logFileName("a:b"));  // surrounding blanks are not part of the name
 }
 
 TEST(SolveLogFile, UnsafeGroupNameWritesInsideTheFolder) {
@@ -150,7 +172,8 @@ TEST(SolveLogFile, UnsafeGroupNameWritesInsideTheFolder) {
     EXPECT_EQ(run.outcome, SolveOutcome::Solved);
     EXPECT_TRUE(run.nameMapped);
     EXPECT_EQ(fs::path(run.logPath).parent_path(), folder);
-    EXPECT_TRUE(fs::exists(folder / ".._escape.log"));
+    EXPECT_EQ(fs::path(run.logPath).filename().string().rfind(".._escape~", 0), 0u) << run.logPath;
+    EXPECT_TRUE(fs::exists(run.logPath));
     EXPECT_FALSE(fs::exists(dir.dir() / "escape.log"));
     EXPECT_TRUE(messages.log.empty());
 }
@@ -231,7 +254,11 @@ TEST(SolveLogFile, UnopenableLogShowsTheErrorAndSolvesNothing) {
     EXPECT_FALSE(built);
     EXPECT_EQ(written, 0);
     ASSERT_EQ(messages.log.size(), 1u);
-    EXPECT_FALSE(messages.log[0].text.empty());
+    // What failed and where, in Korean, then the system's description.
+    EXPECT_EQ(messages.log[0].text,
+              "계산 기록 파일(" + run.logPath +
+                  ")을 만들 수 없습니다.\n기록 폴더가 있는지, 쓸 수 있는지 확인하십시오.\n"
+                  "(No such file or directory)");
     EXPECT_EQ(messages.log[0].icon, Icon::None);
     EXPECT_EQ(messages.log[0].buttons, Buttons::Ok);
 }

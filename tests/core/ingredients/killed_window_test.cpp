@@ -40,6 +40,7 @@ TEST_F(KilledWindow, UnsavedEditsAreGoneAndTheFileOpens) {
     model->closeAsking();
     model.reset();
     farm.connection.reset();
+    farm.lock.release();  // the file is closed: its writer lock goes with it
     farm.path.clear();
 
     int ready[2];

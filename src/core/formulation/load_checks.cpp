@@ -1,0 +1,265 @@
+#include "formulation/load_checks.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <exception>
+#include <set>
+#include <vector>
+
+#include "farmfile/engine_errors.h"
+#include "shell/messages.h"
+#include "shell/numbers.h"
+
+namespace ruvanta {
+namespace {
+
+// A numeric column and whether the windows refuse negative values in it.
+struct NumberColumn {
+    const char* name;
+    bool nonNegative;
+};
+
+const std::vector<NumberColumn> kParamColumns = {
+    {"축종", true},         {"월령", true},       {"체중", true},       {"일당증체", true},
+    {"임신일수", true},     {"분만후일수", true}, {"산유량", true},     {"수분함량하한", true},
+    {"수분함량상한", true}, {"급여두수", true},   {"배합기용량", true},
+};
+const std::vector<NumberColumn> kChoiceColumns = {
+    {"원물배합량", true}, {"배합량하한", true}, {"배합량상한", true}, {"원물배합비", true},
+    {"금액", true},       {"상태", false},      {"할인가", false},
+};
+const std::vector<NumberColumn> kRequirementColumns = {
+    {"요구량", true}, {"요구량하한_P", true}, {"요구량상한_P", true}, {"공급량", true},
+    {"편차", false},  {"상태", false},        {"잠재가", false},
+};
+const std::vector<NumberColumn> kContentColumns = {{"함량", true}};
+
+// Nutrients the calculation and the evaluation look up by name.
+const std::vector<std::string> kNeededNutrients = {"단가",   "건물",   "수분", "TDN", "조단백", "조지방",
+                                                   "조회분", "조섬유", "NDF",  "ADF", "칼슘",   "인"};
+
+std::string quoted(const std::string& text) { return "「" + text + "」"; }
+
+// A stored value as the message shows it.
+std::string shownValue(const SQLite::Column& c) {
+    switch (c.getType()) {
+        case SQLITE_INTEGER:
+            return std::to_string(c.getInt64());
+        case SQLITE_FLOAT: {
+            const double v = c.getDouble();
+            if (std::isnan(v)) return "NaN";
+            if (std::isinf(v)) return v > 0 ? "무한대" : "-무한대";
+            if (std::fabs(v) >= 1e15) {
+                char buf[32];
+                std::snprintf(buf, sizeof buf, "%.6g", v);
+                return buf;
+            }
+            return numberText(v);
+        }
+        case SQLITE_BLOB:
+            return "(이진 자료)";
+        default: {
+            std::string t = c.getString();
+            if (t.size() > 40) t = t.substr(0, 40) + "…";
+            return "\"" + t + "\"";
+        }
+    }
+}
+
+// Why a stored number is refused, or empty.
+std::string numberProblem(const SQLite::Column& c, bool nonNegative) {
+    const int type = c.getType();
+    if (type == SQLITE_NULL) return {};
+    if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) return "숫자가 아닙니다";
+    const double v = c.getDouble();
+    if (!std::isfinite(v) || std::fabs(v) > kLargestStoredValue) return "허용 범위를 벗어난 값입니다";
+    if (nonNegative && v < 0) return "0 이상이어야 합니다";
+    return {};
+}
+
+// Number of characters of a UTF-8 text (a broken byte counts as one).
+size_t characters(const std::string& text) {
+    size_t n = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+std::string where(const std::string& group, const std::string& table, const std::string& row) {
+    return "축군 " + quoted(group) + "의 " + table +
+           (row.empty() ? std::string() : " " + quoted(row) + " 행") + ", ";
+}
+
+// Checks the numbers of every row a statement yields; column 0 labels the row.
+std::string checkRows(SQLite::Statement& q, const std::string& group, const std::string& table,
+                      const std::vector<NumberColumn>& columns) {
+    while (q.executeStep()) {
+        const std::string label = q.getColumn(0).getString();
+        for (size_t k = 0; k < columns.size(); ++k) {
+            const SQLite::Column c = q.getColumn(static_cast<int>(k) + 1);
+            const std::string why = numberProblem(c, columns[k].nonNegative);
+            if (!why.empty())
+                return where(group, table, label) + columns[k].name + " 값 " + shownValue(c) + ": " + why +
+                       ".";
+        }
+    }
+    return {};
+}
+
+std::string columnList(const std::vector<NumberColumn>& columns) {
+    std::string out;
+    for (const auto& c : columns) out += std::string(", ") + c.name;
+    return out;
+}
+
+std::string tooLong(const std::string& group, const std::string& table, const std::string& row,
+                    const std::string& column, const std::string& value) {
+    return where(group, table, row) + column + " " + quoted(value) + ": " + std::to_string(kLongestName) +
+           "자를 넘는 이름입니다.";
+}
+
+std::string problemOf(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group) {
+    if (characters(group) > static_cast<size_t>(kLongestName))
+        return "축군명 " + quoted(group) + ": " + std::to_string(kLongestName) + "자를 넘는 이름입니다.";
+
+    // The requirement items every calculation needs.
+    const std::pair<int, const char*> needed[] = {
+        {ws.pos건물섭취량, "건물섭취량"},
+        {ws.pos원물섭취량, "원물섭취량"},
+        {ws.pos수분함량, "수분함량"},
+        {ws.pos조사료비율, "조사료비율"},
+        {ws.posTDN, "TDN"},
+        {ws.pos조단백, "조단백"},
+        {ws.pos칼슘, "칼슘"},
+        {ws.pos인, "인"},
+    };
+    for (const auto& [pos, name] : needed)
+        if (pos < 0) return "축군 " + quoted(group) + ": 요구항목명에 " + quoted(name) + " 항목이 없습니다.";
+
+    std::set<std::string> nutrients;
+    {
+        SQLite::Statement q(db, "select 영양소명 from 영양소명");
+        while (q.executeStep()) nutrients.insert(q.getColumn(0).getString());
+    }
+    for (const auto& n : kNeededNutrients)
+        if (!nutrients.count(n))
+            return "축군 " + quoted(group) + ": 영양소명에 " + quoted(n) + " 영양소가 없습니다.";
+
+    // Parameters.
+    {
+        SQLite::Statement q(db, "select 축군명" + columnList(kParamColumns) + " from 축군 where 축군명 = ?");
+        q.bind(1, group);
+        if (auto p = checkRows(q, group, "축군", kParamColumns); !p.empty()) return p;
+        SQLite::Statement s(db, "select 사양단계 from 축군 where 축군명 = ? and length(사양단계) > ?");
+        s.bind(1, group);
+        s.bind(2, kLongestName);
+        if (s.executeStep()) return tooLong(group, "축군", "", "사양단계", s.getColumn(0).getString());
+    }
+
+    // Requirement rows: known items, sound numbers.
+    {
+        SQLite::Statement q(db, "select 요구항목 from 요구항목 where 축군명 = ?");
+        q.bind(1, group);
+        while (q.executeStep()) {
+            const std::string item = q.getColumn(0).getString();
+            if (ws.find요구항목(item) < 0)
+                return where(group, "요구항목", item) + "요구항목명에 없는 항목입니다.";
+        }
+        SQLite::Statement v(db, "select 요구항목" + columnList(kRequirementColumns) +
+                                    " from 요구항목 where 축군명 = ? order by 요구항목");
+        v.bind(1, group);
+        if (auto p = checkRows(v, group, "요구항목", kRequirementColumns); !p.empty()) return p;
+    }
+
+    // Chosen ingredients, and the groups they take as base feeds.
+    std::set<std::string> chosen;
+    std::vector<std::string> groupsToCheck = {group};
+    {
+        SQLite::Statement q(db, "select 원료명, 원료구분 from 원료선택 where 축군명 = ?");
+        q.bind(1, group);
+        while (q.executeStep()) {
+            const std::string name = q.getColumn(0).getString();
+            const std::string category = q.getColumn(1).getString();
+            if (characters(name) > static_cast<size_t>(kLongestName))
+                return tooLong(group, "원료선택", "", "원료명", name);
+            if (characters(category) > static_cast<size_t>(kLongestName))
+                return tooLong(group, "원료선택", name, "원료구분", category);
+            chosen.insert(name);
+            if (category == k밑사료 && name != group) groupsToCheck.push_back(name);
+        }
+    }
+    for (const auto& g : groupsToCheck) {
+        SQLite::Statement q(db, "select 원료명" + columnList(kChoiceColumns) +
+                                    " from 원료선택 where 축군명 = ? order by 원료명");
+        q.bind(1, g);
+        if (auto p = checkRows(q, g, "원료선택", kChoiceColumns); !p.empty()) return p;
+        SQLite::Statement c(db,
+                            "select 원료명 || '/' || 영양소명, 함량 from 축군원료성분표 where 축군명 = ?");
+        c.bind(1, g);
+        if (auto p = checkRows(c, g, "축군원료성분표", kContentColumns); !p.empty()) return p;
+    }
+
+    // The group's composition copy refers to its own ingredients and to known nutrients.
+    {
+        SQLite::Statement q(db,
+                            "select 원료명, 영양소명 from 축군원료성분표 where 축군명 = ? and 함량 <> 0 "
+                            "order by 원료명, 영양소명");
+        q.bind(1, group);
+        while (q.executeStep()) {
+            const std::string name = q.getColumn(0).getString();
+            const std::string nutrient = q.getColumn(1).getString();
+            if (!chosen.count(name))
+                return where(group, "축군원료성분표", name + "/" + nutrient) + "선택되지 않은 원료입니다.";
+            if (!nutrients.count(nutrient))
+                return where(group, "축군원료성분표", name + "/" + nutrient) +
+                       "영양소명에 없는 영양소입니다.";
+        }
+    }
+
+    // The farm's composition of the chosen ingredients.
+    {
+        SQLite::Statement q(db, "select 영양소명, 함량 from 원료성분표 where 원료명 = ?");
+        for (const auto& name : chosen) {
+            q.reset();
+            q.bind(1, name);
+            while (q.executeStep()) {
+                const std::string nutrient = q.getColumn(0).getString();
+                const SQLite::Column c = q.getColumn(1);
+                const bool zero =
+                    c.getType() == SQLITE_NULL ||
+                    ((c.getType() == SQLITE_INTEGER || c.getType() == SQLITE_FLOAT) && c.getDouble() == 0);
+                if (!zero && !nutrients.count(nutrient))
+                    return "원료성분표 " + quoted(name + "/" + nutrient) + " 행 (축군 " + quoted(group) +
+                           "에서 사용): 영양소명에 없는 영양소입니다.";
+                if (const std::string why = numberProblem(c, true); !why.empty())
+                    return "원료성분표 " + quoted(name + "/" + nutrient) + " 행 (축군 " + quoted(group) +
+                           "에서 사용), 함량 값 " + shownValue(c) + ": " + why + ".";
+            }
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string groupLoadProblem(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group) {
+    try {
+        return problemOf(ws, db, group);
+    } catch (const std::exception& e) {
+        return "축군 " + quoted(group) + "의 자료를 읽을 수 없습니다.\n" + engineErrorText(e);
+    }
+}
+
+bool checkGroupLoad(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group,
+                    Messages& messages) {
+    const std::string problem = groupLoadProblem(ws, db, group);
+    if (problem.empty()) return true;
+    messages.show("축군 자료 읽기오류: " + problem + "\n이 축군은 계산하거나 저장할 수 없습니다.",
+                  Icon::Error);
+    return false;
+}
+
+}  // namespace ruvanta
