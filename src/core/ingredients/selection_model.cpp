@@ -1,11 +1,11 @@
 #include "ingredients/selection_model.h"
 
 #include <SQLiteCpp/Statement.h>
-#include <SQLiteCpp/Transaction.h>
 
 #include <algorithm>
 #include <exception>
 
+#include "farmfile/pending_changes.h"
 #include "formulation/base_feed.h"
 #include "shell/numbers.h"
 
@@ -382,7 +382,7 @@ bool SelectionWindowModel::save선택원료() {
         });
     };
     try {
-        SQLite::Transaction tx(db);
+        NestedChange tx(db);
         db.exec("delete from 원료선택 where 원료구분='' or 원료명=''");
         SQLite::Statement drop(db, "delete from 원료선택 where 축군명 = ? and 원료구분 = ? and 원료명 = ?");
         for (const ChosenIngredient& c : loadedChoice) {
@@ -444,10 +444,10 @@ bool SelectionWindowModel::cmd저장_Click() {
     return true;
 }
 
-bool SelectionWindowModel::queryClose(UnloadMode mode) {
+bool SelectionWindowModel::queryClose(CloseReason reason) {
     if (!saveEnabled) return true;
-    if (mode == UnloadMode::AppShutdown) {
-        // The program is ending: the choice is kept without a question.
+    if (reason == CloseReason::System) {
+        // The session is ending: the choice is kept without a question.
         (void)cmd저장_Click();
         return true;
     }

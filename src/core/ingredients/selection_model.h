@@ -12,6 +12,7 @@
 #include "farmfile/farm_db.h"
 #include "formulation/ration_window_model.h"
 #include "formulation/worksheet.h"
+#include "shell/close_reason.h"
 #include "shell/grid.h"
 #include "shell/messages.h"
 
@@ -91,8 +92,8 @@ public:
     // The save button: saves, disables the button. True when the window may close.
     bool cmd저장_Click();
     // The window is about to close; true when it may. A user or program close asks about
-    // unsaved changes; the end of the application saves without asking.
-    bool queryClose(UnloadMode mode);
+    // unsaved changes; the end of the session saves without asking.
+    bool queryClose(CloseReason reason);
 
     // The search box: false (after the warning) when the trimmed text is empty.
     bool checkSearchText(const std::string& text);

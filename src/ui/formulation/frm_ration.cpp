@@ -500,12 +500,9 @@ void frm_배합비_계산::cmd축군_삭제_Click() {
 }
 
 bool frm_배합비_계산::queryClose(CloseReason reason) {
-    const UnloadMode mode = reason == CloseReason::User      ? UnloadMode::UserClose
-                            : reason == CloseReason::Program ? UnloadMode::CodeClose
-                                                             : UnloadMode::AppShutdown;
-    const bool keepOpen = model.queryUnload(mode);
+    const bool mayClose = model.queryClose(reason);
     refresh();
-    return !keepOpen;
+    return mayClose;
 }
 
 }  // namespace ruvanta::ui

@@ -170,7 +170,7 @@ void frm_원료_선택::cmd검색_Click() {
 }
 
 void frm_원료_선택::closeEvent(QCloseEvent* event) {
-    if (!closing_ && !model.queryClose(UnloadMode::UserClose)) {
+    if (!closing_ && !model.queryClose(CloseReason::User)) {
         refresh();
         event->ignore();
         return;

@@ -114,14 +114,14 @@ TEST_F(SelectionTest, NewGroupStartsWithStandardMineralsAndAsksOnClose) {
 
     // Cancel keeps the window, No closes without writing.
     msgs.answers = {Answer::Cancel, Answer::No};
-    EXPECT_FALSE(sel->queryClose(UnloadMode::UserClose));
+    EXPECT_FALSE(sel->queryClose(CloseReason::User));
     EXPECT_EQ(msgs.lastText(), kAskSaveSelection);
-    EXPECT_TRUE(sel->queryClose(UnloadMode::CodeClose));
+    EXPECT_TRUE(sel->queryClose(CloseReason::Program));
     EXPECT_EQ(count("select count(*) from 원료선택"), 0);
 
     // The end of the program saves without a question.
     msgs.clear();
-    EXPECT_TRUE(sel->queryClose(UnloadMode::AppShutdown));
+    EXPECT_TRUE(sel->queryClose(CloseReason::System));
     EXPECT_TRUE(msgs.log.empty());
     EXPECT_EQ(count("select count(*) from 원료선택 where 축군명 = 'A' and 배합량상한 = 999"), 3);
     EXPECT_TRUE(sel->saved);
@@ -232,7 +232,7 @@ TEST_F(SelectionTest, FailedSaveRollsBackAndKeepsTheLists) {
     EXPECT_EQ(count("select count(*) from 축군원료성분표"), 1);
     // Yes at the close question saves again; it fails, so the window stays open.
     msgs.answers = {Answer::Yes};
-    EXPECT_FALSE(sel->queryClose(UnloadMode::UserClose));
+    EXPECT_FALSE(sel->queryClose(CloseReason::User));
 }
 
 TEST_F(SelectionTest, ChosenIngredientGoneFromTheLibrary) {
