@@ -127,8 +127,8 @@ void BM_F5ToRefreshedTables(benchmark::State& state) {
     fs::create_directories(options.folder);
     RationWindowModel model(f.farm, f.messages, options);
     model.open();
-    model.chooseKind("거세우 육성 및 비육");
-    model.chooseStage("비육 중기");
+    model.paramTable.chooseKind("거세우 육성 및 비육");
+    model.paramTable.chooseStage("비육 중기");
     std::vector<std::unique_ptr<ui::GridView>> views;
     for (Grid* g : {&model.ws.pGrid, &model.ws.rGrid, &model.ws.sGrid, &model.ws.iGrid})
         views.push_back(std::make_unique<ui::GridView>(*g));

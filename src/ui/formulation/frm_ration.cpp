@@ -208,8 +208,8 @@ void frm_배합비_계산::wireTable(EditGridView* view, RationControl control) 
     view->standardKeys = false;  // the window moves the cursor itself
     view->installEventFilter(this);
     view->viewport()->installEventFilter(this);
-    view->editHooks().startEdit = [this, view](int row, int col) {
-        return model.canEdit(view->grid(), row, col);
+    view->editHooks().startEdit = [this, control](int row, int col) {
+        return model.editor(control)->canEdit(row, col);
     };
     view->editHooks().validateEdit = [this, control](int row, int col, std::string& text) {
         return validate(control, row, col, text);
@@ -222,24 +222,10 @@ void frm_배합비_계산::wireTable(EditGridView* view, RationControl control) 
 }
 
 bool frm_배합비_계산::validate(RationControl control, int row, int col, std::string& text) {
-    bool ok = false;
-    switch (control) {
-        case RationControl::ParamTable:
-            ok = model.editParam(row, col, text);
-            if (ok) text = model.ws.pGrid.text(row, col);
-            break;
-        case RationControl::RequirementTable:
-            ok = model.editRequirement(row, col, text);
-            if (ok) text = model.ws.rGrid.text(row, col);
-            break;
-        case RationControl::IngredientTable:
-            ok = model.editIngredient(row, col, text);
-            if (ok) text = model.ws.iGrid.text(row, col);
-            break;
-        default:
-            break;
-    }
-    return ok;
+    TableEditor* editor = model.editor(control);
+    if (!editor || !editor->edit(row, col, text)) return false;
+    text = editor->grid().text(row, col);  // as the editor left it (rounded, emptied)
+    return true;
 }
 
 bool frm_배합비_계산::tableKey(EditGridView* view, RationControl control, int key, Qt::KeyboardModifiers mods,
@@ -249,16 +235,14 @@ bool frm_배합비_계산::tableKey(EditGridView* view, RationControl control, i
     if (key == Qt::Key_Delete) {
         if (editing) return false;  // deletes text in the editor
         const int row = g.row(), col = g.col();
-        if (control == RationControl::ParamTable) model.deleteParam(row, col);
-        if (control == RationControl::RequirementTable) model.deleteRequirement(row, col);
-        if (control == RationControl::IngredientTable) model.deleteIngredient(row, col);
+        model.editor(control)->deleteKey(row, col);
         refresh();
         return true;
     }
     const TableKey k = tableKeyOf(key);
     const int oldRow = g.row(), oldCol = g.col();
     const KeyResult r =
-        model.key(control, k, editing, editing ? view->editorText().toStdString() : std::string());
+        model.editor(control)->key(k, editing, editing ? view->editorText().toStdString() : std::string());
     if (r.pass) {
         // Without an edit, the arrows of the requirement and ingredient tables only reach
         // editable cells.
