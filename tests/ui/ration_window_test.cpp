@@ -14,6 +14,7 @@
 #include "formulation/demo_farm.h"
 #include "formulation/group_manage.h"
 #include "formulation/group_params.h"
+#include "shell/numbers.h"
 #include "ui/formulation/edit_grid_view.h"
 #include "ui/formulation/frm_ration.h"
 #include "ui/ingredients/selection_window.h"
@@ -204,7 +205,7 @@ TEST_F(RationWindowTest, TableKeys) {
     // Delete brings the default lower limit back.
     go(w->rGrid, cp, rcol::하한);
     key(Qt::Key_Delete);
-    EXPECT_EQ(rg.text(cp, rcol::하한), before);
+    EXPECT_EQ(rg.text(cp, rcol::하한), numberText(w->model.ws.defaultLower(w->model.ws.pos조단백)));
     // The arrows never land on a computed cell: 공급량 is right of 상한.
     go(w->rGrid, cp, rcol::상한);
     key(Qt::Key_Right);
@@ -312,20 +313,24 @@ TEST_F(RationWindowTest, GroupMenuAddsAGroupThroughTheNameDialog) {
 TEST_F(RationWindowTest, SelectionWindowChangesTheIngredientRows) {
     frm_배합비_계산* w = open();
     ASSERT_NE(w, nullptr);
-    ASSERT_LT(w->model.ws.find원료("보리"), 0);
-    whenModal([](QWidget* dialog) {
+    std::string added;
+    whenModal([&added](QWidget* dialog) {
         auto* s = dynamic_cast<frm_원료_선택*>(dialog);
         ASSERT_NE(s, nullptr);
+        // The first feed of the first list that the group does not have yet.
         GridView* list = s->lists[0];
-        const ListRow at = s->model.seek_I_원료명("보리");
-        ASSERT_EQ(at.list, 0);
-        const QRect cell = list->visualRect(list->gridModel()->indexOfCell(at.row, lcol::원료명));
+        int row = 1;
+        while (row < s->model.lists[0].rows() && s->model.isSelected(0, row)) ++row;
+        ASSERT_LT(row, s->model.lists[0].rows());
+        added = s->model.lists[0].text(row, lcol::원료명);
+        const QRect cell = list->visualRect(list->gridModel()->indexOfCell(row, lcol::원료명));
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
-        EXPECT_TRUE(s->model.isSelected(at.list, at.row));
+        EXPECT_TRUE(s->model.isSelected(0, row));
         QTest::mouseClick(s->cmd저장, Qt::LeftButton);
     });
     click(w->cmd원료_선택);
-    EXPECT_GE(w->model.ws.find원료("보리"), 0);
+    ASSERT_FALSE(added.empty());
+    EXPECT_GE(w->model.ws.find원료(added), 0);
     EXPECT_EQ(w->pic계산->text(), "저장된 자료");
     EXPECT_EQ(main->activeWorkWindow(), w);
 }
