@@ -363,11 +363,17 @@ void frm_배합비_계산::refresh() {
             continue;
         }
         v->refresh();
+        // Columns shown or filled since the last look get their width (a column hidden
+        // while the view fitted its widths would otherwise stay closed).
+        v->fitColumns();
     }
     if (skipped)
         QTimer::singleShot(0, this, [this] {
             for (EditGridView* v : {pGrid, rGrid, sGrid, iGrid})
-                if (!v->isEditing()) v->refresh();
+                if (!v->isEditing()) {
+                    v->refresh();
+                    v->fitColumns();
+                }
         });
     {
         const QSignalBlocker block(cmb축군_선택);
