@@ -1,7 +1,7 @@
 #include "ui/work_windows.h"
 
 #include "ui/animals/stage_window.h"
-#include "ui/formulation/frm_ration.h"
+#include "ui/formulation/ration_window_factory.h"
 #include "ui/ingredients/composition_window.h"
 #include "ui/shell/frm_main.h"
 
@@ -12,7 +12,7 @@ void registerWorkWindows(frm_Main& main) {
     main.setWorkWindowFactory(WorkWindowKind::FeedingStages,
                               [](frm_Main& m) { return new frm_사양단계_등록(m); });
     main.setWorkWindowFactory(WorkWindowKind::Ingredients, [](frm_Main& m) { return new frm_원료_등록(m); });
-    main.setWorkWindowFactory(WorkWindowKind::Ration, [](frm_Main& m) { return new frm_배합비_계산(m); });
+    main.setWorkWindowFactory(WorkWindowKind::Ration, [](frm_Main& m) { return makeRationWindow(m); });
 }
 
 }  // namespace ruvanta::ui

@@ -23,6 +23,7 @@
 #include "shell/startup.h"
 #include "ui/document_windows.h"
 #include "ui/formulation/edit_grid_view.h"
+#include "ui/formulation/ration_window_factory.h"
 #include "ui/formulation/toolbar_icons.h"
 #include "ui/ingredients/selection_window.h"
 #include "ui/shell/frm_main.h"
@@ -494,5 +495,11 @@ bool frm_배합비_계산::queryClose(CloseReason reason) {
     refresh();
     return mayClose;
 }
+
+}  // namespace ruvanta::ui
+
+namespace ruvanta::ui {
+
+QWidget* makeRationWindow(frm_Main& main) { return new frm_배합비_계산(main); }
 
 }  // namespace ruvanta::ui
