@@ -1,0 +1,505 @@
+#include "ui/formulation/frm_ration.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCursor>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "formulation/group_manage.h"
+#include "shell/startup.h"
+#include "ui/document_windows.h"
+#include "ui/formulation/edit_grid_view.h"
+#include "ui/formulation/ration_window_factory.h"
+#include "ui/formulation/toolbar_icons.h"
+#include "ui/ingredients/selection_window.h"
+#include "ui/shell/frm_main.h"
+#include "ui/shell/look.h"
+#include "ui/shell/name_dialogs.h"
+
+namespace ruvanta::ui {
+namespace {
+
+constexpr int kToolbarTwips = 510;
+constexpr int kDialogLeftTwips = 100;  // the group name dialog, from the main window's corner
+constexpr int kDialogTopTwips = 1200;
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+int twips(const QWidget& w, int t) { return twipsToPixels(t, w.logicalDpiX() > 0 ? w.logicalDpiX() : 96); }
+
+TableKey tableKeyOf(int key) {
+    switch (key) {
+        case Qt::Key_Backspace:
+            return TableKey::Backspace;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return TableKey::Tab;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return TableKey::Enter;
+        case Qt::Key_Escape:
+            return TableKey::Escape;
+        case Qt::Key_Space:
+            return TableKey::Space;
+        case Qt::Key_Left:
+            return TableKey::Left;
+        case Qt::Key_Right:
+            return TableKey::Right;
+        case Qt::Key_Up:
+            return TableKey::Up;
+        case Qt::Key_Down:
+            return TableKey::Down;
+        case Qt::Key_Period:
+            return TableKey::Dot;
+        default:
+            break;
+    }
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return TableKey::Digit;
+    return TableKey::Other;
+}
+
+// Keys the tables leave to the window and the frame: modifiers alone, function keys, and
+// combinations with Ctrl or Alt (menus, shortcuts).
+bool isFrameKey(int key, Qt::KeyboardModifiers mods) {
+    if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return true;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F35) return true;
+    switch (key) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_Meta:
+        case Qt::Key_AltGr:
+        case Qt::Key_CapsLock:
+        case Qt::Key_NumLock:
+        case Qt::Key_unknown:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+frm_배합비_계산::frm_배합비_계산(frm_Main& main, QWidget* parent)
+    : QWidget(parent), model(main.farm(), main.messages()), main_(main) {
+    setObjectName(QStringLiteral("frm_배합비_계산"));
+    setWindowTitle(QStringLiteral("배합비 계산"));
+    setFont(screenFont());
+    buildToolbar();
+
+    pGrid = new EditGridView(model.ws.pGrid, this);
+    rGrid = new EditGridView(model.ws.rGrid, this);
+    sGrid = new EditGridView(model.ws.sGrid, this);
+    iGrid = new EditGridView(model.ws.iGrid, this);
+    pGrid->setObjectName(QStringLiteral("pGrid"));
+    rGrid->setObjectName(QStringLiteral("rGrid"));
+    sGrid->setObjectName(QStringLiteral("sGrid"));
+    iGrid->setObjectName(QStringLiteral("iGrid"));
+    wireTable(pGrid, RationControl::ParamTable);
+    wireTable(rGrid, RationControl::RequirementTable);
+    wireTable(iGrid, RationControl::IngredientTable);
+    sGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sGrid->setFocusPolicy(Qt::NoFocus);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(toolbar);
+    layout->addWidget(pGrid);
+    layout->addWidget(rGrid);
+    layout->addWidget(sGrid);
+    layout->addWidget(iGrid, 1);  // the ingredient table takes what the others leave
+
+    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    f5->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(f5, &QShortcut::activated, this, [this] { calc배합비(); });
+    cmb축군_선택->installEventFilter(this);
+
+    // While the window is open its own menu item is off.
+    main_.mnu배합비_계산->setEnabled(false);
+    refresh();
+}
+
+frm_배합비_계산::~frm_배합비_계산() = default;
+
+void frm_배합비_계산::buildToolbar() {
+    toolbar = new QFrame(this);
+    toolbar->setObjectName(QStringLiteral("toolbar"));
+    toolbar->setFrameShape(QFrame::StyledPanel);
+    toolbar->setFixedHeight(std::max(twips(*this, kToolbarTwips), QFontMetrics(font()).height() + 14));
+    auto* bar = new QHBoxLayout(toolbar);
+    bar->setContentsMargins(4, 2, 4, 2);
+    bar->setSpacing(4);
+    auto iconButton = [&](const char* name, const QIcon& icon, const char* tip) {
+        auto* b = new QToolButton(toolbar);
+        b->setObjectName(QString::fromUtf8(name));
+        b->setIcon(icon);
+        b->setIconSize(QSize(22, 22));
+        b->setAutoRaise(true);
+        b->setToolTip(QString::fromUtf8(tip));
+        bar->addWidget(b);
+        return b;
+    };
+    auto button = [&](const char* name, const char* caption) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), toolbar);
+        b->setObjectName(QString::fromUtf8(name));
+        b->setAutoDefault(false);
+        bar->addWidget(b);
+        return b;
+    };
+    cmd저장 = iconButton("cmd저장", saveIcon(), "저장");
+    cmd인쇄 = iconButton("cmd인쇄", printIcon(), "인쇄");
+    cmd축군_메뉴 = button("cmd축군_메뉴", "축군 메뉴");
+    cmb축군_선택 = new QComboBox(toolbar);
+    cmb축군_선택->setObjectName(QStringLiteral("cmb축군_선택"));
+    cmb축군_선택->setMinimumContentsLength(14);
+    cmb축군_선택->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cmb축군_선택->setToolTip(QStringLiteral("계산할 축군을 고르십시오"));
+    bar->addWidget(cmb축군_선택);
+    cmd원료_선택 = button("cmd원료_선택", "원료 선택");
+    cmd표준_요구량 = button("cmd표준_요구량", "표준 요구량");
+    cmd배합비_계산 = button("cmd배합비_계산", "배합비 계산(F5)");
+    pic계산 = new QLabel(toolbar);
+    pic계산->setObjectName(QStringLiteral("pic계산"));
+    pic계산->setAlignment(Qt::AlignCenter);
+    pic계산->setMinimumWidth(110);
+    pic계산->setFrameShape(QFrame::Panel);
+    pic계산->setFrameShadow(QFrame::Sunken);
+    pic계산->setAutoFillBackground(true);
+    bar->addWidget(pic계산);
+    bar->addStretch(1);
+    cmd닫기 = button("cmd닫기", "닫기");
+    for (QWidget* w : toolbar->findChildren<QWidget*>()) w->setFont(screenFont());
+
+    QObject::connect(cmd저장, &QToolButton::clicked, this, [this] { cmd저장_Click(); });
+    QObject::connect(cmd인쇄, &QToolButton::clicked, this, [this] { cmd인쇄_Click(); });
+    QObject::connect(cmd축군_메뉴, &QPushButton::clicked, this,
+                     [this] { main_.mnu축군->popup(QCursor::pos()); });
+    QObject::connect(cmb축군_선택, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0 && index < static_cast<int>(model.groups.size()))
+            model.select축군(model.groups[static_cast<size_t>(index)]);
+        refresh();
+    });
+    QObject::connect(cmd원료_선택, &QPushButton::clicked, this, [this] { cmd원료_선택_Click(); });
+    QObject::connect(cmd표준_요구량, &QPushButton::clicked, this, [this] { cmd표준_요구량_Click(); });
+    QObject::connect(cmd배합비_계산, &QPushButton::clicked, this, [this] { calc배합비(); });
+    QObject::connect(cmd닫기, &QPushButton::clicked, this, [this] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->close();
+        else
+            close();
+    });
+}
+
+void frm_배합비_계산::wireTable(EditGridView* view, RationControl control) {
+    view->standardKeys = false;  // the window moves the cursor itself
+    view->installEventFilter(this);
+    view->viewport()->installEventFilter(this);
+    view->editHooks().startEdit = [this, control](int row, int col) {
+        return model.editor(control)->canEdit(row, col);
+    };
+    view->editHooks().validateEdit = [this, control](int row, int col, std::string& text) {
+        return validate(control, row, col, text);
+    };
+    view->editHooks().afterEdit = [this](int, int) { refresh(); };
+    view->keyHooks.keyDown = [this, view, control](int key, Qt::KeyboardModifiers mods, bool editing) {
+        return tableKey(view, control, key, mods, editing);
+    };
+    view->keyHooks.keyPress = [](int, int, const QString&) { return true; };  // keys are judged in keyDown
+}
+
+bool frm_배합비_계산::validate(RationControl control, int row, int col, std::string& text) {
+    TableEditor* editor = model.editor(control);
+    if (!editor || !editor->edit(row, col, text)) return false;
+    text = editor->grid().text(row, col);  // as the editor left it (rounded, emptied)
+    return true;
+}
+
+bool frm_배합비_계산::tableKey(EditGridView* view, RationControl control, int key, Qt::KeyboardModifiers mods,
+                               bool editing) {
+    if (isFrameKey(key, mods)) return false;
+    Grid& g = view->grid();
+    if (key == Qt::Key_Delete) {
+        if (editing) return false;  // deletes text in the editor
+        const int row = g.row(), col = g.col();
+        model.editor(control)->deleteKey(row, col);
+        refresh();
+        return true;
+    }
+    const TableKey k = tableKeyOf(key);
+    const int oldRow = g.row(), oldCol = g.col();
+    const KeyResult r =
+        model.editor(control)->key(k, editing, editing ? view->editorText().toStdString() : std::string());
+    if (r.pass) {
+        // Without an edit, the arrows of the requirement and ingredient tables only reach
+        // editable cells.
+        const bool arrow =
+            k == TableKey::Left || k == TableKey::Right || k == TableKey::Up || k == TableKey::Down;
+        if (!editing && arrow && control != RationControl::ParamTable) {
+            const int dr = k == TableKey::Up ? -1 : k == TableKey::Down ? 1 : 0;
+            const int dc = k == TableKey::Left ? -1 : k == TableKey::Right ? 1 : 0;
+            int row = oldRow + dr, col = oldCol + dc;
+            while (dc != 0 && col >= 0 && col < g.cols() && g.column(col).hidden) col += dc;
+            if (row >= g.fixedRows() && row < g.rows() && col >= g.fixedCols() && col < g.cols() &&
+                g.isEditable(row, col)) {
+                g.setCursor(row, col);
+                view->syncCursor();
+            }
+            return true;
+        }
+        return false;
+    }
+    if (editing && !r.endEdit && !r.moved) return true;  // a refused key: the editor keeps its text
+    if (editing) {
+        // The edit of the cell the key was pressed in is finished first, with its checks.
+        const int newRow = g.row(), newCol = g.col();
+        g.setCursor(oldRow, oldCol);
+        if (!view->finishEdit()) return true;
+        g.setCursor(newRow, newCol);
+    }
+    refresh();
+    return true;
+}
+
+bool frm_배합비_계산::eventFilter(QObject* watched, QEvent* event) {
+    const std::pair<EditGridView*, RationControl> tables[] = {{pGrid, RationControl::ParamTable},
+                                                              {rGrid, RationControl::RequirementTable},
+                                                              {iGrid, RationControl::IngredientTable}};
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == cmb축군_선택) model.focusLost(RationControl::GroupList);
+        for (const auto& [view, control] : tables)
+            if (watched == view) model.focusLost(control);
+    } else if (event->type() == QEvent::FocusIn) {
+        // Entering a table puts the cursor on an editable cell.
+        for (const auto& [view, control] : tables) {
+            if (watched != view) continue;
+            Grid& g = view->grid();
+            if (g.row() >= g.fixedRows() && g.row() < g.rows() && g.isEditable(g.row(), g.col())) continue;
+            for (int r = g.fixedRows(); r < g.rows(); ++r) {
+                int c = g.fixedCols();
+                while (c < g.cols() && (g.column(c).hidden || !g.isEditable(r, c))) ++c;
+                if (c < g.cols()) {
+                    g.setCursor(r, c);
+                    view->syncCursor();
+                    break;
+                }
+            }
+        }
+    } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        // A click moves the cursor only onto an editable cell.
+        for (const auto& [view, control] : tables) {
+            if (watched != view->viewport()) continue;
+            const QModelIndex index = view->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            if (!index.isValid()) return true;
+            const int row = view->gridModel()->gridRow(index.row()),
+                      col = view->gridModel()->gridCol(index.column());
+            if (!view->grid().isEditable(row, col)) return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frm_배합비_계산::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (activated_) return;
+    activated_ = true;
+    model.open();
+    refresh();
+    applyFocus();
+}
+
+QWidget* frm_배합비_계산::widgetOf(RationControl control) const {
+    switch (control) {
+        case RationControl::GroupList:
+            return cmb축군_선택;
+        case RationControl::ParamTable:
+            return pGrid;
+        case RationControl::RequirementTable:
+            return rGrid;
+        case RationControl::IngredientTable:
+            return iGrid;
+        case RationControl::CalcButton:
+            return cmd배합비_계산;
+        case RationControl::None:
+            break;
+    }
+    return nullptr;
+}
+
+void frm_배합비_계산::applyFocus() {
+    if (QWidget* w = widgetOf(model.focus); w && w->isEnabled() && w->isVisible()) w->setFocus();
+}
+
+void frm_배합비_계산::fitTableHeights() {
+    // The first three tables show all their rows; the ingredient table gets the rest.
+    for (EditGridView* v : {pGrid, rGrid, sGrid}) {
+        const Grid& g = v->grid();
+        int h = v->headerRowsHeight() + (g.rows() - g.fixedRows()) * v->rowHeight() + 2 * v->frameWidth() + 1;
+        if (v->horizontalScrollBar()->isVisible()) h += v->horizontalScrollBar()->sizeHint().height();
+        if (v->height() != h) v->setFixedHeight(h);
+    }
+}
+
+void frm_배합비_계산::refresh() {
+    // A view with an open editor is shown again once the edit has ended: refreshing it now
+    // would put the cell's stored text back into the editor.
+    bool skipped = false;
+    for (EditGridView* v : {pGrid, rGrid, sGrid, iGrid}) {
+        if (v->isEditing()) {
+            skipped = true;
+            continue;
+        }
+        v->refresh();
+        // Columns shown or filled since the last look get their width (a column hidden
+        // while the view fitted its widths would otherwise stay closed).
+        v->fitColumns();
+    }
+    if (skipped)
+        QTimer::singleShot(0, this, [this] {
+            for (EditGridView* v : {pGrid, rGrid, sGrid, iGrid})
+                if (!v->isEditing()) {
+                    v->refresh();
+                    v->fitColumns();
+                }
+        });
+    {
+        const QSignalBlocker block(cmb축군_선택);
+        QStringList names;
+        for (const auto& g : model.groups) names << q(g);
+        QStringList shown;
+        for (int i = 0; i < cmb축군_선택->count(); ++i) shown << cmb축군_선택->itemText(i);
+        if (names != shown) {
+            cmb축군_선택->clear();
+            cmb축군_선택->addItems(names);
+        }
+        cmb축군_선택->setCurrentIndex(model.listIndex);
+    }
+    cmd저장->setEnabled(model.saveEnabled());
+    cmd인쇄->setEnabled(model.commands.print);
+    cmd원료_선택->setEnabled(model.commands.select);
+    cmd표준_요구량->setEnabled(model.commands.standard);
+    cmd배합비_계산->setEnabled(model.calcButtonEnabled);
+    main_.mnu인쇄->setEnabled(model.commands.printMenu);
+    const Rgb back = statusColor(model.ws.status);
+    pic계산->setText(q(statusText(model.ws.status)));
+    pic계산->setStyleSheet(
+        QStringLiteral("QLabel { background-color: %1; color: black; }").arg(toQColor(back).name()));
+    fitTableHeights();
+}
+
+// ---- Commands ------------------------------------------------------------------------
+
+void frm_배합비_계산::calc배합비() {
+    if (!cmd배합비_계산->isEnabled()) return;
+    // From a table, the focus goes to the button first, which ends a cell edit; an edit
+    // that its checks refuse stays open and nothing is calculated.
+    for (EditGridView* v : {pGrid, rGrid, iGrid}) {
+        QWidget* f = QApplication::focusWidget();
+        if (f && (f == v || v->isAncestorOf(f)) && !v->finishEdit()) return;
+    }
+    if (QWidget* f = QApplication::focusWidget(); f && f != cmd배합비_계산) {
+        if (f == cmb축군_선택) model.focusLost(RationControl::GroupList);
+        for (auto [v, c] :
+             {std::pair{pGrid, RationControl::ParamTable}, std::pair{rGrid, RationControl::RequirementTable},
+              std::pair{iGrid, RationControl::IngredientTable}})
+            if (f == v || v->isAncestorOf(f)) model.focusLost(c);
+    }
+    cmd배합비_계산->setFocus();
+    cmd배합비_계산->setEnabled(false);
+    model.calc배합비();
+    refresh();
+    applyFocus();
+}
+
+void frm_배합비_계산::cmd저장_Click() {
+    model.cmd저장_Click();
+    refresh();
+}
+
+void frm_배합비_계산::cmd원료_선택_Click() {
+    model.cmd원료_선택_Click([this] {
+        frm_원료_선택 selection(main_, model.chosenGroup(), &main_);
+        selection.exec();
+        return selection.model.saved;
+    });
+    refresh();
+    raise();
+    if (model.focus == RationControl::None) model.focus = model.actCtl;
+    applyFocus();
+}
+
+void frm_배합비_계산::cmd표준_요구량_Click() {
+    model.cmd표준_요구량_Click();
+    refresh();
+}
+
+void frm_배합비_계산::cmd인쇄_Click() {
+    model.cmd인쇄_Click([this] { openRationReport(main_, &main_, model.ws); });
+    refresh();
+}
+
+std::optional<std::string> frm_배합비_계산::askGroupName(const std::string& caption,
+                                                         const std::string& name) {
+    frm_축군_입력 dialog(main_.farm(), main_.messages(), &main_);
+    dialog.setWindowTitle(q(caption));
+    dialog.str축군명 = name;
+    if (caption != "축군명 입력") {
+        const QPoint corner = main_.frameGeometry().topLeft();
+        dialog.move(corner + QPoint(twips(main_, kDialogLeftTwips), twips(main_, kDialogTopTwips)));
+    }
+    dialog.exec();
+    if (!dialog.procOK) return std::nullopt;
+    return dialog.str축군명;
+}
+
+void frm_배합비_계산::cmd축군_추가_Click() {
+    ruvanta::cmd축군_추가_Click(
+        model, [this](const std::string& c, const std::string& n) { return askGroupName(c, n); });
+    refresh();
+    applyFocus();
+}
+
+void frm_배합비_계산::cmd축군_다른_이름으로_저장_Click() {
+    ruvanta::cmd축군_다른_이름으로_저장_Click(
+        model, [this](const std::string& c, const std::string& n) { return askGroupName(c, n); });
+    refresh();
+}
+
+void frm_배합비_계산::cmd축군명_수정_Click() {
+    ruvanta::cmd축군명_수정_Click(
+        model, [this](const std::string& c, const std::string& n) { return askGroupName(c, n); });
+    refresh();
+}
+
+void frm_배합비_계산::cmd축군_삭제_Click() {
+    ruvanta::cmd축군_삭제_Click(model);
+    refresh();
+}
+
+bool frm_배합비_계산::queryClose(CloseReason reason) {
+    const bool mayClose = model.queryClose(reason);
+    refresh();
+    return mayClose;
+}
+
+}  // namespace ruvanta::ui
+
+namespace ruvanta::ui {
+
+QWidget* makeRationWindow(frm_Main& main) { return new frm_배합비_계산(main); }
+
+}  // namespace ruvanta::ui

@@ -1,0 +1,76 @@
+#pragma once
+// The ration calculation window: a toolbar over the parameter, requirement, nutrient and
+// ingredient tables of the worksheet. Every rule is in RationWindowModel; this window shows
+// it, forwards keys, edits and button presses, and opens the dialogs it asks for.
+#include <QWidget>
+
+#include "formulation/ration_window_model.h"
+#include "ui/shell/work_window.h"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace ruvanta::ui {
+
+class EditGridView;
+class frm_Main;
+
+class frm_배합비_계산 : public QWidget, public WorkWindow, public PrintCommand, public GroupCommands {
+public:
+    explicit frm_배합비_계산(frm_Main& main, QWidget* parent = nullptr);
+    ~frm_배합비_계산() override;
+
+    RationWindowModel model;
+
+    QFrame* toolbar;
+    QToolButton* cmd저장;
+    QToolButton* cmd인쇄;
+    QPushButton* cmd축군_메뉴;
+    QComboBox* cmb축군_선택;
+    QPushButton* cmd원료_선택;
+    QPushButton* cmd표준_요구량;
+    QPushButton* cmd배합비_계산;
+    QLabel* pic계산;
+    QPushButton* cmd닫기;
+    EditGridView* pGrid;
+    EditGridView* rGrid;
+    EditGridView* sGrid;
+    EditGridView* iGrid;
+
+    // Commands (buttons, F5 and the main menu).
+    void calc배합비();  // F5: ends a cell edit with its checks first
+    void cmd저장_Click();
+    void cmd원료_선택_Click();
+    void cmd표준_요구량_Click();
+    void cmd인쇄_Click() override;
+    void cmd축군_추가_Click() override;
+    void cmd축군_다른_이름으로_저장_Click() override;
+    void cmd축군명_수정_Click() override;
+    void cmd축군_삭제_Click() override;
+    bool queryClose(CloseReason reason) override;
+
+    // Shows the model: tables, group list, enabled states, status indicator, focus.
+    void refresh();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildToolbar();
+    void wireTable(EditGridView* view, RationControl control);
+    bool tableKey(EditGridView* view, RationControl control, int key, Qt::KeyboardModifiers mods,
+                  bool editing);
+    bool validate(RationControl control, int row, int col, std::string& text);
+    void applyFocus();
+    void fitTableHeights();
+    QWidget* widgetOf(RationControl control) const;
+    std::optional<std::string> askGroupName(const std::string& caption, const std::string& name);
+    frm_Main& main_;
+    bool activated_ = false;
+};
+
+}  // namespace ruvanta::ui

@@ -1,0 +1,84 @@
+// Pictures of the ration window, the selection window and the search dialog for a person
+// to look at (and for the manual). Runs only when RUVANTA_SCREENSHOT_DIR names a folder:
+//   RUVANTA_SCREENSHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/dev/tests/ui_tests --gtest_filter='RationScreenshots.*'
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include "formulation/demo_farm.h"
+#include "ui/formulation/edit_grid_view.h"
+#include "ui/formulation/frm_ration.h"
+#include "ui/ingredients/search_dialog.h"
+#include "ui/ingredients/selection_window.h"
+#include "ui/shell/frm_main.h"
+#include "ui/shell/qt_messages.h"
+#include "ui/work_windows.h"
+#include "ui_fixture.h"
+
+using namespace ruvanta;
+using namespace ruvanta::ui;
+using namespace ruvanta::ui::test;
+
+namespace {
+
+struct RationScreenshots : UiFixture {
+    QString folder;
+    void SetUp() override {
+        folder = qEnvironmentVariable("RUVANTA_SCREENSHOT_DIR");
+        if (folder.isEmpty()) GTEST_SKIP() << "RUVANTA_SCREENSHOT_DIR is not set";
+        QDir().mkpath(folder);
+        UiFixture::SetUp();
+    }
+    void save(QWidget* w, const char* name) {
+        for (int i = 0; i < 5; ++i) {
+            QApplication::processEvents();
+            QTest::qWait(50);
+        }
+        EXPECT_TRUE(w->grab().save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
+    }
+};
+
+}  // namespace
+
+TEST_F(RationScreenshots, RationSelectionSearch) {
+    const std::string path = dataFolder() + "/예제 농장.mdb";
+    ASSERT_TRUE(createDemoFarm(path, messages)) << messages.lastText();
+    storeRecent({path});
+    ScriptedMessages quiet;
+    frm_Main main(farm, quiet, *settings);
+    registerWorkWindows(main);
+    main.resize(1280, 1000);
+    main.show();
+    ASSERT_TRUE(farm.isOpen());
+    // The library's value of one chosen feed has changed since the group was saved.
+    farm.db().exec("update 원료성분표 set 함량 = 함량 + 1.5 where 원료명 = '옥수수' and 영양소명 = 'TDN'");
+    main.openWorkWindow(WorkWindowKind::Ration);
+    auto* w = dynamic_cast<frm_배합비_계산*>(main.activeWorkWindow());
+    ASSERT_NE(w, nullptr);
+    w->calc배합비();
+    save(&main, "ration_window");
+
+    // An infeasible group: a TDN lower limit far above what the feeds can give.
+    const int tdn = w->model.ws.reqRow(w->model.ws.posTDN);
+    ASSERT_TRUE(w->model.requirementTable.edit(tdn, rcol::상한, "400"));
+    ASSERT_TRUE(w->model.requirementTable.edit(tdn, rcol::하한, "300"));
+    w->calc배합비();
+    save(&main, "ration_infeasible");
+
+    frm_원료_선택 selection(main, w->model.cur축군명, &main);
+    selection.resize(1240, 900);
+    selection.show();
+    save(&selection, "selection_window");
+
+    selection.txt검색->setText(QStringLiteral("보리"));
+    frm_원료_검색 search(selection, "보리");
+    search.show();
+    save(&search, "search_dialog");
+    search.close();
+    selection.model.saveEnabled = false;
+    selection.close();
+    w->model.ws.unsaved = false;
+}
