@@ -12,7 +12,7 @@
 namespace ruvanta {
 
 inline constexpr const char* kExportTitle = "원료성분표 내보내기";
-inline constexpr const char* kExportFilter = "엑셀 자료파일(*.xlsx)|*.xlsx";
+inline constexpr const char* kExportFilter = "엑셀 자료파일 (*.xlsx)";
 
 // Today as yyyy-mm-dd (local time).
 std::string todayText();

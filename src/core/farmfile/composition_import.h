@@ -39,7 +39,7 @@ inline constexpr Rgb clrRejected{255, 255, 0};  // a rejected value or row
 
 // Messages of the import.
 inline constexpr const char* kImportOpenTitle = "원료성분표 자료 열기";
-inline constexpr const char* kImportFilter = "원료성분표 자료파일(*.xls,*.xlsx)|*.xls;*.xlsx";
+inline constexpr const char* kImportFilter = "원료성분표 자료파일 (*.xls *.xlsx)";
 
 class CompositionImport {
 public:

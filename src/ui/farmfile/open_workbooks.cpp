@@ -1,17 +1,23 @@
-#include "shell/messages.h"
+#include <QDesktopServices>
+#include <QUrl>
+
+#include "farmfile/composition_export.h"
 #include "ui/document_windows.h"
+#include "ui/farmfile/frm_import.h"
 #include "ui/shell/frm_main.h"
 
 namespace ruvanta::ui {
 
-// The workbook windows are not in this build yet.
-bool openCompositionImport(frm_Main& main, QWidget*) {
-    main.messages().show(kWindowNotReadyMessage, Icon::Information);
-    return false;
+bool openCompositionImport(frm_Main& main, QWidget* parent) {
+    frm_원료성분표_가져오기 window(main.farm(), main.messages(), parent);
+    window.exec();
+    return window.model.replaced;
 }
 
 void exportCompositionWorkbook(frm_Main& main, QWidget*) {
-    main.messages().show(kWindowNotReadyMessage, Icon::Information);
+    export원료성분표(main.farm(), main.messages(), [](const std::string& path) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+    });
 }
 
 }  // namespace ruvanta::ui

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "support/composition_books.h"
 #include "support/temp_home.h"
 #include "support/xls_writer.h"
 #include "support/zip_writer.h"
@@ -244,6 +246,33 @@ TEST(CellReference, LettersAndDigits) {
             EXPECT_EQ(row, c.row) << c.ref;
         }
     }
+}
+
+// The fuzzing seeds: small workbooks of every kind the readers meet, written into
+// $RUVANTA_FUZZ_SEEDS/{xlsx_reader_fuzz,xls_reader_fuzz} (skipped when it is not set).
+TEST(FuzzSeeds, WrittenWhenAskedFor) {
+    const char* root = std::getenv("RUVANTA_FUZZ_SEEDS");
+    if (!root) GTEST_SKIP() << "RUVANTA_FUZZ_SEEDS is not set";
+    const fs::path xlsx = fs::path(root) / "xlsx_reader_fuzz";
+    const fs::path xls = fs::path(root) / "xls_reader_fuzz";
+    fs::create_directories(xlsx);
+    fs::create_directories(xls);
+    using ruvanta::test::BookSheet;
+    BookSheet book = ruvanta::test::generatedCompositionSheet(6);
+    BookSheet hidden = ruvanta::test::generatedCompositionSheet(2);
+    hidden.name = "숨김";
+    hidden.hidden = true;
+    ASSERT_TRUE(ruvanta::test::writeCompositionXlsx((xlsx / "composition.xlsx").string(), {book, hidden}));
+    ASSERT_TRUE(ruvanta::test::writeCompositionXls((xls / "composition.xls").string(), {book, hidden}));
+    ASSERT_TRUE(ruvanta::test::writeZip(
+        (xlsx / "parts.xlsx").string(),
+        ruvanta::test::rawWorkbook(
+            {{"보임", "",
+              "<row r=\"2\"><c r=\"C2\" t=\"s\"><v>1</v></c><c t=\"inlineStr\"><is><t>x</t></is></c></row>"
+              "<row><c t=\"e\"><v>#N/A</v></c><c t=\"b\"><v>1</v></c><c><v>1.5</v></c></row>"},
+             {"숨김", "veryHidden", "<row r=\"1\"><c r=\"A1\"><v>2</v></c></row>"}},
+            "<si><t>a</t></si><si><r><t>b</t></r><r><t>c</t></r></si>")));
+    ASSERT_TRUE(ruvanta::test::writeXls((xls / "password.xls").string(), {{"s", 0, {{1, 1, 1.0}}}}, true));
 }
 
 }  // namespace
