@@ -2,6 +2,8 @@
 // The windows a work window opens for its documents: the printed reports and the
 // composition workbooks. The ration and composition windows call these; each is defined
 // beside the window it opens (ui/reports, ui/farmfile).
+#include <string>
+
 class QWidget;
 
 namespace ruvanta {
@@ -12,7 +14,11 @@ namespace ruvanta::ui {
 
 class frm_Main;
 
-// 인쇄 of the ration window: the ration report of the group on show.
+// 인쇄 of the ration window: the ration report of the group on show, titled with the name
+// the group list shows.
+void openRationReport(frm_Main& main, QWidget* parent, const FormulationWorksheet& worksheet,
+                      const std::string& groupName);
+// The same, titled with the farm's recent group (the group the ration window shows).
 void openRationReport(frm_Main& main, QWidget* parent, const FormulationWorksheet& worksheet);
 
 // 인쇄 of the composition table window: the composition table report.
