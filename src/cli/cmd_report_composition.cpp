@@ -8,6 +8,7 @@
 #include "command.h"
 #include "farmfile/farm_db.h"
 #include "farmfile/farm_file.h"
+#include "ingredients/composition_window_model.h"
 #include "reports/composition_report.h"
 #include "shell/scripted_messages.h"
 #include "ui/reports/report_painter.h"
@@ -37,8 +38,10 @@ int runCompositionReport(const std::vector<std::string>& args) {
     int status = 1;
     try {
         ui::QtFontMeasure measure;
-        CompositionSource source;
-        if (loadCompositionSource(farm.db(), measure, messages, source)) {
+        // The table as the composition window loads and shows it.
+        CompositionWindowModel window(farm, messages);
+        if (window.load원료성분표()) {
+            const CompositionSource source = compositionSourceFromGrid(window.grid, measure);
             ReportDocument doc(measure, compositionPageSetup());
             buildCompositionReport(doc, {&source, fullPath(words[0]), todayText()});
             QString error;

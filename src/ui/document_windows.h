@@ -8,7 +8,8 @@ class QWidget;
 
 namespace ruvanta {
 class FormulationWorksheet;
-}
+class Grid;
+}  // namespace ruvanta
 
 namespace ruvanta::ui {
 
@@ -21,7 +22,10 @@ void openRationReport(frm_Main& main, QWidget* parent, const FormulationWorkshee
 // The same, titled with the farm's recent group (the group the ration window shows).
 void openRationReport(frm_Main& main, QWidget* parent, const FormulationWorksheet& worksheet);
 
-// 인쇄 of the composition table window: the composition table report.
+// 인쇄 of the composition table window: the composition table report of the table on show.
+void openCompositionReport(frm_Main& main, QWidget* parent, const Grid& table);
+// The same, with the table read from the open farm file (through its connection, so values
+// typed but not yet saved are included).
 void openCompositionReport(frm_Main& main, QWidget* parent);
 
 // 원료성분표 가져오기 of the composition table window. True when the farm's composition

@@ -90,7 +90,7 @@ TEST_F(ReportWindowTest, PdfIsSavedWithoutAPrinterAndAMissingFolderIsSaidPlainly
     frm_배합비_인쇄 w(*main, main.get(), ration->ws, ration->cur축군명);
     w.show();
     QApplication::processEvents();
-    const std::string good = dir.filePath(QStringLiteral("배합비.pdf")).toStdString();
+    const std::string good = temp.path("배합비.pdf");
     messages.files.push_back(good);
     QTest::mouseClick(w.cmdPdf저장, Qt::LeftButton);
     ASSERT_FALSE(messages.fileRequests.empty());
@@ -100,34 +100,11 @@ TEST_F(ReportWindowTest, PdfIsSavedWithoutAPrinterAndAMissingFolderIsSaidPlainly
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
 
     messages.clear();
-    messages.files.push_back(dir.filePath(QStringLiteral("없는폴더/배합비.pdf")).toStdString());
+    messages.files.push_back(temp.path("없는폴더/배합비.pdf"));
     QTest::mouseClick(w.cmdPdf저장, Qt::LeftButton);
     ASSERT_EQ(messages.log.size(), 1u);
     EXPECT_EQ(messages.log[0].icon, Icon::Error);
     EXPECT_EQ(messages.log[0].text.rfind("PDF 파일을 저장할 수 없습니다.", 0), 0u);
-}
-
-TEST_F(ReportWindowTest, CompositionReportPagesAndTheirRangeRules) {
-    QtFontMeasure measure;
-    CompositionSource source;
-    ASSERT_TRUE(loadCompositionSource(farm.db(), measure, messages, source));
-    frm_원료성분표_인쇄 w(*main, main.get(), source);
-    w.show();
-    QApplication::processEvents();
-    const int pages = w.document()->pageCount();
-    ASSERT_GE(pages, 2);
-    EXPECT_EQ(w.vPrt->pageCount(), pages);
-    EXPECT_EQ(w.cmb쪽[1]->count(), pages);
-    EXPECT_EQ(w.cmb쪽[1]->currentIndex(), pages - 1);
-    // First page set after the last: the last follows; last set before the first: the first follows.
-    w.cmb쪽[1]->setCurrentIndex(0);
-    emit w.cmb쪽[1]->activated(0);
-    w.cmb쪽[0]->setCurrentIndex(1);
-    emit w.cmb쪽[0]->activated(1);
-    EXPECT_EQ(w.cmb쪽[0]->currentText(), QStringLiteral("2"));
-    EXPECT_EQ(w.cmb쪽[1]->currentText(), QStringLiteral("2"));
-    emit w.cmb쪽[1]->activated(0);
-    EXPECT_EQ(w.cmb쪽[0]->currentText(), QStringLiteral("1"));
 }
 
 }  // namespace

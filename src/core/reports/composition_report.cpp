@@ -102,9 +102,22 @@ CompositionSource compositionSourceFromGrid(const Grid& table, const FontMeasure
     std::vector<int> shown;
     for (int c = 0; c < table.cols(); ++c)
         if (c < 2 || !table.column(c).hidden) shown.push_back(c);
+    // Headers break their lines with "\r" in the table; the report splits them at "\n".
+    auto header = [&](int c) {
+        std::string h = table.rows() > 0 ? table.text(0, c) : std::string();
+        std::string out;
+        for (size_t i = 0; i < h.size(); ++i) {
+            if (h[i] == '\r') {
+                out += '\n';
+                if (i + 1 < h.size() && h[i + 1] == '\n') ++i;
+            } else {
+                out += h[i];
+            }
+        }
+        return out;
+    };
     for (int c : shown)
-        s.columns.push_back({table.rows() > 0 ? table.text(0, c) : std::string(),
-                             table.column(c).width > 0 ? twips(table.column(c).width) : 0.0});
+        s.columns.push_back({header(c), table.column(c).width > 0 ? twips(table.column(c).width) : 0.0});
     for (int r = 1; r < table.rows(); ++r) {
         std::vector<std::string> row;
         row.reserve(shown.size());

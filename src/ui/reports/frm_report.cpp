@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGraphicsView>
@@ -74,6 +73,8 @@ frm_ReportBase::frm_ReportBase(frm_Main& main, QWidget* parent, const QString& c
     for (auto* view : vPrt->findChildren<QGraphicsView*>()) view->viewport()->installEventFilter(this);
 
     QObject::connect(cmb프린터, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        // Printers removed while the window was open count as none installed.
+        if (QPrinterInfo::availablePrinterNames().isEmpty()) model.printers.clear();
         if (model.choosePrinter(index)) applyPrinter();
     });
     QObject::connect(cmb쪽[0], qOverload<int>(&QComboBox::activated), this, [this](int index) {
@@ -221,8 +222,6 @@ bool frm_ReportBase::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void frm_ReportBase::closeEvent(QCloseEvent* event) { QDialog::closeEvent(event); }
-
 // ---- 배합비 인쇄 ---------------------------------------------------------------------
 
 frm_배합비_인쇄::frm_배합비_인쇄(frm_Main& main, QWidget* parent, const FormulationWorksheet& worksheet,
@@ -245,9 +244,9 @@ std::string frm_배합비_인쇄::pdfName() const {
     return proposedPdfName(main_.farm().path, group_ + " 배합비");
 }
 
-void frm_배합비_인쇄::closeEvent(QCloseEvent* event) {
+void frm_배합비_인쇄::done(int result) {
     writeUsedOnlyOption(main_.settings(), chk사용원료만인쇄->isChecked());
-    frm_ReportBase::closeEvent(event);
+    frm_ReportBase::done(result);
 }
 
 // ---- 원료성분표 인쇄 -----------------------------------------------------------------

@@ -64,7 +64,6 @@ protected:
     virtual void opened() {}
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
     frm_Main& main_;
     QtFontMeasure measure_;
@@ -90,7 +89,8 @@ protected:
     PageSetup paperFor(double width, double height) const override;
     std::string pdfName() const override;
     void opened() override;
-    void closeEvent(QCloseEvent* event) override;
+    // Every way of closing ends here (닫기, the close box, Esc): the option is stored.
+    void done(int result) override;
 
 private:
     const FormulationWorksheet& ws_;

@@ -19,6 +19,24 @@ void openRationReport(frm_Main& main, QWidget* parent, const FormulationWorkshee
     openRationReport(main, parent, worksheet, recentGroupName(main.farm()));
 }
 
+namespace {
+
+void showCompositionReport(frm_Main& main, QWidget* parent, CompositionSource source) {
+    if (source.rows.empty() || source.nutrientColumns() == 0) {
+        main.messages().show(kMsgNothingToPrint, Icon::Information);
+        return;
+    }
+    frm_원료성분표_인쇄 window(main, parent ? parent : &main, std::move(source));
+    window.exec();
+}
+
+}  // namespace
+
+void openCompositionReport(frm_Main& main, QWidget* parent, const Grid& table) {
+    QtFontMeasure measure;
+    showCompositionReport(main, parent, compositionSourceFromGrid(table, measure));
+}
+
 void openCompositionReport(frm_Main& main, QWidget* parent) {
     if (!main.farm().isOpen()) return;
     QtFontMeasure measure;
@@ -30,12 +48,7 @@ void openCompositionReport(frm_Main& main, QWidget* parent) {
         main.messages().show(std::string("원료성분표 인쇄:") + e.what(), Icon::Error);
         return;
     }
-    if (source.rows.empty() || source.nutrientColumns() == 0) {
-        main.messages().show(kMsgNothingToPrint, Icon::Information);
-        return;
-    }
-    frm_원료성분표_인쇄 window(main, parent ? parent : &main, std::move(source));
-    window.exec();
+    showCompositionReport(main, parent, std::move(source));
 }
 
 }  // namespace ruvanta::ui

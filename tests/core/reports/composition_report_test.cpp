@@ -170,7 +170,7 @@ TEST(CompositionSourceFromGrid, HiddenColumnsLeftOutAndTextsAsShown) {
     g.resize(2, 4);
     g.setText(0, 0, "원료 구분");
     g.setText(0, 1, "원료명");
-    g.setText(0, 2, "단가\n(원/kg)");
+    g.setText(0, 2, "단가\r(원/kg)");
     g.setText(0, 3, "숨김\n(%)");
     g.column(3).hidden = true;
     g.column(2).pattern = "#,##0.00";
@@ -180,6 +180,7 @@ TEST(CompositionSourceFromGrid, HiddenColumnsLeftOutAndTextsAsShown) {
     SimpleFontMeasure measure;
     const CompositionSource s = compositionSourceFromGrid(g, measure);
     ASSERT_EQ(s.columns.size(), 3u);
+    EXPECT_EQ(s.columns[2].header, "단가\n(원/kg)");  // split where the table breaks the line
     EXPECT_EQ(s.rows[0][2], "12.50");
 }
 
