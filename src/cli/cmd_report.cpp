@@ -7,6 +7,7 @@
 
 #include "cmd_report_gui.h"
 #include "command.h"
+#include "farmfile/composition_export.h"  // todayText
 #include "farmfile/farm_db.h"
 #include "farmfile/farm_file.h"
 #include "formulation/ration_window_model.h"

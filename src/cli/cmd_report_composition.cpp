@@ -6,6 +6,7 @@
 
 #include "cmd_report_gui.h"
 #include "command.h"
+#include "farmfile/composition_export.h"  // todayText
 #include "farmfile/farm_db.h"
 #include "farmfile/farm_file.h"
 #include "ingredients/composition_window_model.h"

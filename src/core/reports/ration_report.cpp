@@ -6,6 +6,7 @@
 #include <array>
 
 #include "farmfile/farm_db.h"
+#include "formulation/ration_lines.h"
 #include "formulation/worksheet.h"
 #include "shell/messages.h"
 #include "shell/numbers.h"
@@ -22,8 +23,8 @@ constexpr double kRulePen = twips(10);
 constexpr double kLogoTop = 10 - twips(200);
 constexpr double kLogoSize = 100;  // the logo picture's own size, mm
 constexpr double kLogoScale = 0.15;
-constexpr const char* kOptionSection = "인쇄옵션";
-constexpr const char* kOptionKey = "원료";
+constexpr const char *kOptionSection = "인쇄옵션";
+constexpr const char *kOptionKey = "원료";
 
 // Base widths of the group table's columns (mm), by parameter column.
 constexpr std::array<double, pcol::count> kParamBase{37, 18, 18, 36, 19, 22, 27, 15, 15, 20, 28, 18};
@@ -35,14 +36,15 @@ FontSpec printFont() { return FontSpec{kFontFace, static_cast<double>(kPrintFont
 FontSpec sectionFont() { return FontSpec{kFontFace, kSectionPt, true}; }
 FontSpec tableFont() { return FontSpec{kFontFace, kTablePt, false}; }
 
-// A header text of the worksheet: the line break removed (joined) or kept for printing.
-std::string joined(const std::string& header) {
+// A header text of the worksheet: the line break removed (joined) or kept for
+// printing.
+std::string joined(const std::string &header) {
     std::string out;
     for (char c : header)
         if (c != '\r' && c != '\n') out += c;
     return trim(out);
 }
-std::string twoLines(const std::string& header) {
+std::string twoLines(const std::string &header) {
     std::string out;
     for (size_t i = 0; i < header.size(); ++i) {
         if (header[i] == '\r') {
@@ -63,10 +65,10 @@ TableCell headerCell(std::string text) {
     return c;
 }
 
-// The body of the page starts where the previous table ended; a section title goes to a
-// new page when it would stand alone at the foot of the page.
-double sectionTop(ReportDocument& doc, double gap, const TableSpec& table) {
-    const FontMeasure& m = doc.measure();
+// The body of the page starts where the previous table ended; a section title
+// goes to a new page when it would stand alone at the foot of the page.
+double sectionTop(ReportDocument &doc, double gap, const TableSpec &table) {
+    const FontMeasure &m = doc.measure();
     double top = doc.y + gap;
     double need = m.height("가", sectionFont()) + m.lineHeight(tableFont()) + twips(100);
     const int firstRows = std::min(table.rows(), table.headerRows + 1);
@@ -78,7 +80,7 @@ double sectionTop(ReportDocument& doc, double gap, const TableSpec& table) {
     return top;
 }
 
-void addSection(ReportDocument& doc, double gap, const std::string& title, const TableSpec& table) {
+void addSection(ReportDocument &doc, double gap, const std::string &title, const TableSpec &table) {
     const double top = sectionTop(doc, gap, table);
     const double L = doc.setup().left;
     doc.text(L, top, title, sectionFont());
@@ -106,8 +108,8 @@ PageSetup setupPage(double paperWidth, double paperHeight) {
     return s;
 }
 
-TableSpec table축군정보(const FormulationWorksheet& ws, double W) {
-    const Grid& g = ws.pGrid;
+TableSpec table축군정보(const FormulationWorksheet &ws, double W) {
+    const Grid &g = ws.pGrid;
     std::vector<int> shown;
     for (int c = 0; c < pcol::count && c < g.cols(); ++c)
         if (!g.column(c).hidden && c != pcol::급여두수) shown.push_back(c);
@@ -130,19 +132,19 @@ TableSpec table축군정보(const FormulationWorksheet& ws, double W) {
         if (h0 == h1) t.cell(0, col).rowSpan = 2;
         if (c == pcol::수분하한 && k + 1 < shown.size() && shown[k + 1] == pcol::수분상한)
             t.cell(0, col).colSpan = 2;
-        TableCell& v = t.cell(2, col);
+        TableCell &v = t.cell(2, col);
         v.text = g.displayText(kParamRow, c);
         v.bold = true;
     }
     if (!shown.empty()) {
         const double extra = (W - sum) / static_cast<double>(shown.size());
-        for (double& w : t.colWidths) w += extra;
+        for (double &w : t.colWidths) w += extra;
     }
     return t;
 }
 
-TableSpec table영양소분석(const FormulationWorksheet& ws, double W) {
-    const Grid& g = ws.rGrid;
+TableSpec table영양소분석(const FormulationWorksheet &ws, double W) {
+    const Grid &g = ws.rGrid;
     const int dataRows = std::max(0, g.rows() - kReqFirstRow);
     TableSpec t;
     t.resize(2 + dataRows, rcol::count);
@@ -167,7 +169,7 @@ TableSpec table영양소분석(const FormulationWorksheet& ws, double W) {
         const int row = 2 + p;
         t.cell(row, rcol::항목).text = g.displayText(r, rcol::항목);
         for (int c = rcol::요구량; c <= rcol::공급량; ++c) {
-            const double v = g.value(r, c);
+            const double v = orZero(cellFigure(g, r, c));
             t.cell(row, c).text = v == 0 ? std::string() : formatNumber(v, g.column(c).pattern) + " ";
         }
         for (int c = rcol::편차; c <= rcol::잠재가; ++c) t.cell(row, c).text = g.displayText(r, c);
@@ -180,26 +182,26 @@ TableSpec table영양소분석(const FormulationWorksheet& ws, double W) {
     return t;
 }
 
-TableSpec table배합비분석(const FormulationWorksheet& ws, double W, bool usedOnly) {
-    const Grid& g = ws.iGrid;
+TableSpec table배합비분석(const FormulationWorksheet &ws, double W, bool usedOnly) {
+    const Grid &g = ws.iGrid;
     // Columns of the printed table.
     enum { C구분, C원료명, C단가, C하한, C상한, C배합비, C금액, C배합량, C상태, C할인가, N };
-    const double cap = R(ws.pGrid.value(kParamRow, pcol::배합기용량), 0);
+    const double cap = R(orZero(cellFigure(ws.pGrid, kParamRow, pcol::배합기용량)), 0);
 
     struct Line {
         std::string category, name, state;
         double price, share, cost, batch, reduced;
     };
     std::vector<Line> lines;
-    for (int r = kIngFirstRow; r < g.rows(); ++r) {
-        const double share = g.value(r, icol::배합비);
+    for (const IngredientLine &l : ingredientLines(ws)) {
+        const double share = orZero(l.share);
         if (usedOnly && share == 0) continue;
-        lines.push_back({g.text(r, icol::원료구분), g.text(r, icol::원료명), g.text(r, icol::상태),
-                         g.value(r, icol::단가), share, g.value(r, icol::금액), R(share * cap / 100, 1),
-                         g.value(r, icol::할인가)});
+        lines.push_back({g.text(l.row, icol::원료구분), g.text(l.row, icol::원료명), l.status,
+                         orZero(l.price), share, orZero(l.cost), R(share * cap / 100, 1),
+                         orZero(l.reducedCost)});
     }
     double sumShare = 0, sumCost = 0, sumBatch = 0;
-    for (const Line& l : lines) {
+    for (const Line &l : lines) {
         sumShare += l.share;
         sumCost += l.cost;
         sumBatch += l.batch;
@@ -208,7 +210,7 @@ TableSpec table배합비분석(const FormulationWorksheet& ws, double W, bool us
     sumCost = R(sumCost, 1);
     sumBatch = R(sumBatch, 0);
     int dPrice = 0, dShare = 0, dCost = 0, dBatch = 0, dReduced = 0;
-    for (const Line& l : lines) {
+    for (const Line &l : lines) {
         dPrice = std::max(dPrice, decimalsOf(numberText(l.price)));
         dShare = std::max(dShare, decimalsOf(numberText(l.share)));
         dCost = std::max(dCost, decimalsOf(numberText(l.cost)));
@@ -240,7 +242,7 @@ TableSpec table배합비분석(const FormulationWorksheet& ws, double W, bool us
     for (int c = 0; c < N; ++c) t.cell(0, c) = headerCell(headers[static_cast<size_t>(c)]);
 
     for (size_t i = 0; i < lines.size(); ++i) {
-        const Line& l = lines[i];
+        const Line &l = lines[i];
         const int row = 1 + static_cast<int>(i);
         t.cell(row, C구분).text = l.category;
         t.cell(row, C원료명).text = l.name;
@@ -265,7 +267,8 @@ TableSpec table배합비분석(const FormulationWorksheet& ws, double W, bool us
             t.cell(r, c).ownShade = true;
             t.cell(r, c).shade = clrCalcBack;
         }
-    // Runs of equal categories become one cell (the totals row never joins a run).
+    // Runs of equal categories become one cell (the totals row never joins a
+    // run).
     for (int r = 1; r < total;) {
         int end = r + 1;
         while (end < total && t.cell(end, C구분).text == t.cell(r, C구분).text) ++end;
@@ -275,9 +278,9 @@ TableSpec table배합비분석(const FormulationWorksheet& ws, double W, bool us
     return t;
 }
 
-void drawPageFrame(ReportDocument& doc, const RationReportInput& in) {
-    const PageSetup& s = doc.setup();
-    const FontMeasure& m = doc.measure();
+void drawPageFrame(ReportDocument &doc, const RationReportInput &in) {
+    const PageSetup &s = doc.setup();
+    const FontMeasure &m = doc.measure();
     const double L = s.left, W = s.usableWidth(), T = s.top, H = s.usableHeight();
     const FontSpec body = printFont();
     FontSpec title = body;
@@ -299,23 +302,23 @@ void drawPageFrame(ReportDocument& doc, const RationReportInput& in) {
     doc.y = T;
 }
 
-void add축군정보(ReportDocument& doc, const FormulationWorksheet& ws) {
+void add축군정보(ReportDocument &doc, const FormulationWorksheet &ws) {
     const TableSpec t = table축군정보(ws, doc.setup().usableWidth());
     addSection(doc, 3, "축군정보", t);
 }
 
-void add영양소분석(ReportDocument& doc, const FormulationWorksheet& ws) {
+void add영양소분석(ReportDocument &doc, const FormulationWorksheet &ws) {
     const TableSpec t = table영양소분석(ws, doc.setup().usableWidth());
     addSection(doc, 7, "영양소 분석", t);
 }
 
-void add배합비분석(ReportDocument& doc, const FormulationWorksheet& ws, bool usedOnly) {
+void add배합비분석(ReportDocument &doc, const FormulationWorksheet &ws, bool usedOnly) {
     const TableSpec t = table배합비분석(ws, doc.setup().usableWidth(), usedOnly);
     addSection(doc, 7, "배합비 분석", t);
 }
 
-void numberPages(ReportDocument& doc) {
-    const PageSetup& s = doc.setup();
+void numberPages(ReportDocument &doc) {
+    const PageSetup &s = doc.setup();
     const int n = doc.pageCount();
     for (int p = 0; p < n; ++p) {
         doc.selectPage(p);
@@ -326,8 +329,8 @@ void numberPages(ReportDocument& doc) {
     doc.selectPage(-1);
 }
 
-void buildRationReport(ReportDocument& doc, const RationReportInput& in) {
-    doc.onPageStart = [in](ReportDocument& d) { drawPageFrame(d, in); };
+void buildRationReport(ReportDocument &doc, const RationReportInput &in) {
+    doc.onPageStart = [in](ReportDocument &d) { drawPageFrame(d, in); };
     doc.start();
     add축군정보(doc, *in.ws);
     add영양소분석(doc, *in.ws);
@@ -336,17 +339,17 @@ void buildRationReport(ReportDocument& doc, const RationReportInput& in) {
     numberPages(doc);
 }
 
-std::string recentGroupName(FarmDb& farm) {
+std::string recentGroupName(FarmDb &farm) {
     if (!farm.isOpen()) return std::string();
     SQLite::Statement q(farm.db(), "select 축군명 FROM 축군명 where 최근축군 <> 0 order by 축군명");
     return q.executeStep() ? q.getColumn(0).getString() : std::string();
 }
 
-bool readUsedOnlyOption(const SettingsStore& settings) {
+bool readUsedOnlyOption(const SettingsStore &settings) {
     return settings.read(kOptionSection, kOptionKey).value_or("1") != "0";
 }
 
-void writeUsedOnlyOption(SettingsStore& settings, bool usedOnly) {
+void writeUsedOnlyOption(SettingsStore &settings, bool usedOnly) {
     settings.write(kOptionSection, kOptionKey, usedOnly ? "1" : "0");
 }
 

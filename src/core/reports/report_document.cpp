@@ -1,7 +1,6 @@
 #include "reports/report_document.h"
 
 #include <algorithm>
-#include <ctime>
 #include <utility>
 
 namespace ruvanta {
@@ -267,15 +266,6 @@ void ReportDocument::drawRowBlock(const TableSpec& t, double x, const std::vecto
     for (auto& b : boxes) add(b);
     for (auto& ti : texts) add(std::move(ti));
     for (auto& l : rules) add(l);
-}
-
-std::string todayText() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buf[16];
-    std::strftime(buf, sizeof buf, "%Y-%m-%d", &local);
-    return buf;
 }
 
 }  // namespace ruvanta

@@ -180,7 +180,4 @@ private:
     int current_ = -1;
 };
 
-// Today's date as yyyy-mm-dd, for the footers.
-std::string todayText();
-
 }  // namespace ruvanta

@@ -14,6 +14,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include "farmfile/composition_export.h"  // todayText
 #include "formulation/worksheet.h"
 #include "reports/ration_report.h"
 #include "ui/shell/frm_main.h"

@@ -8,6 +8,7 @@
 #include <QPdfWriter>
 #include <QPen>
 #include <QSaveFile>
+#include <map>
 #include <type_traits>
 
 #include "ui/shell/look.h"
@@ -38,6 +39,14 @@ QFont deviceFont(const FontSpec& f) {
     font.setBold(f.bold);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
+}
+
+// The logo at a size, drawn once: the same picture on every page is stored once in a PDF.
+const QPixmap& logoPixmap(int side) {
+    static std::map<int, QPixmap> cache;
+    auto it = cache.find(side);
+    if (it == cache.end()) it = cache.emplace(side, emblem(side)).first;
+    return it->second;
 }
 
 }  // namespace
@@ -99,7 +108,7 @@ void paintPage(QPainter& p, const Page& page, const PageSetup& setup) {
                     const QRectF target = rect(it.x, it.y, it.w, it.h);
                     const int side =
                         std::max(16, static_cast<int>(std::max(target.width(), target.height())));
-                    p.drawPixmap(target, emblem(std::min(side, 1024)), QRectF());
+                    p.drawPixmap(target, logoPixmap(std::min(side, 1024)), QRectF());
                 }
             },
             item);

@@ -1,4 +1,5 @@
-// The ration report's geometry and contents, against the worksheet of the ration window.
+// The ration report's geometry and contents, against the worksheet of the
+// ration window.
 #include "reports/ration_report.h"
 
 #include <gtest/gtest.h>
@@ -20,12 +21,13 @@ struct Ingredient {
 };
 
 // A worksheet with the given ingredient rows and a mixer capacity.
-FormulationWorksheet worksheet(const std::vector<Ingredient>& rows, double capacity, int kind = 1) {
+FormulationWorksheet worksheet(const std::vector<Ingredient> &rows, double capacity, int kind = 1) {
     FormulationWorksheet ws;
     ws.showParamCols(kind);
     ws.pGrid.setValue(kParamRow, pcol::배합기용량, capacity);
     ws.resetIngredientRows(static_cast<int>(rows.size()));
     for (size_t i = 0; i < rows.size(); ++i) {
+        ws.ingredients.push_back({rows[i].category, rows[i].name});
         const int r = ws.ingRow(static_cast<int>(i));
         ws.iGrid.setText(r, icol::원료구분, rows[i].category);
         ws.iGrid.setText(r, icol::원료명, rows[i].name);
@@ -36,7 +38,7 @@ FormulationWorksheet worksheet(const std::vector<Ingredient>& rows, double capac
     return ws;
 }
 
-std::vector<std::string> column(const TableSpec& t, int c) {
+std::vector<std::string> column(const TableSpec &t, int c) {
     std::vector<std::string> out;
     for (int r = 0; r < t.rows(); ++r) out.push_back(t.cell(r, c).text);
     return out;
@@ -54,7 +56,8 @@ TEST(RationReportGeometry, OnA4TheUsableWidthSetsTheNameAndNutrientColumns) {
     const double base[] = {34, 20, 20, 18, 20, 18, 25, 11, 19};
     for (int c = 0; c < 9; ++c)
         EXPECT_NEAR(nutrients.colWidths[static_cast<size_t>(c)], base[c] + 1.0 / 9, kEps) << c;
-    // Header: one cell over both rows except the limits, whose row-1 cell spans two columns.
+    // Header: one cell over both rows except the limits, whose row-1 cell spans
+    // two columns.
     EXPECT_EQ(nutrients.cell(0, 0).rowSpan, 2);
     EXPECT_EQ(nutrients.cell(0, 2).colSpan, 2);
     EXPECT_EQ(nutrients.cell(0, 2).rowSpan, 1);
@@ -74,7 +77,7 @@ TEST(RationReportGeometry, GroupTableColumnsOfEachKindShareTheRestOfTheWidth) {
           "배합기용량(kg)"},
          168},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         FormulationWorksheet ws = worksheet({}, 800, c.kind);
         const TableSpec t = table축군정보(ws, 186);
         ASSERT_EQ(column(t, 0).size(), 3u);
@@ -121,7 +124,8 @@ TEST(RationReportTable, BatchAmountsRoundHalfToEven) {
     const TableSpec t = table배합비분석(ws, 186, true);
     EXPECT_EQ(t.cell(1, 7).text, "2.2");
     EXPECT_EQ(t.cell(2, 7).text, "97.8");
-    EXPECT_EQ(t.cell(3, 7).text, "100.0");  // 100 rounded to 0 decimals, shown with one
+    EXPECT_EQ(t.cell(3, 7).text,
+              "100.0");  // 100 rounded to 0 decimals, shown with one
 }
 
 TEST(RationReportTable, CategoryRunsAndTheIngredientOption) {
@@ -136,7 +140,7 @@ TEST(RationReportTable, CategoryRunsAndTheIngredientOption) {
         std::vector<int> spans;  // rowSpan of column 1 in the data rows (0 = covered)
         int rows;
     };
-    for (const Case& c : {Case{true, {2, 1, 1}, 6}, Case{false, {3, 1, 1}, 7}}) {
+    for (const Case &c : {Case{true, {2, 1, 1}, 6}, Case{false, {3, 1, 1}, 7}}) {
         const TableSpec t = table배합비분석(ws, 186, c.usedOnly);
         ASSERT_EQ(t.rows(), c.rows);
         std::vector<int> spans;
@@ -151,6 +155,15 @@ TEST(RationReportTable, CategoryRunsAndTheIngredientOption) {
     EXPECT_EQ(all.cell(2, 1).text, "소맥");
     EXPECT_EQ(all.cell(2, 5).text, "");  // a zero share prints empty
     EXPECT_EQ(all.cell(2, 2).text, "420");
+}
+
+TEST(RationReportTable, FiguresShownWithGroupingOrSignAreReadWhole) {
+    FormulationWorksheet ws = worksheet({{"농후사료", "옥수수", 0, 100, 0}}, 1000);
+    ws.iGrid.setText(ws.ingRow(0), icol::단가, "1,234.5");
+    ws.iGrid.setText(ws.ingRow(0), icol::할인가, "-1,020");
+    const TableSpec t = table배합비분석(ws, 186, true);
+    EXPECT_EQ(t.cell(1, 2).text, "1,234.5");
+    EXPECT_EQ(t.cell(1, 9).text, "-1,020");
 }
 
 TEST(RationReportTable, WithoutACalculatedRationOnlyTheHeaderAndEmptyTotalsRemain) {
@@ -177,15 +190,15 @@ TEST(RationReportTable, RequirementValuesUseTheColumnPatternAndOneBlank) {
 }
 
 // All texts of a page, in order.
-std::vector<std::string> texts(const Page& page) {
+std::vector<std::string> texts(const Page &page) {
     std::vector<std::string> out;
-    for (const auto& item : page.items)
-        if (auto* t = std::get_if<TextItem>(&item)) out.push_back(t->text);
+    for (const auto &item : page.items)
+        if (auto *t = std::get_if<TextItem>(&item)) out.push_back(t->text);
     return out;
 }
 
-bool has(const std::vector<std::string>& v, const std::string& s) {
-    for (const auto& x : v)
+bool has(const std::vector<std::string> &v, const std::string &s) {
+    for (const auto &x : v)
         if (x == s) return true;
     return false;
 }
@@ -198,13 +211,13 @@ TEST(RationReportDocument, FramesSectionsAndPageNumbers) {
     buildRationReport(doc, {&ws, "거세우 비육", "/home/농장/예제.mdb", "2026-12-16", true});
     ASSERT_EQ(doc.pageCount(), 1);
     const auto t = texts(doc.pages()[0]);
-    for (const char* s : {"거세우 비육  배합비 분석", "축군정보", "영양소 분석", "배합비 분석", "Ruvanta",
+    for (const char *s : {"거세우 비육  배합비 분석", "축군정보", "영양소 분석", "배합비 분석", "Ruvanta",
                           "/home/농장/예제.mdb (2026-12-16 인쇄)", "1 / 1"})
         EXPECT_TRUE(has(t, s)) << s;
     // The two rules in their colour, then the body pen.
     int rules = 0;
-    for (const auto& item : doc.pages()[0].items)
-        if (auto* l = std::get_if<LineItem>(&item); l && l->color == kRuleColor) ++rules;
+    for (const auto &item : doc.pages()[0].items)
+        if (auto *l = std::get_if<LineItem>(&item); l && l->color == kRuleColor) ++rules;
     EXPECT_EQ(rules, 2);
 }
 
@@ -220,11 +233,11 @@ TEST(RationReportDocument, LongTablesContinueWithTheirHeaderAndEveryPageIsNumber
     EXPECT_TRUE(has(p2, "2 / 2"));
     EXPECT_TRUE(has(p2, "배합비\n(%)"));  // header row repeated
     EXPECT_TRUE(has(p2, "농후사료"));     // the category run continues with its text
-    // Nothing is drawn below the foot of the body except the footer line texts, and the
-    // overlong title stays within the usable width.
-    for (const Page& page : doc.pages())
-        for (const auto& item : page.items)
-            if (auto* t = std::get_if<TextItem>(&item)) {
+    // Nothing is drawn below the foot of the body except the footer line texts,
+    // and the overlong title stays within the usable width.
+    for (const Page &page : doc.pages())
+        for (const auto &item : page.items)
+            if (auto *t = std::get_if<TextItem>(&item)) {
                 EXPECT_GE(t->x, 12 - kEps) << t->text;
                 EXPECT_LE(t->x + t->w, 198 + kEps) << t->text;
             }
