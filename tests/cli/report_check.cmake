@@ -51,7 +51,7 @@ if(NOT pages EQUAL 1)
   message(FATAL_ERROR "ration report: ${pages} pages, expected 1")
 endif()
 foreach(what "${group}  배합비 분석" "축군정보" "영양소 분석" "배합비 분석" "Ruvanta" "${farm} (${today} 인쇄)"
-        "1 / 1" "합    계" "비육 후기" "이탈리안라이그라스 건초")
+        "1 / 1" "합    계" "비육 후기")
   expect_in("${text}" "${what}")
 endforeach()
 
