@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev libqt6svg6 qt6-image-formats-plugins qt6-translations-l10n
   libsqlite3-dev libsqlitecpp-dev sqlite3
   libzip-dev libpugixml-dev libfreexl-dev libgsf-1-dev libxlsxwriter-dev
-  fonts-nanum
+  fonts-nanum poppler-utils
   libgtest-dev libgmock-dev libbenchmark-dev libglpk-dev
   clang libfuzzer-14-dev
   xvfb xauth locales

@@ -1,0 +1,155 @@
+#include "ui/reports/report_painter.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPen>
+#include <QSaveFile>
+#include <map>
+#include <type_traits>
+
+#include "ui/shell/look.h"
+#include "ui/shell/picture_art.h"
+
+namespace ruvanta::ui {
+
+namespace {
+
+// Faces are measured at this many pixels per point, far above any hinting.
+constexpr double kMeasurePxPerPt = 50.0;
+constexpr double kMmPerPt = 25.4 / 72.0;
+// Dots of a dotted rule, mm.
+constexpr double kDotMm = 0.35;
+constexpr double kDotGapMm = 0.55;
+
+QFont measureFont(const FontSpec& f) {
+    QFont font(QString::fromStdString(f.face));
+    font.setPixelSize(std::max(1, static_cast<int>(f.sizePt * kMeasurePxPerPt + 0.5)));
+    font.setBold(f.bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+QFont deviceFont(const FontSpec& f) {
+    QFont font(QString::fromStdString(f.face));
+    font.setPointSizeF(f.sizePt);
+    font.setBold(f.bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+// The logo at a size, drawn once: the same picture on every page is stored once in a PDF.
+const QPixmap& logoPixmap(int side) {
+    static std::map<int, QPixmap> cache;
+    auto it = cache.find(side);
+    if (it == cache.end()) it = cache.emplace(side, emblem(side)).first;
+    return it->second;
+}
+
+}  // namespace
+
+double QtFontMeasure::lineWidth(std::string_view line, const FontSpec& font) const {
+    QFontMetricsF fm(measureFont(font));
+    const double px =
+        fm.horizontalAdvance(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+    return px / kMeasurePxPerPt * kMmPerPt;
+}
+
+double QtFontMeasure::lineHeight(const FontSpec& font) const {
+    QFontMetricsF fm(measureFont(font));
+    return fm.height() / kMeasurePxPerPt * kMmPerPt;
+}
+
+QPageLayout pageLayoutOf(const PageSetup& s) {
+    const QSizeF portrait =
+        s.landscape ? QSizeF(s.paperHeight, s.paperWidth) : QSizeF(s.paperWidth, s.paperHeight);
+    QPageSize size(portrait, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+    return QPageLayout(size, s.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+void paintPage(QPainter& p, const Page& page, const PageSetup& setup) {
+    const QPaintDevice* dev = p.device();
+    const double sx = dev->width() / setup.paperWidth;
+    const double sy = dev->height() / setup.paperHeight;
+    auto rect = [&](double x, double y, double w, double h) {
+        return QRectF(x * sx, y * sy, w * sx, h * sy);
+    };
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const PageItem& item : page.items) {
+        std::visit(
+            [&](const auto& it) {
+                using T = std::decay_t<decltype(it)>;
+                if constexpr (std::is_same_v<T, TextItem>) {
+                    p.setFont(deviceFont(it.font));
+                    p.setPen(toQColor(it.color));
+                    int flags = it.align == HAlign::Left     ? Qt::AlignLeft
+                                : it.align == HAlign::Center ? Qt::AlignHCenter
+                                                             : Qt::AlignRight;
+                    flags |= it.vCenter ? Qt::AlignVCenter : Qt::AlignTop;
+                    if (!it.clip) flags |= Qt::TextDontClip;
+                    p.drawText(rect(it.x, it.y, it.w, it.h), flags, QString::fromStdString(it.text));
+                } else if constexpr (std::is_same_v<T, LineItem>) {
+                    const double w = std::max(it.width * sx, 1.0);
+                    QPen pen(toQColor(it.color), w);
+                    pen.setCapStyle(Qt::FlatCap);
+                    if (it.dotted) pen.setDashPattern({kDotMm * sx / w, kDotGapMm * sx / w});
+                    p.setPen(pen);
+                    p.drawLine(QPointF(it.x1 * sx, it.y1 * sy), QPointF(it.x2 * sx, it.y2 * sy));
+                } else if constexpr (std::is_same_v<T, BoxItem>) {
+                    p.fillRect(rect(it.x, it.y, it.w, it.h), toQColor(it.fill));
+                } else if constexpr (std::is_same_v<T, PictureItem>) {
+                    const QRectF target = rect(it.x, it.y, it.w, it.h);
+                    const int side =
+                        std::max(16, static_cast<int>(std::max(target.width(), target.height())));
+                    p.drawPixmap(target, logoPixmap(std::min(side, 1024)), QRectF());
+                }
+            },
+            item);
+    }
+    p.restore();
+}
+
+void paintPages(QPainter& painter, QPagedPaintDevice& device, const ReportDocument& doc, int from, int to) {
+    from = std::max(1, from);
+    to = std::min(doc.pageCount(), to);
+    for (int n = from; n <= to; ++n) {
+        if (n > from) device.newPage();
+        paintPage(painter, doc.pages()[static_cast<size_t>(n - 1)], doc.setup());
+    }
+}
+
+bool writePdf(const ReportDocument& doc, const QString& path, QString* error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(1200);
+        writer.setCreator(QStringLiteral("Ruvanta"));
+        writer.setPageLayout(pageLayoutOf(doc.setup()));
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            if (error) *error = QStringLiteral("PDF");
+            file.cancelWriting();
+            return false;
+        }
+        paintPages(painter, writer, doc, 1, doc.pageCount());
+        painter.end();
+    }
+    if (!file.commit()) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace ruvanta::ui

@@ -1,0 +1,79 @@
+# ruvanta-cli report and composition-report on the example farm: the PDFs are read back
+# with pdftotext. Their texts are compared without blanks: a PDF need not keep blank
+# characters between words, and the Nanum faces map their blank glyph back to U+0001.
+# Run with -DCLI=<path> -DWORK=<scratch folder> -DPDFTOTEXT=<path>.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+set(ENV{RUVANTA_HOME} ${WORK}/home)
+set(farm ${WORK}/예제농장.mdb)
+
+function(run expected_rc)
+  execute_process(COMMAND ${CLI} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL expected_rc)
+    message(FATAL_ERROR "${ARGN}: exit ${rc}, expected ${expected_rc}\n${out}\n${err}")
+  endif()
+  set(out "${out}" PARENT_SCOPE)
+  set(err "${err}" PARENT_SCOPE)
+endfunction()
+
+# The text of a PDF without blanks, and the page count pdftotext sees (form feeds).
+function(pdf_text pdf)
+  execute_process(COMMAND ${PDFTOTEXT} -enc UTF-8 ${pdf} - RESULT_VARIABLE rc OUTPUT_VARIABLE text)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "pdftotext ${pdf} failed")
+  endif()
+  string(ASCII 12 ff)
+  string(ASCII 1 one)
+  string(REPLACE "${one}" "" text "${text}")
+  string(REGEX MATCHALL "${ff}" feeds "${text}")
+  list(LENGTH feeds pages)
+  string(REGEX REPLACE "[ \t\r\n${ff}]" "" text "${text}")
+  set(text "${text}" PARENT_SCOPE)
+  set(pages ${pages} PARENT_SCOPE)
+endfunction()
+
+function(expect_in text what)
+  string(REPLACE " " "" what "${what}")
+  string(FIND "${text}" "${what}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "'${what}' not in the PDF text:\n${text}")
+  endif()
+endfunction()
+
+run(0 new --demo ${farm})
+string(TIMESTAMP today "%Y-%m-%d")
+
+# The ration report of an example group: one page with the frame and the three sections.
+set(group "거세우 비육 후기")
+run(0 report ${farm} ${group} ${WORK}/ration.pdf)
+pdf_text(${WORK}/ration.pdf)
+if(NOT pages EQUAL 1)
+  message(FATAL_ERROR "ration report: ${pages} pages, expected 1")
+endif()
+foreach(what "${group}  배합비 분석" "축군정보" "영양소 분석" "배합비 분석" "Ruvanta" "${farm} (${today} 인쇄)"
+        "1 / 1" "합    계" "비육 후기")
+  expect_in("${text}" "${what}")
+endforeach()
+
+# With every candidate ingredient the document is laid out again and still prints.
+run(0 report ${farm} ${group} ${WORK}/all.pdf --all-ingredients)
+
+# The composition report: landscape pages of 30 ingredients, numbered n / N.
+run(0 composition-report ${farm} ${WORK}/composition.pdf)
+pdf_text(${WORK}/composition.pdf)
+if(pages LESS 2)
+  message(FATAL_ERROR "composition report: ${pages} pages")
+endif()
+foreach(what "원료성분표" "원료 구분" "원료명" "(%건물)" "${farm} (${today} 인쇄)" "1 / ${pages}" "${pages} / ${pages}")
+  expect_in("${text}" "${what}")
+endforeach()
+
+# Bad input: an unknown group, a folder that does not exist, a file that is no farm file.
+run(1 report ${farm} "없는 축군" ${WORK}/x.pdf)
+run(1 report ${farm} ${group} ${WORK}/없는폴더/x.pdf)
+string(FIND "${err}" "PDF 파일을 저장할 수 없습니다." at)
+if(at LESS 0)
+  message(FATAL_ERROR "no message for a missing folder: ${err}")
+endif()
+run(1 composition-report ${WORK}/없는파일.mdb ${WORK}/y.pdf)
+run(2 report ${farm})

@@ -1,0 +1,46 @@
+// Pictures of the report windows for a person to look at. Runs only when
+// RUVANTA_SCREENSHOT_DIR names a folder, e.g. under Xvfb:
+//   RUVANTA_SCREENSHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/ui_tests --gtest_filter='ReportScreenshots.*'
+#include <QApplication>
+#include <QDir>
+
+#include "formulation/demo_farm.h"
+#include "formulation/ration_window_model.h"
+#include "ui/reports/frm_report.h"
+#include "ui/shell/frm_main.h"
+#include "ui_fixture.h"
+
+using namespace ruvanta;
+using namespace ruvanta::ui;
+using namespace ruvanta::ui::test;
+
+namespace {
+
+struct ReportScreenshots : UiFixture {
+    QString folder;
+    void SetUp() override {
+        folder = qEnvironmentVariable("RUVANTA_SCREENSHOT_DIR");
+        if (folder.isEmpty()) GTEST_SKIP() << "RUVANTA_SCREENSHOT_DIR is not set";
+        QDir().mkpath(folder);
+        UiFixture::SetUp();
+    }
+};
+
+TEST_F(ReportScreenshots, RationReportWindow) {
+    const std::string path = dataFolder() + "/예제농장.mdb";
+    ScriptedMessages quiet;
+    ASSERT_TRUE(createDemoFarm(path, quiet)) << quiet.lastText();
+    frm_Main main(farm, messages, *settings);
+    ASSERT_TRUE(OpenFarmFile(farm, path, quiet));
+    RationWindowModel ration(farm, quiet);
+    ration.open();
+    frm_배합비_인쇄 w(main, &main, ration.ws, ration.cur축군명);
+    w.setWindowState(Qt::WindowNoState);
+    w.resize(1100, 900);
+    w.show();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    EXPECT_TRUE(w.grab().save(folder + QStringLiteral("/report_ration_window.png")));
+}
+
+}  // namespace
