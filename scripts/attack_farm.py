@@ -44,10 +44,10 @@ def sanitizer_report(err):
     return b"AddressSanitizer" in err or b"runtime error:" in err or b"LeakSanitizer" in err
 
 
-def integrity_ok(path):
+def integrity_ok(path, pragma="integrity_check"):
     try:
         con = sqlite3.connect("file:" + path + "?mode=ro", uri=True)
-        ok = con.execute("PRAGMA integrity_check").fetchone()[0] == "ok"
+        ok = con.execute("PRAGMA " + pragma).fetchone()[0] == "ok"
         con.close()
         return ok
     except sqlite3.Error:
@@ -138,7 +138,10 @@ def check_json(out):
 
 
 def attack(cli, env, path, group, must_refuse_group, stats, label):
-    damaged = not integrity_ok(path)
+    # `check` runs the full integrity check; opening (every other command) the quick check,
+    # which does not compare indexes with their tables.
+    damaged_full = not integrity_ok(path)
+    damaged_quick = not integrity_ok(path, "quick_check")
     results = {}
     for name, args in [("check", ["check", path]), ("groups", ["groups", path, "--json"]),
                        ("solve", ["solve", path, group, "--json"]), ("save", ["solve", path, group, "--save"])]:
@@ -152,7 +155,7 @@ def attack(cli, env, path, group, must_refuse_group, stats, label):
         if rc == 0 and name in ("groups", "solve") and not check_json(out):
             stats["wrong"] += 1
             stats["notes"].append(f"BAD JSON {label} {name}")
-        if rc == 0 and damaged:
+        if rc == 0 and (damaged_full if name == "check" else damaged_quick):
             stats["wrong"] += 1
             stats["notes"].append(f"WRONG EXIT {label} {name}: exit 0 on a damaged file")
         if rc == 0 and must_refuse_group and name in ("solve", "save"):
