@@ -73,8 +73,10 @@ struct Farm {
 
     Farm(const std::string& name, int extra) {
         const std::string path = (home().dir / (name + ".mdb")).string();
+        messages.answers = {Answer::Yes};  // a file left by an earlier run is replaced
         if (!CreateFarmFile(farm, path, messages)) {
-            std::fprintf(stderr, "farm file not created\n");
+            std::fprintf(stderr, "farm file not created: %s\n",
+                         messages.log.empty() ? "" : messages.lastText().c_str());
             std::exit(1);
         }
         SQLite::Database& db = farm.db();
@@ -98,6 +100,7 @@ struct Farm {
         }
         tx.commit();
         addGroup(db, "시험");
+        messages.clear();
     }
     ~Farm() { CloseFarmFile(farm, messages); }
 };
