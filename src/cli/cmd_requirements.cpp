@@ -53,14 +53,16 @@ int runRequirements(const std::vector<std::string>& args) {
     }
 
     // The parameter table's own checks, with its messages, for the values given: the
-    // kinds' weight ranges come from the kind table a new farm file receives.
+    // kinds' weight ranges and stages come from the tables a new farm file receives.
     {
         ScriptedMessages messages;
         FormulationWorksheet ws;
         try {
             SQLite::Database kinds(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
             if (!create_축종(kinds, messages)) throw std::runtime_error("축종");
+            if (!create_사양단계(kinds, messages)) throw std::runtime_error("사양단계");
             ws.species.load(kinds);
+            ws.stages.load(kinds, static_cast<int>(kind));
         } catch (const std::exception&) {
             printMessages(messages);
             return 1;

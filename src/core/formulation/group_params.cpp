@@ -122,14 +122,16 @@ bool checkParam(FormulationWorksheet& ws, int col, double value, Messages& messa
             }
             return true;
         case pcol::체중: {
-            // Without a stage, the weight range of the kind stands in for the stage's.
+            // The stage gives the range. A kind that has stages but none named falls back to
+            // the kind's range; a kind without any stage (the cows) takes any positive whole
+            // weight, so a 650 kg pregnant cow can be calculated.
             double lo = 0, hi = 0;
             bool ranged = false;
             if (stage) {
                 lo = stage->startWeight;
                 hi = stage->endWeight;
                 ranged = true;
-            } else {
+            } else if (ws.stages.size() > 0) {
                 for (const auto& sp : ws.species.entries)
                     if (sp.code == paramKind(ws) && sp.maxWeight > 0) {
                         lo = sp.minWeight;

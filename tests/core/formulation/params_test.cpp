@@ -156,6 +156,15 @@ TEST_F(ParamsTest, KindsWithAndWithoutStages) {
     EXPECT_EQ(cell(pcol::체중), "500");
     EXPECT_EQ(req(w().ws.pos건물섭취량), dmiBefore);
     EXPECT_EQ(w().ws.status, CalcStatus::Done);
+
+    // Kind 5 has no stage at all: any positive whole weight is taken, so a 650 kg pregnant
+    // cow outside the kind's 350~600 may be calculated.
+    msgs.clear();
+    EXPECT_TRUE(w().paramTable.edit(kParamRow, pcol::체중, "650"));
+    EXPECT_TRUE(msgs.log.empty());
+    EXPECT_FALSE(w().paramTable.edit(kParamRow, pcol::체중, "0"));
+    EXPECT_EQ(msgs.lastText(), "체중은 0보다 큰 정수이어야 합니다.");
+    EXPECT_FALSE(w().paramTable.edit(kParamRow, pcol::체중, "650.5"));
 }
 
 TEST_F(ParamsTest, HiddenParametersAreNeverChecked) {
