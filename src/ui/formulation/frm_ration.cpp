@@ -24,11 +24,11 @@
 #include "ui/document_windows.h"
 #include "ui/formulation/edit_grid_view.h"
 #include "ui/formulation/ration_window_factory.h"
-#include "ui/formulation/toolbar_icons.h"
 #include "ui/ingredients/selection_window.h"
 #include "ui/shell/frm_main.h"
 #include "ui/shell/look.h"
 #include "ui/shell/name_dialogs.h"
+#include "ui/shell/toolbar_icons.h"
 
 namespace ruvanta::ui {
 namespace {
@@ -161,8 +161,8 @@ void frm_배합비_계산::buildToolbar() {
         bar->addWidget(b);
         return b;
     };
-    cmd저장 = iconButton("cmd저장", saveIcon(), "저장");
-    cmd인쇄 = iconButton("cmd인쇄", printIcon(), "인쇄");
+    cmd저장 = iconButton("cmd저장", saveToolIcon(), "저장");
+    cmd인쇄 = iconButton("cmd인쇄", printToolIcon(), "인쇄");
     cmd축군_메뉴 = button("cmd축군_메뉴", "축군 메뉴");
     cmb축군_선택 = new QComboBox(toolbar);
     cmb축군_선택->setObjectName(QStringLiteral("cmb축군_선택"));

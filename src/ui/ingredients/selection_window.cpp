@@ -11,12 +11,12 @@
 #include <QVBoxLayout>
 
 #include "shell/startup.h"
-#include "ui/formulation/toolbar_icons.h"
 #include "ui/ingredients/search_dialog.h"
 #include "ui/shell/frm_main.h"
 #include "ui/shell/grid_view.h"
 #include "ui/shell/help_window.h"
 #include "ui/shell/look.h"
+#include "ui/shell/toolbar_icons.h"
 #include "ui/shell/window_placement.h"
 
 namespace ruvanta::ui {
@@ -47,7 +47,7 @@ frm_원료_선택::frm_원료_선택(frm_Main& main, const std::string& group, Q
     auto* bar = new QHBoxLayout;
     cmd저장 = new QToolButton(this);
     cmd저장->setObjectName(QStringLiteral("cmd저장"));
-    cmd저장->setIcon(saveIcon());
+    cmd저장->setIcon(saveToolIcon());
     cmd저장->setIconSize(QSize(22, 22));
     cmd저장->setAutoRaise(true);
     cmd저장->setToolTip(QStringLiteral("선택한 원료를 저장하고 창을 닫습니다"));
