@@ -41,29 +41,15 @@ std::string columnText(const SQLite::Column& c) {
 
 StageWindowModel::StageWindowModel(FarmDb& farm, Messages& messages) : farm_(farm), messages_(messages) {}
 
-StageWindowModel::~StageWindowModel() {
-    if (pending_ && pendingOn_ != farm_.connection.get()) (void)pending_.release();
-}
+StageWindowModel::~StageWindowModel() = default;
 
-bool StageWindowModel::inTransaction() const { return pending_ && pending_->active(); }
+bool StageWindowModel::inTransaction() const { return pending_.active(); }
 
-void StageWindowModel::beginPending() {
-    if (pending_ && pendingOn_ == farm_.connection.get()) {
-        pending_->begin();
-        return;
-    }
-    if (pending_) (void)pending_.release();
-    pending_ = std::make_unique<PendingChanges>(farm_.db());
-    pendingOn_ = farm_.connection.get();
-}
+void StageWindowModel::beginPending() { pending_.begin(); }
 
-void StageWindowModel::commitPending() {
-    if (inTransaction()) pending_->commit();
-}
+void StageWindowModel::commitPending() { pending_.commit(); }
 
-void StageWindowModel::rollbackPending() {
-    if (inTransaction()) pending_->rollBack();
-}
+void StageWindowModel::rollbackPending() { pending_.rollBack(); }
 
 void StageWindowModel::fitWidths() { fitColumns(eGrid); }
 

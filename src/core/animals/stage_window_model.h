@@ -10,6 +10,7 @@
 
 #include "animals/species.h"
 #include "farmfile/farm_db.h"
+#include "farmfile/pending_changes.h"
 #include "shell/close_reason.h"
 #include "shell/grid.h"
 #include "shell/messages.h"
@@ -20,8 +21,6 @@ class Database;
 }
 
 namespace ruvanta {
-
-class PendingChanges;
 
 inline constexpr const char* kStageCaption = "사양단계 등록";
 inline constexpr const char* kAskSaveStages = "변경된 자료를 저장할까요?";
@@ -103,8 +102,7 @@ private:
 
     FarmDb& farm_;
     Messages& messages_;
-    std::unique_ptr<PendingChanges> pending_;
-    const SQLite::Database* pendingOn_ = nullptr;
+    WindowTransaction pending_{farm_};
     std::vector<std::int64_t> rowids_;  // the record of each data row (row r: entry r - 1)
     std::string editStart_;
 };

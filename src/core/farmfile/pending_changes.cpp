@@ -3,6 +3,8 @@
 #include <SQLiteCpp/Database.h>
 #include <sqlite3.h>
 
+#include "farmfile/farm_db.h"
+
 namespace ruvanta {
 
 namespace {
@@ -85,6 +87,34 @@ void NestedChange::rollBack() {
     // transaction when this change was one of its own).
     db_.exec(std::string("ROLLBACK TO ") + kSavepoint);
     db_.exec(std::string("RELEASE ") + kSavepoint);
+}
+
+WindowTransaction::~WindowTransaction() {
+    // The transaction ends with the connection it was begun on; a connection already
+    // closed has ended it.
+    if (pending_ && on_ != farm_.connection.get()) (void)pending_.release();
+}
+
+void WindowTransaction::begin() {
+    if (pending_ && on_ == farm_.connection.get()) {
+        pending_->begin();
+        return;
+    }
+    if (pending_) (void)pending_.release();
+    pending_ = std::make_unique<PendingChanges>(farm_.db());
+    on_ = farm_.connection.get();
+}
+
+void WindowTransaction::commit() {
+    if (active()) pending_->commit();
+}
+
+void WindowTransaction::rollBack() {
+    if (active()) pending_->rollBack();
+}
+
+void WindowTransaction::markDirty() {
+    if (pending_) pending_->markDirty();
 }
 
 }  // namespace ruvanta

@@ -20,6 +20,7 @@
 //     }
 //     pending.commitAndBegin();            // the save command
 //     pending.rollBack();                  // "discard" on closing
+#include <memory>
 #include <string>
 
 namespace SQLite {
@@ -84,6 +85,30 @@ public:
 private:
     SQLite::Database& db_;
     bool open_ = true;
+};
+
+struct FarmDb;
+
+// The pending-changes transaction of a work window, tied to the farm's connection of the
+// moment: after the file was closed and opened again, begin() starts on the new connection,
+// and a transaction whose connection has gone is dropped without touching it.
+class WindowTransaction {
+public:
+    explicit WindowTransaction(FarmDb& farm) : farm_(farm) {}
+    ~WindowTransaction();
+    WindowTransaction(const WindowTransaction&) = delete;
+    WindowTransaction& operator=(const WindowTransaction&) = delete;
+
+    bool active() const { return pending_ && pending_->active(); }
+    void begin();
+    void commit();    // when active
+    void rollBack();  // when active
+    void markDirty();
+
+private:
+    FarmDb& farm_;
+    std::unique_ptr<PendingChanges> pending_;
+    const SQLite::Database* on_ = nullptr;  // the connection it was begun on
 };
 
 }  // namespace ruvanta

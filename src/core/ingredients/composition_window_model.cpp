@@ -23,32 +23,15 @@ CompositionWindowModel::CompositionWindowModel(FarmDb& farm, Messages& messages)
     grid.onCursorChanged = [this](int row, int col) { cursorMoved(row, col); };
 }
 
-CompositionWindowModel::~CompositionWindowModel() {
-    grid.onCursorChanged = nullptr;
-    // The transaction ends with the connection it was begun on; a connection already
-    // closed has ended it.
-    if (pending_ && pendingOn_ != farm_.connection.get()) (void)pending_.release();
-}
+CompositionWindowModel::~CompositionWindowModel() { grid.onCursorChanged = nullptr; }
 
-bool CompositionWindowModel::inTransaction() const { return pending_ && pending_->active(); }
+bool CompositionWindowModel::inTransaction() const { return pending_.active(); }
 
-void CompositionWindowModel::beginPending() {
-    if (pending_ && pendingOn_ == farm_.connection.get()) {
-        pending_->begin();
-        return;
-    }
-    if (pending_) (void)pending_.release();
-    pending_ = std::make_unique<PendingChanges>(farm_.db());
-    pendingOn_ = farm_.connection.get();
-}
+void CompositionWindowModel::beginPending() { pending_.begin(); }
 
-void CompositionWindowModel::commitPending() {
-    if (inTransaction()) pending_->commit();
-}
+void CompositionWindowModel::commitPending() { pending_.commit(); }
 
-void CompositionWindowModel::rollbackPending() {
-    if (inTransaction()) pending_->rollBack();
-}
+void CompositionWindowModel::rollbackPending() { pending_.rollBack(); }
 
 bool CompositionWindowModel::isNutrientCell(int row, int col) const {
     return row >= kCompFirstRow && row < grid.rows() && col >= kCompFirstNutrientCol && col < grid.cols();
@@ -70,7 +53,7 @@ int CompositionWindowModel::seek영양소명(const std::string& name) const {
 
 void CompositionWindowModel::markChanged() {
     f_Update = true;
-    if (pending_) pending_->markDirty();
+    pending_.markDirty();
 }
 
 void CompositionWindowModel::fitWidths() { fitColumns(grid); }

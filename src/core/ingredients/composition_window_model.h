@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "farmfile/farm_db.h"
+#include "farmfile/pending_changes.h"
 #include "shell/close_reason.h"
 #include "shell/grid.h"
 #include "shell/messages.h"
@@ -20,8 +21,6 @@ class Database;
 }
 
 namespace ruvanta {
-
-class PendingChanges;
 
 inline constexpr const char* kCompositionCaption = "원료 등록";
 inline constexpr const char* kMsgNoNutrients = "영양소명이 등록되지 않았습니다.";
@@ -194,8 +193,7 @@ private:
 
     FarmDb& farm_;
     Messages& messages_;
-    std::unique_ptr<PendingChanges> pending_;
-    const SQLite::Database* pendingOn_ = nullptr;  // the connection it was begun on
+    WindowTransaction pending_{farm_};
     std::unordered_map<std::string, int> ingredientIndex_;
     std::unordered_map<std::string, int> nutrientIndex_;
     int lastRow_ = -1, lastCol_ = -1;  // the highlighted position
