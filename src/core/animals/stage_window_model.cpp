@@ -6,6 +6,7 @@
 
 #include <exception>
 
+#include "farmfile/engine_errors.h"
 #include "farmfile/pending_changes.h"
 #include "shell/numbers.h"
 
@@ -94,7 +95,7 @@ void StageWindowModel::open() {
     try {
         loadStageKinds();
     } catch (const std::exception& e) {
-        messages_.show(e.what(), Icon::Error);
+        messages_.show(engineErrorText(e), Icon::Error);
     }
     if (!kinds.empty()) selectKind(0);
     fitWidths();
@@ -126,7 +127,7 @@ void StageWindowModel::fill사양단계() {
         }
         if (!rows.empty() && eGrid.row() < kStageFirstRow) eGrid.setCursor(kStageFirstRow, eGrid.col());
     } catch (const std::exception& e) {
-        messages_.show(e.what(), Icon::Error);
+        messages_.show(engineErrorText(e), Icon::Error);
     }
     fitWidths();
 }
@@ -143,7 +144,7 @@ bool StageWindowModel::selectKind(int index) {
                 try {
                     commitPending();
                 } catch (const std::exception& e) {
-                    messages_.show(e.what(), Icon::Error);
+                    messages_.show(engineErrorText(e), Icon::Error);
                     return false;
                 }
                 dirty = false;
@@ -188,7 +189,7 @@ void StageWindowModel::save사양단계() {
     try {
         commitPending();
     } catch (const std::exception& e) {
-        messages_.show(e.what(), Icon::Error);
+        messages_.show(engineErrorText(e), Icon::Error);
         return;
     }
     messages_.processEvents();
@@ -222,7 +223,7 @@ void StageWindowModel::cmd추가_Click() {
     } catch (const std::exception& e) {
         if (rowids_.size() > static_cast<size_t>(position - 1))
             rowids_.resize(static_cast<size_t>(position - 1));
-        messages_.show(isKeyRepeat(e) ? kMsgStageNameFirst : e.what(), Icon::Error);
+        messages_.show(isKeyRepeat(e) ? kMsgStageNameFirst : engineErrorText(e), Icon::Error);
         eGrid.removeRow(row);
         return;
     }
@@ -248,7 +249,7 @@ void StageWindowModel::cmd삭제_Click() {
         del.exec();
         change.commit();
     } catch (const std::exception& e) {
-        messages_.show(e.what(), Icon::Error);
+        messages_.show(engineErrorText(e), Icon::Error);
         return;
     }
     rowids_.erase(rowids_.begin() + (row - kStageFirstRow));
@@ -287,7 +288,7 @@ bool StageWindowModel::editCell(int row, int col, std::string& text) {
         else if (isWrongType(e))
             messages_.show(std::string(kHeaders[col]) + kMsgStageNumberSuffix, Icon::Warning);
         else
-            messages_.show(e.what(), Icon::Warning);
+            messages_.show(engineErrorText(e), Icon::Warning);
         return false;
     }
     text = value;
@@ -317,7 +318,7 @@ bool StageWindowModel::queryClose(CloseReason reason) {
                 try {
                     commitPending();
                 } catch (const std::exception& e) {
-                    messages_.show(e.what(), Icon::Error);
+                    messages_.show(engineErrorText(e), Icon::Error);
                     return false;
                 }
                 dirty = false;

@@ -291,7 +291,7 @@ void load_원료성분표_LIB(FarmDb& farm, const std::string& libraryPath, Mess
         }
         copy.commit();
     } catch (const std::exception& e) {
-        messages.show(e.what(), Icon::Error);
+        messages.show(engineErrorText(e), Icon::Error);
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <exception>
 
+#include "farmfile/engine_errors.h"
+
 namespace ruvanta {
 
 bool nameTaken(SQLite::Database& db, const char* table, const char* column, const std::string& name) {
@@ -32,7 +34,7 @@ std::vector<std::string> ingredientCategories(FarmDb& farm, Messages& messages) 
         const int nameColumn = query.getColumnIndex("원료구분");
         while (query.executeStep()) categories.push_back(query.getColumn(nameColumn).getString());
     } catch (const std::exception& e) {
-        messages.show(e.what(), Icon::Error);
+        messages.show(engineErrorText(e), Icon::Error);
     }
     return categories;
 }

@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "farmfile/engine_errors.h"
 #include "farmfile/farm_file.h"
 #include "farmfile/pending_changes.h"
 #include "formulation/group_manage.h"
@@ -223,7 +224,7 @@ bool addDemoGroups(FarmDb& farm, Messages& messages, const SolveRunOptions& opti
             tx.commit();
             added.push_back(&g);
         } catch (const std::exception& e) {
-            messages.show(std::string("축군 추가:") + e.what(), Icon::Error);
+            messages.show(std::string("축군 추가:") + engineErrorText(e), Icon::Error);
             ok = false;
         }
     }

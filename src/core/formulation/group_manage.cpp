@@ -5,6 +5,7 @@
 
 #include <exception>
 
+#include "farmfile/engine_errors.h"
 #include "farmfile/pending_changes.h"
 #include "farmfile/table_def.h"
 #include "shell/messages.h"
@@ -174,7 +175,7 @@ void cmd축군_추가_Click(RationWindowModel& w, const GroupNameDialog& dialog)
     try {
         addGroup(w.farm().db(), *name);
     } catch (const std::exception& e) {
-        w.messages().show(std::string("축군 추가:") + e.what(), Icon::Error);
+        w.messages().show(std::string("축군 추가:") + engineErrorText(e), Icon::Error);
         return;
     }
     w.messages().processEvents();
@@ -190,7 +191,7 @@ void cmd축군명_수정_Click(RationWindowModel& w, const GroupNameDialog& dial
     try {
         renameGroup(w.farm().db(), old, *name);
     } catch (const std::exception& e) {
-        w.messages().show(std::string("축군명 수정:") + e.what(), Icon::Error);
+        w.messages().show(std::string("축군명 수정:") + engineErrorText(e), Icon::Error);
         return;
     }
     w.fill축군목록(*name);
@@ -206,7 +207,7 @@ void cmd축군_삭제_Click(RationWindowModel& w) {
     try {
         deleteGroup(w.farm().db(), name);
     } catch (const std::exception& e) {
-        w.messages().show(std::string("축군 삭제:") + e.what(), Icon::Error);
+        w.messages().show(std::string("축군 삭제:") + engineErrorText(e), Icon::Error);
         return;
     }
     w.fill축군목록("");
@@ -226,7 +227,7 @@ void cmd축군_다른_이름으로_저장_Click(RationWindowModel& w, const Grou
     try {
         copyGroup(w.farm().db(), old, *name);
     } catch (const std::exception& e) {
-        w.messages().show(std::string("축군 다른이름으로 저장:") + e.what(), Icon::Error);
+        w.messages().show(std::string("축군 다른이름으로 저장:") + engineErrorText(e), Icon::Error);
         return;
     }
     w.fill축군목록(*name);

@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 
+#include "farmfile/engine_errors.h"
 #include "farmfile/pending_changes.h"
 #include "formulation/group_params.h"
 #include "formulation/ration_lines.h"
@@ -217,7 +218,7 @@ bool save원료가격(const FormulationWorksheet& ws, SQLite::Database& db, cons
         tx.commit();
         return true;
     } catch (const std::exception& e) {
-        messages.show(std::string("원료가격 저장 오류\n") + e.what(), Icon::Error);
+        messages.show(std::string("원료가격 저장 오류\n") + engineErrorText(e), Icon::Error);
         return false;
     }
 }
@@ -272,7 +273,7 @@ bool save요구항목(const FormulationWorksheet& ws, SQLite::Database& db, cons
         tx.commit();
         return true;
     } catch (const std::exception& e) {
-        messages.show(std::string("요구항목 저장 오류\n") + e.what(), Icon::Error);
+        messages.show(std::string("요구항목 저장 오류\n") + engineErrorText(e), Icon::Error);
         return false;
     }
 }
@@ -284,7 +285,7 @@ bool saveGroup(const FormulationWorksheet& ws, SQLite::Database& db, const std::
         try {
             f();
         } catch (const std::exception& e) {
-            messages.show(std::string(label) + "\n" + e.what(), Icon::Error);
+            messages.show(std::string(label) + "\n" + engineErrorText(e), Icon::Error);
             ok = false;
         }
     };
@@ -297,7 +298,7 @@ bool saveGroup(const FormulationWorksheet& ws, SQLite::Database& db, const std::
         if (!save요구항목(ws, db, group, messages)) ok = false;
         if (ok) save.commit();
     } catch (const std::exception& e) {
-        messages.show(std::string("축군 저장 오류\n") + e.what(), Icon::Error);
+        messages.show(std::string("축군 저장 오류\n") + engineErrorText(e), Icon::Error);
         ok = false;
     }
     return ok;
