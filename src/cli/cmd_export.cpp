@@ -9,10 +9,8 @@
 #include <vector>
 
 #include "command.h"
+#include "farm_access.h"
 #include "farmfile/composition_export.h"
-#include "farmfile/farm_db.h"
-#include "farmfile/farm_file.h"
-#include "shell/scripted_messages.h"
 
 namespace ruvanta::cli {
 namespace {
@@ -32,25 +30,12 @@ int runExport(const std::vector<std::string>& args) {
         return 1;
     }
     ScriptedMessages messages;
-    FarmDb farm;
-    auto report = [&] {
-        for (const auto& m : messages.log)
-            if (!m.question) std::fprintf(stderr, "%s\n", m.text.c_str());
-        messages.clear();
-    };
-    if (!CheckFarmFile(farm, files[0], messages) || !OpenFarmFile(farm, files[0], messages)) {
-        report();
-        return 1;
-    }
     messages.files.push_back(files[1]);
     messages.answers.push_back(Answer::No);  // do not open the workbook
-    const bool ok = export원료성분표(farm, messages, {});
-    report();
-    CloseFarmFile(farm, messages);
-    report();
-    if (!ok) return 1;
-    std::printf("원료성분표를 %s 에 저장하였습니다.\n", files[1].c_str());
-    return 0;
+    const int status = runOnFarm(files[0], OpenMode::ReadWrite, messages, Shown::AnswersLeftOut,
+                                 [&](FarmDb& farm) { return export원료성분표(farm, messages, {}) ? 0 : 1; });
+    if (status == 0) std::printf("원료성분표를 %s 에 저장하였습니다.\n", terminalText(files[1]).c_str());
+    return status;
 }
 
 const bool registered = addCommand({"export", kUsage, runExport});

@@ -8,11 +8,9 @@
 #include <vector>
 
 #include "command.h"
+#include "farm_access.h"
 #include "farmfile/composition_import.h"
-#include "farmfile/farm_db.h"
-#include "farmfile/farm_file.h"
 #include "farmfile/standard_library.h"
-#include "shell/scripted_messages.h"
 
 namespace ruvanta::cli {
 namespace {
@@ -27,28 +25,23 @@ int runImport(const std::vector<std::string>& args) {
     }
     const bool library = hasFlag(args, "--library");
     ScriptedMessages messages;
-    FarmDb farm;
-    auto report = [&] {
-        for (const auto& m : messages.log)
-            if (!m.question) std::fprintf(stderr, "%s\n", m.text.c_str());
-        messages.clear();
-    };
-    if (!CheckFarmFile(farm, files[0], messages) || !OpenFarmFile(farm, files[0], messages)) {
-        report();
-        return 1;
-    }
-    CompositionImport model(farm, messages);
-    model.txt자료파일 = files[1];
     messages.answers.push_back(library ? Answer::Yes : Answer::No);
-    const bool ok = model.cmd가져오기_Click();
-    report();
-    CloseFarmFile(farm, messages);
-    report();
-    if (!ok) return 1;
-    std::printf("원료 %d개를 가져왔습니다.\n", model.dataRows());
+    int rows = 0;
+    bool librarySaved = false;
+    const int status =
+        runOnFarm(files[0], OpenMode::ReadWrite, messages, Shown::AnswersLeftOut, [&](FarmDb& farm) {
+            CompositionImport model(farm, messages);
+            model.txt자료파일 = files[1];
+            const bool ok = model.cmd가져오기_Click();
+            rows = model.dataRows();
+            librarySaved = model.librarySaved;
+            return ok ? 0 : 1;
+        });
+    if (status != 0) return status;
+    std::printf("원료 %d개를 가져왔습니다.\n", rows);
     if (library) {
-        if (!model.librarySaved) return 1;
-        std::printf("원료 라이브러리를 저장하였습니다: %s\n", standardLibraryPath().c_str());
+        if (!librarySaved) return 1;
+        std::printf("원료 라이브러리를 저장하였습니다: %s\n", terminalText(standardLibraryPath()).c_str());
     }
     return 0;
 }

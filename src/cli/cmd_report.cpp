@@ -3,17 +3,14 @@
 // portrait) as it stands; --all-ingredients also prints the ingredients without a share.
 // Exit status: 0 written, 1 an error, 2 usage.
 #include <cstdio>
-#include <exception>
 
 #include "cmd_report_gui.h"
 #include "command.h"
+#include "farm_access.h"
 #include "farmfile/composition_export.h"  // todayText
-#include "farmfile/farm_db.h"
-#include "farmfile/farm_file.h"
 #include "formulation/ration_window_model.h"
 #include "reports/ration_report.h"
 #include "shell/scripted_messages.h"
-#include "ui/reports/report_painter.h"
 
 namespace ruvanta::cli {
 namespace {
@@ -37,49 +34,26 @@ int runReport(const std::vector<std::string>& args) {
     const std::string& out = words[2];
     auto app = startReportGui();
     ScriptedMessages messages;
-    auto report = [&] {
-        for (const auto& m : messages.log) std::fprintf(stderr, "%s\n", m.text.c_str());
-        messages.clear();
-    };
-    FarmDb farm;
-    if (!CheckFarmFile(farm, path, messages) || !OpenFarmFile(farm, path, messages)) {
-        report();
-        return 1;
-    }
-    int status = 1;
-    try {
+    return runOnFarm(path, OpenMode::ReadWrite, messages, Shown::All, [&](FarmDb& farm) {
         RationWindowModel w(farm, messages);
         w.open();
         messages.clear();  // what the window said about the group it opened with
         bool known = false;
         for (const auto& g : w.groups) known = known || g == group;
         if (!known) {
-            std::fprintf(stderr, "축군을 찾을 수 없습니다: %s\n", group.c_str());
-        } else {
-            if (w.cur축군명 != group) w.select축군(group);
-            if (w.cur축군명 == group) {
-                if (!hasRation(w.ws)) std::fprintf(stderr, "%s: 계산된 배합비가 없습니다.\n", group.c_str());
-                ui::QtFontMeasure measure;
-                ReportDocument doc(measure, setupPage());
-                buildRationReport(
-                    doc, {&w.ws, group, fullPath(path), todayText(), !hasFlag(args, "--all-ingredients")});
-                QString error;
-                if (!ui::writePdf(doc, QString::fromStdString(out), &error)) {
-                    messages.show("PDF 파일을 저장할 수 없습니다.\n" + out + "\n" + error.toStdString(),
-                                  Icon::Error);
-                } else {
-                    std::printf("%s\t%d쪽\n", out.c_str(), doc.pageCount());
-                    status = 0;
-                }
-            }
+            std::fprintf(stderr, "축군을 찾을 수 없습니다: %s\n", terminalText(group).c_str());
+            return 1;
         }
-    } catch (const std::exception& e) {
-        messages.show(std::string("배합비 인쇄:") + e.what(), Icon::Error);
-    }
-    report();
-    CloseFarmFile(farm, messages);
-    report();
-    return status;
+        if (w.cur축군명 != group) w.select축군(group);
+        if (w.cur축군명 != group) return 1;
+        if (!hasRation(w.ws))
+            std::fprintf(stderr, "%s: 계산된 배합비가 없습니다.\n", terminalText(group).c_str());
+        ui::QtFontMeasure measure;
+        ReportDocument doc(measure, setupPage());
+        buildRationReport(doc,
+                          {&w.ws, group, fullPath(path), todayText(), !hasFlag(args, "--all-ingredients")});
+        return writeReportPdf(doc, out, messages);
+    });
 }
 
 const bool registered = addCommand({"report", kUsage, runReport});

@@ -1,11 +1,17 @@
 #pragma once
 // What the two report commands share: a windowless Qt application for the faces and the
-// PDF writer, and the farm file's full path for the footer.
+// PDF writer, the farm file's full path for the footer, and writing the PDF.
 #include <QGuiApplication>
+#include <QString>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "command.h"
+#include "reports/report_document.h"
+#include "shell/messages.h"
+#include "ui/reports/report_painter.h"
 #include "ui/shell/look.h"
 
 namespace ruvanta::cli {
@@ -26,6 +32,18 @@ inline std::string fullPath(const std::string& path) {
     std::error_code ec;
     auto p = std::filesystem::absolute(path, ec);
     return ec ? path : p.lexically_normal().string();
+}
+
+// Writes `doc` to `out` and prints the file and its page count; 0 when written, 1 after
+// saying why it could not be.
+inline int writeReportPdf(const ReportDocument& doc, const std::string& out, Messages& messages) {
+    QString error;
+    if (!ui::writePdf(doc, QString::fromStdString(out), &error)) {
+        messages.show("PDF 파일을 저장할 수 없습니다.\n" + out + "\n" + error.toStdString(), Icon::Error);
+        return 1;
+    }
+    std::printf("%s\t%d쪽\n", terminalText(out).c_str(), doc.pageCount());
+    return 0;
 }
 
 }  // namespace ruvanta::cli
