@@ -161,3 +161,16 @@ TEST_F(GridViewTest, ListCellsOfferTheirChoices) {
     EXPECT_EQ(grid.text(2, 3), "농후사료");
     EXPECT_EQ(closed, 1);
 }
+
+TEST_F(GridViewTest, AMergedHeaderCaptionWidensTheFittedColumnsUnderItToFitOnOneLine) {
+    const std::string caption = "요구량 제한(%요구량) 합친 머리글";
+    grid.setText(0, 1, caption);
+    grid.setText(0, 2, caption);
+    grid.mergeEqualHeaders();
+    view->refresh();
+    view->fitColumns();
+    const int need = QFontMetrics(view->font()).horizontalAdvance(QString::fromStdString(caption));
+    EXPECT_GE(view->columnPixelWidth(1) + view->columnPixelWidth(2), need);
+    // Evenly: neither column takes the whole caption alone.
+    EXPECT_LE(std::abs(view->columnPixelWidth(1) - view->columnPixelWidth(2)), need / 2);
+}

@@ -68,7 +68,19 @@ void drawCell(QPainter& p, const QRect& rect, const Grid& grid, int row, int col
     }
     QString shown = QString::fromStdString(text);
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    p.drawText(rect.adjusted(kCellMargin, 1, -kCellMargin, -1), flags, shown);
+    const QRect inner = rect.adjusted(kCellMargin, 1, -kCellMargin, -1);
+    // A header caption wider than its fixed column (or its merged columns) is drawn a little
+    // smaller rather than cut off; below three quarters of the size it is left to clip.
+    if (row < grid.fixedRows() && f.pointSizeF() > 0) {
+        const qreal size = f.pointSizeF();
+        for (qreal scale = 0.94; scale > 0.74; scale -= 0.06) {
+            const QRect need = QFontMetrics(f).boundingRect(inner, flags, shown);
+            if (need.width() <= inner.width() && need.height() <= inner.height()) break;
+            f.setPointSizeF(size * scale);
+        }
+        p.setFont(f);
+    }
+    p.drawText(inner, flags, shown);
 }
 
 void paintBlock(QPainter& p, const Grid& grid, const CellBlock& b, const QRect& clip, const QFont& font) {
@@ -447,6 +459,33 @@ void GridView::fitColumns() {
             }
         }
         fitted_[static_cast<size_t>(c)] = std::min(kMaxFittedWidth, std::max(w + extra, 24));
+    }
+    // A header caption merged across columns ("요구량 제한(%요구량)" above 하한 and 상한)
+    // widens the fitted columns under it evenly until it fits on one line.
+    for (const Span& s : g.spans()) {
+        if (s.cols < 2 || s.row >= g.fixedRows() || s.row >= g.rows()) continue;
+        const std::string text = g.displayText(s.row, s.col);
+        if (text.empty()) continue;
+        const QFontMetrics& m = g.cell(s.row, s.col).bold ? fmBold : fm;
+        QString shown = QString::fromStdString(text);
+        shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        int need = 0;
+        for (const QString& line : shown.split(QLatin1Char('\n')))
+            need = std::max(need, m.horizontalAdvance(line));
+        need += extra;
+        int have = 0;
+        std::vector<int> fittedCols;
+        for (int c = s.col; c < s.col + s.cols && c < g.cols(); ++c) {
+            have += columnPixelWidth(c);
+            if (!g.column(c).hidden && g.column(c).width <= 0) fittedCols.push_back(c);
+        }
+        if (need <= have || fittedCols.empty()) continue;
+        const int each =
+            (need - have + static_cast<int>(fittedCols.size()) - 1) / static_cast<int>(fittedCols.size());
+        for (int c : fittedCols) {
+            int& w = fitted_[static_cast<size_t>(c)];
+            w = std::min(kMaxFittedWidth, w + each);
+        }
     }
     for (int c = g.fixedCols(); c < g.cols(); ++c) {
         const int s = c - g.fixedCols();
