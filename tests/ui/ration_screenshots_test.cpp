@@ -120,7 +120,10 @@ TEST_F(RationScreenshots, RepairPlan) {
     });
     w->cmd조정안_보기_Click();
     ASSERT_TRUE(shown);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    ASSERT_EQ(QApplication::focusWidget(), w->cmd배합비_계산);
+    QTest::keyClick(w->cmd배합비_계산, Qt::Key_F5);
     EXPECT_EQ(w->model.ws.status, CalcStatus::Done);
     save(&main, "ration_repaired");
     w->model.ws.unsaved = false;

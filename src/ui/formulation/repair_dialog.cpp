@@ -13,6 +13,9 @@ namespace ruvanta::ui {
 namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
+QString withUnit(const std::string& figure, const std::string& unit) {
+    return unit.empty() ? q(figure) : q(figure + " " + unit);
+}
 
 // A read-only table of the given rows, as tall as its rows (up to a screenful).
 QTableWidget* table(QWidget* parent, const char* name, const QStringList& headers,
@@ -55,29 +58,26 @@ RepairPlanDialog::RepairPlanDialog(const RepairView& view, QWidget* parent) : QD
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(8);
 
-    lbl안내 = new QLabel(QStringLiteral("지금의 제한으로는 배합비를 구할 수 없습니다.\n"
-                                        "아래와 같이 제한을 바꾸면 배합비를 구할 수 있습니다. "
-                                        "제한은 요구량에 대한 %와 해당 단위로 나타냅니다."),
+    lbl안내 = new QLabel(QStringLiteral("<b>지금의 제한으로는 배합비를 구할 수 없습니다.</b><br>"
+                                        "아래 제한을 이렇게 바꾸면 배합비를 구할 수 있습니다."),
                          this);
     lbl안내->setObjectName(QStringLiteral("lbl안내"));
-    lbl안내->setWordWrap(true);
     layout->addWidget(lbl안내);
 
     std::vector<QStringList> rows;
     for (const RepairLine& l : view.requirements)
-        rows.push_back({q(l.item), q(l.side), q(l.fromPct), q(l.toPct), q(l.from), q(l.to), q(l.unit)});
-    tbl요구항목 = table(
-        this, "tbl요구항목",
-        {QStringLiteral("요구항목"), QStringLiteral("구분"), QStringLiteral("현재(%)"),
-         QStringLiteral("조정(%)"), QStringLiteral("현재"), QStringLiteral("조정"), QStringLiteral("단위")},
-        rows);
+        rows.push_back({q(l.item), q(l.side), q(l.fromPct), q(l.toPct), withUnit(l.from, l.unit),
+                        withUnit(l.to, l.unit)});
+    tbl요구항목 = table(this, "tbl요구항목",
+                        {QStringLiteral("요구항목"), QStringLiteral("구분"), QStringLiteral("현재(%)"),
+                         QStringLiteral("조정(%)"), QStringLiteral("현재"), QStringLiteral("조정")},
+                        rows);
     tbl요구항목->setVisible(!view.requirements.empty());
     layout->addWidget(tbl요구항목);
 
     lbl원료 = new QLabel(
         QStringLiteral("요구량 제한만으로는 배합비를 구할 수 없어 원료 배합량의 제한도 바꿉니다."), this);
     lbl원료->setObjectName(QStringLiteral("lbl원료"));
-    lbl원료->setWordWrap(true);
     std::vector<QStringList> ingredientRows;
     for (const RepairLine& l : view.ingredients)
         ingredientRows.push_back({q(l.item), q(l.side), q(l.from), q(l.to)});
@@ -97,10 +97,11 @@ RepairPlanDialog::RepairPlanDialog(const RepairView& view, QWidget* parent) : QD
     lbl배합비용->setFont(bold);
     layout->addWidget(lbl배합비용);
 
-    auto* note = new QLabel(QStringLiteral("조정안을 적용하면 표의 제한이 바뀝니다. 배합비 계산(F5)을 하면 "
-                                           "배합비를 구하며, 저장하기 전에는 파일이 바뀌지 않습니다."),
-                            this);
-    note->setWordWrap(true);
+    auto* note = new QLabel(
+        QStringLiteral("<b>조정안 적용</b>을 누르면 표의 제한이 바뀝니다. 이어서 배합비 계산(F5)을 "
+                       "하십시오.<br>저장하기 전에는 농장 자료파일이 바뀌지 않습니다."),
+        this);
+    note->setObjectName(QStringLiteral("lbl적용_안내"));
     layout->addWidget(note);
 
     auto* buttons = new QHBoxLayout;
