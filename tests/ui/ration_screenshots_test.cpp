@@ -3,13 +3,17 @@
 //   RUVANTA_SCREENSHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/dev/tests/ui_tests --gtest_filter='RationScreenshots.*'
 // RepairPlan shows an example group whose TDN lower limit was raised until no ration fits:
-// the plan dialog (repair_plan), and the window after 조정안 적용 and F5 (ration_repaired).
+// the plan dialog (repair_plan), the window after 조정안 적용 and F5 (ration_repaired), and
+// the range tooltip of its TDN 잠재가 (ration_tooltip).
 #include <QApplication>
 #include <QDir>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include "formulation/demo_farm.h"
 #include "ui/formulation/edit_grid_view.h"
@@ -126,5 +130,22 @@ TEST_F(RationScreenshots, RepairPlan) {
     QTest::keyClick(w->cmd배합비_계산, Qt::Key_F5);
     EXPECT_EQ(w->model.ws.status, CalcStatus::Done);
     save(&main, "ration_repaired");
+
+    // The range tooltip of the TDN 잠재가, as the pointer resting on it shows it (the whole
+    // screen: a tooltip is a window of its own).
+    const QModelIndex cell = w->rGrid->gridModel()->indexOfCell(tdn, rcol::잠재가);
+    const QPoint at = w->rGrid->visualRect(cell).center();
+    QHelpEvent help(QEvent::ToolTip, at, w->rGrid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(w->rGrid->viewport(), &help);
+    for (int i = 0; i < 10; ++i) {
+        QApplication::processEvents();
+        QTest::qWait(50);
+    }
+    EXPECT_TRUE(QToolTip::isVisible());
+    // The requirement table and the tooltip beside it.
+    const QPoint corner = w->rGrid->mapToGlobal(QPoint(0, 0));
+    EXPECT_TRUE(QGuiApplication::primaryScreen()
+                    ->grabWindow(0, corner.x(), corner.y(), 960, w->rGrid->height() + 8)
+                    .save(folder + QStringLiteral("/ration_tooltip.png")));
     w->model.ws.unsaved = false;
 }
