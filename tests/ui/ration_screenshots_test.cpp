@@ -2,15 +2,23 @@
 // to look at (and for the manual). Runs only when RUVANTA_SCREENSHOT_DIR names a folder:
 //   RUVANTA_SCREENSHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/dev/tests/ui_tests --gtest_filter='RationScreenshots.*'
+// RepairPlan shows an example group whose TDN lower limit was raised until no ration fits:
+// the plan dialog (repair_plan), the window after 조정안 적용 and F5 (ration_repaired), and
+// the range tooltip of its TDN 잠재가 (ration_tooltip).
 #include <QApplication>
 #include <QDir>
+#include <QHelpEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include "formulation/demo_farm.h"
 #include "ui/formulation/edit_grid_view.h"
 #include "ui/formulation/frm_ration.h"
+#include "ui/formulation/repair_dialog.h"
 #include "ui/ingredients/search_dialog.h"
 #include "ui/ingredients/selection_window.h"
 #include "ui/shell/frm_main.h"
@@ -80,5 +88,64 @@ TEST_F(RationScreenshots, RationSelectionSearch) {
     search.close();
     selection.model.saveEnabled = false;
     selection.close();
+    w->model.ws.unsaved = false;
+}
+
+TEST_F(RationScreenshots, RepairPlan) {
+    const std::string path = dataFolder() + "/예제 농장.mdb";
+    ASSERT_TRUE(createDemoFarm(path, messages)) << messages.lastText();
+    storeRecent({path});
+    ScriptedMessages quiet;
+    frm_Main main(farm, quiet, *settings);
+    registerWorkWindows(main);
+    main.resize(1280, 1000);
+    main.show();
+    ASSERT_TRUE(farm.isOpen());
+    main.openWorkWindow(WorkWindowKind::Ration);
+    auto* w = dynamic_cast<frm_배합비_계산*>(main.activeWorkWindow());
+    ASSERT_NE(w, nullptr);
+    w->model.select축군("거세우 비육 후기");
+    const int tdn = w->model.ws.reqRow(w->model.ws.posTDN);
+    ASSERT_TRUE(w->model.requirementTable.edit(tdn, rcol::상한, "300"));
+    int lower = static_cast<int>(w->model.ws.rGrid.value(tdn, rcol::하한));
+    while (w->model.ws.status != CalcStatus::Infeasible && lower < 300) {
+        ASSERT_TRUE(w->model.requirementTable.edit(tdn, rcol::하한, std::to_string(++lower)));
+        w->calc배합비();
+    }
+    ASSERT_EQ(w->model.ws.status, CalcStatus::Infeasible);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        (void)QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
+        auto* dialog = dynamic_cast<RepairPlanDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        shown = true;
+        save(dialog, "repair_plan");
+        QTest::keyClick(dialog->cmd적용, Qt::Key_Return);
+    });
+    w->cmd조정안_보기_Click();
+    ASSERT_TRUE(shown);
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    ASSERT_EQ(QApplication::focusWidget(), w->cmd배합비_계산);
+    QTest::keyClick(w->cmd배합비_계산, Qt::Key_F5);
+    EXPECT_EQ(w->model.ws.status, CalcStatus::Done);
+    save(&main, "ration_repaired");
+
+    // The range tooltip of the TDN 잠재가, as the pointer resting on it shows it (the whole
+    // screen: a tooltip is a window of its own).
+    const QModelIndex cell = w->rGrid->gridModel()->indexOfCell(tdn, rcol::잠재가);
+    const QPoint at = w->rGrid->visualRect(cell).center();
+    QHelpEvent help(QEvent::ToolTip, at, w->rGrid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(w->rGrid->viewport(), &help);
+    for (int i = 0; i < 10; ++i) {
+        QApplication::processEvents();
+        QTest::qWait(50);
+    }
+    EXPECT_TRUE(QToolTip::isVisible());
+    // The requirement table and the tooltip beside it.
+    const QPoint corner = w->rGrid->mapToGlobal(QPoint(0, 0));
+    EXPECT_TRUE(QGuiApplication::primaryScreen()
+                    ->grabWindow(0, corner.x(), corner.y(), 960, w->rGrid->height() + 8)
+                    .save(folder + QStringLiteral("/ration_tooltip.png")));
     w->model.ws.unsaved = false;
 }

@@ -3,20 +3,25 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <functional>
 
 #include "formulation/demo_farm.h"
 #include "formulation/group_manage.h"
 #include "formulation/group_params.h"
+#include "formulation/model_assembly.h"
 #include "shell/numbers.h"
 #include "ui/formulation/edit_grid_view.h"
 #include "ui/formulation/frm_ration.h"
+#include "ui/formulation/repair_dialog.h"
 #include "ui/ingredients/selection_window.h"
 #include "ui/shell/frm_main.h"
 #include "ui/shell/grid_view.h"
@@ -333,4 +338,97 @@ TEST_F(RationWindowTest, SelectionWindowChangesTheIngredientRows) {
     EXPECT_GE(w->model.ws.find원료(added), 0);
     EXPECT_EQ(w->pic계산->text(), "저장된 자료");
     EXPECT_EQ(main->activeWorkWindow(), w);
+}
+
+namespace {
+
+// The tooltip the view shows when the pointer rests on a cell.
+QString hoverTip(EditGridView* v, int row, int col) {
+    QToolTip::hideText();
+    const QModelIndex index = v->gridModel()->indexOfCell(row, col);
+    v->scrollTo(index);
+    const QPoint at = v->visualRect(index).center();
+    QHelpEvent help(QEvent::ToolTip, at, v->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(v->viewport(), &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+}  // namespace
+
+TEST_F(RationWindowTest, RepairPlanFromTheToolbarThenF5TurnsGreen) {
+    frm_배합비_계산* w = open();
+    ASSERT_NE(w, nullptr);
+    w->model.select축군("거세우 비육 후기");
+    w->refresh();
+    EXPECT_FALSE(w->cmd조정안_보기->isEnabled());
+    // The TDN lower limit raised until no ration fits.
+    const int tdn = reqRow(w, w->model.ws.posTDN);
+    ASSERT_TRUE(w->model.requirementTable.edit(tdn, rcol::상한, "300"));
+    int lower = static_cast<int>(w->model.ws.rGrid.value(tdn, rcol::하한));
+    while (w->model.ws.status != CalcStatus::Infeasible && lower < 300) {
+        ASSERT_TRUE(w->model.requirementTable.edit(tdn, rcol::하한, std::to_string(++lower)));
+        w->calc배합비();
+    }
+    EXPECT_EQ(w->pic계산->text(), "허용범위 초과");
+    ASSERT_TRUE(w->cmd조정안_보기->isEnabled());
+
+    // Esc closes the plan without a change.
+    whenModal([](QWidget* dialog) {
+        EXPECT_NE(dynamic_cast<RepairPlanDialog*>(dialog), nullptr);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    click(w->cmd조정안_보기);
+    EXPECT_EQ(w->model.ws.rGrid.value(tdn, rcol::하한), lower);
+    EXPECT_EQ(w->pic계산->text(), "허용범위 초과");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the busy pointer is back to normal
+
+    // Enter applies it: one line, TDN 하한, from the raised limit to just below it.
+    QString item, side, from, to, cost;
+    bool ingredientsShown = true;
+    whenModal([&](QWidget* dialog) {
+        auto* d = dynamic_cast<RepairPlanDialog*>(dialog);
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(d->tbl요구항목->rowCount(), 1);
+        item = d->tbl요구항목->item(0, 0)->text();
+        side = d->tbl요구항목->item(0, 1)->text();
+        from = d->tbl요구항목->item(0, 2)->text();
+        to = d->tbl요구항목->item(0, 3)->text();
+        ingredientsShown = d->tbl원료->isVisibleTo(d);
+        cost = d->lbl배합비용->text();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        EXPECT_EQ(QApplication::focusWidget(), d->cmd적용);
+        QTest::keyClick(d, Qt::Key_Return);
+    });
+    click(w->cmd조정안_보기);
+    EXPECT_EQ(item, "TDN");
+    EXPECT_EQ(side, "하한");
+    EXPECT_EQ(from, QString::number(lower) + ".00");
+    EXPECT_FALSE(ingredientsShown);
+    const double applied = w->model.ws.rGrid.value(tdn, rcol::하한);
+    EXPECT_EQ(to, QString::fromStdString(formatNumber(applied, "#,##0.00")));
+    EXPECT_LT(applied, lower);
+    EXPECT_GE(applied, lower - 1);
+    EXPECT_EQ(w->pic계산->text(), "재계산 필요");
+    EXPECT_TRUE(w->cmd저장->isEnabled());
+    EXPECT_FALSE(w->cmd조정안_보기->isEnabled());
+    main->activateWindow();  // the desktop gives the window back its activation
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    EXPECT_EQ(QApplication::focusWidget(), w->cmd배합비_계산);
+
+    // F5: green, at the cost the plan named.
+    key(Qt::Key_F5);
+    EXPECT_EQ(w->pic계산->text(), "계산 완료");
+    LpProblem p;
+    buildLp(w->model.ws, p);
+    ASSERT_EQ(runSimplex(p, {}), SimplexStatus::Solved);
+    double ration = 0;
+    for (int j = 0; j < p.n; ++j) ration += p.C[static_cast<size_t>(j)] * p.value[static_cast<size_t>(j)];
+    EXPECT_EQ(cost, QStringLiteral("조정 후 배합비용: %1 원/두/일")
+                        .arg(QString::fromStdString(formatNumber(ration, "#,##0.00"))));
+
+    // The ranges of the new ration rest on the price and 잠재가 cells.
+    EXPECT_TRUE(hoverTip(w->iGrid, ingRow(w, "옥수수"), icol::단가).startsWith("단가 범위: "));
+    EXPECT_TRUE(hoverTip(w->rGrid, tdn, rcol::잠재가).startsWith("하한 범위: "));
+    const QModelIndex amount = w->iGrid->gridModel()->indexOfCell(ingRow(w, "옥수수"), icol::배합량);
+    EXPECT_FALSE(amount.data(Qt::ToolTipRole).isValid());
 }

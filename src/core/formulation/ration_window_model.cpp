@@ -10,6 +10,7 @@
 #include "formulation/group_store.h"
 #include "formulation/load_checks.h"
 #include "formulation/model_assembly.h"
+#include "formulation/ration_lines.h"
 #include "formulation/requirement_writers.h"
 #include "formulation/solve.h"
 #include "shell/numbers.h"
@@ -61,6 +62,8 @@ void RationWindowModel::open() {
 }
 
 void RationWindowModel::fill축군목록(const std::string& name) {
+    plan_ = {};
+    ranges_.reset();
     ws.setupTables();
     ws.pGrid.column(pcol::축종).comboList = ws.species.names();
     enableKindCommands(false);
@@ -115,6 +118,8 @@ bool RationWindowModel::select축군(const std::string& name) {
 
 void RationWindowModel::loadGroup(const std::string& name) {
     SQLite::Database& db = farm_.db();
+    plan_ = {};
+    ranges_.reset();
     // Start from empty tables, so nothing of the group shown before can remain.
     ws.setupTables();
     ws.pGrid.column(pcol::축종).comboList = ws.species.names();
@@ -170,11 +175,14 @@ void RationWindowModel::calc배합비() {
         focus = RationControl::ParamTable;
         return stop();
     }
+    plan_ = {};
+    ranges_.reset();
     lastSolve = solveLp(ws, cur축군명, messages_, solveOptions_);
     if (lastSolve.outcome == SolveOutcome::Solved || lastSolve.outcome == SolveOutcome::Infeasible) {
         ws.status = lastSolve.success() ? CalcStatus::Done : CalcStatus::Infeasible;
         evalRation(ws, messages_);
         ws.rationEdited = true;
+        if (ws.status == CalcStatus::Done) computeRanges();
     }
     messages_.beep();
     messages_.processEvents();
@@ -266,6 +274,159 @@ void RationWindowModel::focusLost(RationControl control) {
     if (control == RationControl::GroupList || control == RationControl::ParamTable ||
         control == RationControl::RequirementTable || control == RationControl::IngredientTable)
         actCtl = control;
+}
+
+// ---- The repair plan and the ranges ------------------------------------------------
+
+namespace {
+
+const char* sideText(bool upper) { return upper ? "상한" : "하한"; }
+std::string pct(double v) { return formatNumber(v, "#,##0.00"); }
+std::string amount(double v) { return formatNumber(v, "#,##0.00"); }
+std::string kg(double v) { return formatNumber(v, "#,##0.000"); }
+
+// "lo ~ hi", "lo 이상", "hi 이하" of an interval with at least one end, with its unit.
+std::string interval(const std::optional<double>& lo, const std::optional<double>& hi,
+                     const std::string& unit, std::string (*shown)(double)) {
+    const std::string u = unit.empty() ? std::string() : " " + unit;
+    if (lo && hi) return shown(*lo) + " ~ " + shown(*hi) + u;
+    if (lo) return shown(*lo) + u + " 이상";
+    return shown(*hi) + u + " 이하";
+}
+
+// Which end of an interval is open, for the tooltips.
+std::string openEnd(const std::optional<double>& lo, const std::optional<double>& hi) {
+    if (!lo) return ", 아래쪽 끝 없음";
+    if (!hi) return ", 위쪽 끝 없음";
+    return {};
+}
+
+}  // namespace
+
+bool RationWindowModel::repairEnabled() const {
+    return ws.status == CalcStatus::Infeasible && !unusable && !cur축군명.empty() && calcButtonEnabled;
+}
+
+bool RationWindowModel::cmd조정안_보기_Click() {
+    if (!repairEnabled()) return false;
+    {
+        BusyGuard busy(messages_);
+        messages_.processEvents();
+        plan_ = planRepair(ws);
+    }
+    if (!plan_.found || !plan_.feasible) {
+        plan_ = {};
+        messages_.show(kMsgNoRepairPlan, Icon::Information);
+        return false;
+    }
+    return true;
+}
+
+RepairView RationWindowModel::repairView() const {
+    RepairView view;
+    if (!plan_.found) return view;
+    for (const RequirementChange& c : plan_.changes) {
+        RepairLine line;
+        line.item = c.name;
+        line.side = sideText(c.upper);
+        line.fromPct = pct(c.fromPct);
+        line.toPct = pct(c.toPct);
+        line.from = amount(c.from);
+        line.to = amount(c.to);
+        if (c.item >= 0 && c.item < static_cast<int>(ws.items.size()))
+            line.unit = ws.items[static_cast<size_t>(c.item)].unit;
+        view.requirements.push_back(std::move(line));
+    }
+    for (const IngredientChange& c : plan_.ingredientChanges) {
+        RepairLine line;
+        line.item = c.name;
+        line.side = sideText(c.upper);
+        line.from = kg(c.from);
+        line.to = kg(c.to);
+        line.unit = "kg";
+        view.ingredients.push_back(std::move(line));
+    }
+    if (plan_.feasible) view.cost = formatNumber(plan_.cost, "#,##0.00");
+    return view;
+}
+
+bool RationWindowModel::applyRepairPlan() {
+    if (!plan_.found || !plan_.feasible || ws.status != CalcStatus::Infeasible) return false;
+    applyRepair(ws, plan_);
+    for (const RequirementChange& c : plan_.changes) set편차(ws, ws.reqRow(c.item));
+    FormulationWorksheet::fitColFormat(ws.rGrid, rcol::하한, 2);
+    FormulationWorksheet::fitColFormat(ws.rGrid, rcol::상한, 2);
+    FormulationWorksheet::fitColFormat(ws.iGrid, icol::하한, 3);
+    FormulationWorksheet::fitColFormat(ws.iGrid, icol::상한, 3);
+    evalRation(ws, messages_);
+    ws.rationEdited = true;
+    plan_ = {};
+    focus = RationControl::CalcButton;
+    return true;
+}
+
+void RationWindowModel::computeRanges() {
+    ranges_.reset();
+    rangedPrices_.clear();
+    // The problem the calculation solved, solved again on its own: the same problem gives
+    // the same final basis, which the ranging reads.
+    LpProblem problem;
+    buildLp(ws, problem);
+    if (runSimplex(problem, {}) != SimplexStatus::Solved) return;
+    ranges_ = rangeRation(ws, problem);
+    for (int i = 0; i < ws.ingredientCount(); ++i)
+        rangedPrices_.push_back(ws.iGrid.text(ws.ingRow(i), icol::단가));
+}
+
+bool RationWindowModel::rangesCurrent() const {
+    if (!ranges_ || ws.status != CalcStatus::Done) return false;
+    if (static_cast<int>(rangedPrices_.size()) != ws.ingredientCount()) return false;
+    for (int i = 0; i < ws.ingredientCount(); ++i)
+        if (ws.iGrid.text(ws.ingRow(i), icol::단가) != rangedPrices_[static_cast<size_t>(i)]) return false;
+    return true;
+}
+
+std::string RationWindowModel::priceTip(int entry) const {
+    if (entry < 0 || entry >= static_cast<int>(ranges_->price.size())) return {};
+    if (ws.ingredients[static_cast<size_t>(entry)].name.empty()) return {};
+    const LpRange& r = ranges_->price[static_cast<size_t>(entry)];
+    // No price is below zero: a lower end there means no lower end.
+    std::optional<double> lo = r.lo;
+    if (lo && *lo <= 0) lo.reset();
+    if (!lo && !r.hi) return "이 원료의 단가가 얼마로 바뀌어도 지금의 배합비가 최적입니다.";
+    return "단가 범위: " + interval(lo, r.hi, "원/kg", amount) + openEnd(lo, r.hi) +
+           "\n이 원료의 단가가 이 범위 안에서 바뀌면 지금의 배합비가 그대로 최적입니다."
+           "\n다른 원료의 단가는 그대로일 때의 범위입니다.";
+}
+
+std::string RationWindowModel::limitTip(int item) const {
+    if (item < 0 || item >= static_cast<int>(ranges_->limit.size())) return {};
+    const auto& r = ranges_->limit[static_cast<size_t>(item)];
+    if (!r || (!r->lo && !r->hi)) return {};
+    const int row = ws.reqRow(item);
+    std::string side = trim(ws.rGrid.text(row, rcol::상태));
+    if (side.empty()) side = "제한";
+    const double requirement = orZero(cellFigure(ws.rGrid, row, rcol::요구량));
+    auto inUnits = [&](const std::optional<double>& v) -> std::optional<double> {
+        if (!v) return std::nullopt;
+        return *v * requirement / 100;
+    };
+    const std::string& unit = ws.items[static_cast<size_t>(item)].unit;
+    std::string tip = side + " 범위: " + interval(r->lo, r->hi, "%", pct);
+    if (requirement > 0 && !unit.empty() && unit != "%")
+        tip += " (" + interval(inUnits(r->lo), inUnits(r->hi), unit, amount) + ")";
+    tip += openEnd(r->lo, r->hi);
+    tip += "\n" + side + "이 이 범위 안에서 바뀌는 동안 잠재가가 그대로 유지됩니다.";
+    return tip;
+}
+
+std::string RationWindowModel::cellTip(RationControl table, int row, int col) const {
+    if (!rangesCurrent()) return {};
+    if (table == RationControl::IngredientTable && col == icol::단가 && row >= kIngFirstRow)
+        return priceTip(row - kIngFirstRow);
+    if (table == RationControl::RequirementTable && col == rcol::잠재가 && row >= kReqFirstRow)
+        return limitTip(row - kReqFirstRow);
+    return {};
 }
 
 }  // namespace ruvanta

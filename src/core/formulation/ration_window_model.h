@@ -26,11 +26,15 @@
 //   paramTable.chooseKind/chooseStage   the kind and stage lists
 //   calc배합비(), cmd저장_Click(), cmd표준_요구량_Click(), cmd원료_선택_Click(show),
 //   cmd인쇄_Click(show)         the buttons
+//   repairEnabled(), cmd조정안_보기_Click(), repairView(), applyRepairPlan()
+//                               조정안 보기 of an infeasible group, and 조정안 적용
+//   cellTip(control, row, col)  the tooltip of a price or 잠재가 cell (ranges of the ration)
 //   focusLost(control)          a table or the list lost the focus (actCtl)
 //   queryClose(reason)          the window is asked to close
 //   ws, groups, listIndex, commands, calcButtonEnabled, saveEnabled(), focus
 //                               what the window shows after each call
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +43,7 @@
 #include "formulation/ingredient_editor.h"
 #include "formulation/param_editor.h"
 #include "formulation/ration_edit_context.h"
+#include "formulation/ration_repair.h"
 #include "formulation/requirement_editor.h"
 #include "formulation/worksheet.h"
 #include "lp/solve_run.h"
@@ -65,6 +70,26 @@ inline constexpr const char* kMsgRegisterGroupFirst = "먼저 축군을 등록�
 inline constexpr const char* kAskSaveSwitch = "현재 계산중인 축군의 변경된 자료를 저장할까요?";
 inline constexpr const char* kAskSave = "변경된 자료를 저장할까요?";
 inline constexpr const char* kAskPrintAnyway = "재계산이 필요한 상태입니다. 그래도 인쇄할까요?";
+inline constexpr const char* kMsgNoRepairPlan =
+    "제한을 조정해도 배합비를 구할 수 없습니다.\n원료 선택과 원료의 하한·상한을 확인하십시오.";
+
+// One line of the repair plan as the plan dialog shows it: the texts of its columns.
+struct RepairLine {
+    std::string item;     // 요구항목, or 원료명 for an ingredient limit
+    std::string side;     // "하한" or "상한"
+    std::string fromPct;  // the limit now, % of the requirement (empty for an ingredient)
+    std::string toPct;    // the proposed limit, % of the requirement (empty for an ingredient)
+    std::string from;     // the limit now in the item's unit (kg for an ingredient)
+    std::string to;       // the proposed limit in the same unit
+    std::string unit;     // the item's unit ("kg" for an ingredient)
+};
+
+// The repair plan as the dialog shows it.
+struct RepairView {
+    std::vector<RepairLine> requirements;  // requirement limits to change
+    std::vector<RepairLine> ingredients;   // ingredient limits to change too (second tier)
+    std::string cost;                      // 배합비용 of the plan's ration, won per head and day
+};
 
 class RationWindowModel {
 public:
@@ -129,11 +154,36 @@ public:
     // (Cancel keeps the window open); when the session ends they are saved unasked.
     bool queryClose(CloseReason reason);
     void cmd표준_요구량_Click();  // standard requirements
+
+    // ---- The repair plan and the ranges ----------------------------------------------
+    // 조정안 보기 is offered while no ration fits the limits ("허용범위 초과").
+    bool repairEnabled() const;
+    // 조정안 보기: makes the plan of the group as it stands (busy pointer meanwhile). False,
+    // after kMsgNoRepairPlan, when no plan gives a ration; true when repairView() shows one.
+    bool cmd조정안_보기_Click();
+    const RepairPlan& repairPlan() const { return plan_; }
+    RepairView repairView() const;
+    // 조정안 적용: writes the plan's limits into the requirement and ingredient tables as
+    // typed edits would (unsaved, "재계산 필요"); the next calculation finds the ration.
+    // Nothing is written to the file. False when there is no plan to apply.
+    bool applyRepairPlan();
+    // The tooltip of a cell, empty for none: on a price, the interval within which the
+    // calculated ration stays optimal; on the 잠재가 of a binding requirement, the interval
+    // of its limit over which the shadow price holds. Only while the calculated ration is on
+    // display ("계산 완료", and no price changed since).
+    std::string cellTip(RationControl table, int row, int col) const;
     // A control lost the focus (the group list or one of the three editable tables).
     void focusLost(RationControl control);
 
 private:
     void enableKindCommands(bool on);
+    void computeRanges();
+    std::string priceTip(int entry) const;
+    std::string limitTip(int item) const;
+    bool rangesCurrent() const;
+    RepairPlan plan_;
+    std::optional<RationRanges> ranges_;
+    std::vector<std::string> rangedPrices_;  // the price texts the ranges were computed for
     FarmDb& farm_;
     Messages& messages_;
     SolveRunOptions solveOptions_;

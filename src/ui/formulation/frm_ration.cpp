@@ -24,6 +24,7 @@
 #include "ui/document_windows.h"
 #include "ui/formulation/edit_grid_view.h"
 #include "ui/formulation/ration_window_factory.h"
+#include "ui/formulation/repair_dialog.h"
 #include "ui/ingredients/selection_window.h"
 #include "ui/shell/frm_main.h"
 #include "ui/shell/look.h"
@@ -181,6 +182,9 @@ void frm_배합비_계산::buildToolbar() {
     pic계산->setFrameShadow(QFrame::Sunken);
     pic계산->setAutoFillBackground(true);
     bar->addWidget(pic계산);
+    cmd조정안_보기 = button("cmd조정안_보기", "조정안 보기");
+    cmd조정안_보기->setToolTip(
+        QStringLiteral("어느 제한을 얼마나 바꾸면 배합비를 구할 수 있는지 보여 줍니다"));
     bar->addStretch(1);
     cmd닫기 = button("cmd닫기", "닫기");
     for (QWidget* w : toolbar->findChildren<QWidget*>()) w->setFont(screenFont());
@@ -197,6 +201,7 @@ void frm_배합비_계산::buildToolbar() {
     QObject::connect(cmd원료_선택, &QPushButton::clicked, this, [this] { cmd원료_선택_Click(); });
     QObject::connect(cmd표준_요구량, &QPushButton::clicked, this, [this] { cmd표준_요구량_Click(); });
     QObject::connect(cmd배합비_계산, &QPushButton::clicked, this, [this] { calc배합비(); });
+    QObject::connect(cmd조정안_보기, &QPushButton::clicked, this, [this] { cmd조정안_보기_Click(); });
     QObject::connect(cmd닫기, &QPushButton::clicked, this, [this] {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
             sub->close();
@@ -220,6 +225,9 @@ void frm_배합비_계산::wireTable(EditGridView* view, RationControl control) 
         return tableKey(view, control, key, mods, editing);
     };
     view->keyHooks.keyPress = [](int, int, const QString&) { return true; };  // keys are judged in keyDown
+    view->gridModel()->cellToolTip = [this, control](int row, int col) {
+        return model.cellTip(control, row, col);
+    };
 }
 
 bool frm_배합비_계산::validate(RationControl control, int row, int col, std::string& text) {
@@ -393,6 +401,7 @@ void frm_배합비_계산::refresh() {
     cmd원료_선택->setEnabled(model.commands.select);
     cmd표준_요구량->setEnabled(model.commands.standard);
     cmd배합비_계산->setEnabled(model.calcButtonEnabled);
+    cmd조정안_보기->setEnabled(model.repairEnabled());
     main_.mnu인쇄->setEnabled(model.commands.printMenu);
     const Rgb back = statusColor(model.ws.status);
     pic계산->setText(q(statusText(model.ws.status)));
@@ -445,6 +454,17 @@ void frm_배합비_계산::cmd원료_선택_Click() {
 void frm_배합비_계산::cmd표준_요구량_Click() {
     model.cmd표준_요구량_Click();
     refresh();
+}
+
+void frm_배합비_계산::cmd조정안_보기_Click() {
+    if (!model.cmd조정안_보기_Click()) {
+        refresh();
+        return;
+    }
+    RepairPlanDialog dialog(model.repairView(), this);
+    if (dialog.exec() == QDialog::Accepted) model.applyRepairPlan();
+    refresh();
+    applyFocus();
 }
 
 void frm_배합비_계산::cmd인쇄_Click() {

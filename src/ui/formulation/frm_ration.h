@@ -34,6 +34,7 @@ public:
     QPushButton* cmd표준_요구량;
     QPushButton* cmd배합비_계산;
     QLabel* pic계산;
+    QPushButton* cmd조정안_보기;  // the repair plan, while no ration fits the limits
     QPushButton* cmd닫기;
     EditGridView* pGrid;
     EditGridView* rGrid;
@@ -45,6 +46,8 @@ public:
     void cmd저장_Click();
     void cmd원료_선택_Click();
     void cmd표준_요구량_Click();
+    // 조정안 보기: the plan dialog; its "조정안 적용" writes the plan into the tables.
+    void cmd조정안_보기_Click();
     void cmd인쇄_Click() override;
     void cmd축군_추가_Click() override;
     void cmd축군_다른_이름으로_저장_Click() override;

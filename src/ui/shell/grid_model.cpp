@@ -66,6 +66,12 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         }
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(alignmentOf(grid.column(col).align));
+        case Qt::ToolTipRole: {
+            if (!cellToolTip) return {};
+            const std::string tip = cellToolTip(row, col);
+            if (tip.empty()) return {};
+            return QString::fromStdString(tip);
+        }
         default:
             break;
     }

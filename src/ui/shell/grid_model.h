@@ -30,6 +30,8 @@ public:
     Grid& grid() { return grid_; }
     const Grid& grid() const { return grid_; }
     GridEditHooks hooks;
+    // The tooltip of a data cell (grid numbers); an empty text shows none.
+    std::function<std::string(int row, int col)> cellToolTip;
     void setBaseFont(const QFont& font) { baseFont_ = font; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
