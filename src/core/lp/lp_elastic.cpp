@@ -84,9 +84,41 @@ ElasticResult solveElastic(const LpProblem& p, const ElasticOptions& o) {
         e.UB[static_cast<size_t>(n2 + k)] = k < m ? at(p.UB, n + k) : totalSpan;
     }
 
-    // Stage 1: the least relaxation (the cost of the relaxation total's row variable).
+    // Stage 1: the least relaxation (the cost of the relaxation total's row variable), from
+    // a basis where the relaxation columns take up what the ingredients at their lower
+    // limits leave out of each row: no phase 1 unless a row cannot be relaxed that way.
     e.C[static_cast<size_t>(n2 + m)] = 1;
-    out.status = runSimplex(e, {});
+    std::vector<int> start(static_cast<size_t>(n2 + m2), -1);
+    {
+        std::vector<int> shortfall(static_cast<size_t>(m), -1), excess(static_cast<size_t>(m), -1);
+        for (int q = 0; q < E; ++q) {
+            const Extra& x = extras[static_cast<size_t>(q)];
+            if (x.row >= 0) (x.sign > 0 ? shortfall : excess)[static_cast<size_t>(x.row)] = n + q;
+        }
+        for (int k = 0; k < m; ++k) {
+            double activity = 0;
+            for (int j = 0; j < n2; ++j) activity += e.a(k, j) * at(e.LB, j);
+            const int v = n2 + k;
+            const double lo = at(e.LB, v), hi = at(e.UB, v);
+            const auto slack = [&](int col, double need) {
+                return col >= 0 && need <= at(e.UB, col) ? col : -1;
+            };
+            if (activity < lo) {
+                // The row's variable at its lower limit, the shortfall making up the rest (or,
+                // without one, the row's artificial: phase 1).
+                const int col = slack(shortfall[static_cast<size_t>(k)], lo - activity);
+                if (col >= 0) start[static_cast<size_t>(col)] = 0;
+            } else if (activity > hi) {
+                start[static_cast<size_t>(v)] = 1;
+                const int col = slack(excess[static_cast<size_t>(k)], activity - hi);
+                if (col >= 0) start[static_cast<size_t>(col)] = 0;
+            } else {
+                start[static_cast<size_t>(v)] = 0;
+            }
+        }
+        start[static_cast<size_t>(n2 + m)] = 0;  // the relaxation total
+    }
+    out.status = runSimplexFrom(e, start, {});
     if (out.status != SimplexStatus::Solved) return out;
     out.relaxation = std::max(0.0, at(e.value, n2 + m));
 
@@ -99,7 +131,9 @@ ElasticResult solveElastic(const LpProblem& p, const ElasticOptions& o) {
     }
     e.UB[static_cast<size_t>(n2 + m)] =
         out.relaxation + std::max(kElasticHoldAbsolute, out.relaxation * kElasticHoldRelative);
-    out.status = runSimplex(e, {});
+    // From stage 1's final basis: its point still holds every row, the total included.
+    start.assign(e.position.begin(), e.position.begin() + n2 + m2);
+    out.status = runSimplexFrom(e, start, {});
     if (out.status != SimplexStatus::Solved) return out;
 
     out.amount.assign(static_cast<size_t>(n), 0.0);
