@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace ruvanta {
 namespace {
@@ -24,11 +25,14 @@ ElasticResult solveElastic(const LpProblem& p, const ElasticOptions& o) {
 
     // Largest relaxation a row could ever need: its limits plus everything the ingredients
     // could put into it.
+    std::vector<double> most(static_cast<size_t>(n), 0.0);
+    for (int j = 0; j < n; ++j)
+        most[static_cast<size_t>(j)] = std::max(std::fabs(at(p.LB, j)), std::fabs(at(p.UB, j)));
     std::vector<double> rowSpan(static_cast<size_t>(m), 1.0);
     for (int k = 0; k < m; ++k) {
+        const double* row = &p.A[static_cast<size_t>(k) * static_cast<size_t>(n + m)];
         double s = 1 + std::fabs(at(p.LB, n + k)) + std::fabs(at(p.UB, n + k));
-        for (int j = 0; j < n; ++j)
-            s += std::fabs(p.a(k, j)) * std::max(std::fabs(at(p.LB, j)), std::fabs(at(p.UB, j)));
+        for (int j = 0; j < n; ++j) s += std::fabs(row[j]) * most[static_cast<size_t>(j)];
         rowSpan[static_cast<size_t>(k)] = s;
     }
     std::vector<Extra> extras;
@@ -56,8 +60,11 @@ ElasticResult solveElastic(const LpProblem& p, const ElasticOptions& o) {
     const int n2 = n + E, m2 = m + 1;
     LpProblem e;
     e.resize(m2, n2);
+    for (int k = 0; k < m; ++k) {
+        const auto from = p.A.begin() + static_cast<std::ptrdiff_t>(k) * (n + m);
+        std::copy(from, from + n, e.A.begin() + static_cast<std::ptrdiff_t>(k) * (n2 + m2));
+    }
     for (int j = 0; j < n; ++j) {
-        for (int k = 0; k < m; ++k) e.a(k, j) = p.a(k, j);
         e.LB[static_cast<size_t>(j)] = at(p.LB, j);
         // An ingredient whose limits contradict each other keeps its upper one; relaxing
         // the lower limit then brings the amount there.

@@ -266,16 +266,15 @@ struct Solver {
         }
 
         // Values of the basic variables: B^-1 (b - sum over nonbasic j of a_j x_j).
+        // Columns whose value is 0 add nothing and are passed over.
         std::vector<double> rhs(M, 0.0);
-        for (int k = 0; k < m; ++k) {
-            const double* row = A + static_cast<size_t>(k) * N;
-            double s = 0;
-            for (int j = 0; j < N; ++j) {
-                if (status[j] == kBasic) continue;
-                s += row[j] * (status[j] == kAtUpper ? UB[j] : LB[j]);
-            }
-            rhs[static_cast<size_t>(k)] = B[k] - s;
+        for (int j = 0; j < N; ++j) {
+            if (status[j] == kBasic) continue;
+            const double x = status[j] == kAtUpper ? UB[j] : LB[j];
+            if (x == 0) continue;
+            for (int k = 0; k < m; ++k) rhs[static_cast<size_t>(k)] += A[static_cast<size_t>(k) * N + j] * x;
         }
+        for (int k = 0; k < m; ++k) rhs[static_cast<size_t>(k)] = B[k] - rhs[static_cast<size_t>(k)];
         phase = 2;
         for (int i = 0; i < m; ++i) {
             const double* brow = Binv + static_cast<size_t>(i) * M;
