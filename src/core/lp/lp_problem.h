@@ -84,12 +84,13 @@ SimplexStatus runSimplex(LpProblem& problem, const LpLineWriter& log, int iterat
 // As runSimplex, but starting from a basis of the caller's instead of the artificial one:
 // `start` gives, for every variable j < n+m, 0 when it is basic, -1 when it sits at its lower
 // bound and +1 at its upper bound (position as a solve leaves it). Fewer than m basic
-// columns are completed with the artificials of the rows they leave uncovered. Phase 1 runs
-// only when the start puts a basic variable beyond a bound by more than the pivot guard; a
-// feasible start (the final basis of a solve of the same rows, say, or one where slack-like
-// columns take up every row's infeasibility) goes straight to phase 2. A start that is no
-// basis (more than m basic columns, or dependent ones) is ignored: the solve then begins
-// as runSimplex's does. Malformed when `start` does not have n+m entries.
+// columns are completed with the artificials of the rows they leave uncovered, and phase 1
+// drives those to 0; a start with every row covered within its bounds (the final basis of a
+// solve of the same rows, say, or one where slack-like columns take up every row's
+// infeasibility) goes straight to phase 2. A start that is no basis (more than m basic
+// columns, or dependent ones) or that puts a basic variable other than an artificial beyond
+// a bound (by more than the pivot guard) is not used: the solve then begins as runSimplex's
+// does. Malformed when `start` does not have n+m entries.
 SimplexStatus runSimplexFrom(LpProblem& problem, const std::vector<int>& start, const LpLineWriter& log,
                              int iterationLimit = kLpMaxIterations);
 

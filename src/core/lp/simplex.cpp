@@ -170,9 +170,9 @@ struct Solver {
     // basic, -1 nonbasic at its lower bound, +1 at its upper bound. The basic columns are
     // completed with the artificials of the rows they leave uncovered (eliminating them in
     // index order, each on the unused row with its largest entry). Nonbasic variables enter
-    // the pricing order by index. Phase 1 runs only when a basic variable lies beyond a bound
-    // by more than the pivot guard. False, with nothing usable set, when `start` names more
-    // than m basic columns or they are dependent.
+    // the pricing order by index. Phase 1 runs only when an artificial is left other than 0
+    // (beyond the pivot guard). False, with nothing usable set, when `start` names more than m
+    // basic columns, they are dependent, or another basic variable lies beyond a bound.
     bool startFrom(const std::vector<int>& start) {
         const auto M = static_cast<size_t>(m);
         int b = 0;
@@ -275,6 +275,8 @@ struct Solver {
             for (int k = 0; k < m; ++k) rhs[static_cast<size_t>(k)] += A[static_cast<size_t>(k) * N + j] * x;
         }
         for (int k = 0; k < m; ++k) rhs[static_cast<size_t>(k)] = B[k] - rhs[static_cast<size_t>(k)];
+        // Phase 1 drives artificials to 0 (it is built for variables whose two bounds are one);
+        // a start that puts any other basic variable beyond a bound is not used.
         phase = 2;
         for (int i = 0; i < m; ++i) {
             const double* brow = Binv + static_cast<size_t>(i) * M;
@@ -282,7 +284,9 @@ struct Solver {
             for (int k = 0; k < m; ++k) s += brow[k] * rhs[static_cast<size_t>(k)];
             xB[i] = s;
             const int beta = basis[i];
-            if (s < LB[beta] - kLpPivotGuard || s > UB[beta] + kLpPivotGuard) phase = 1;
+            if (s >= LB[beta] - kLpPivotGuard && s <= UB[beta] + kLpPivotGuard) continue;
+            if (beta < N) return false;
+            phase = 1;
         }
         iteration = 1;
         return true;
