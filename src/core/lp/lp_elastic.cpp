@@ -35,6 +35,27 @@ ElasticResult solveElastic(const LpProblem& p, const ElasticOptions& o) {
         for (int j = 0; j < n; ++j) s += std::fabs(row[j]) * most[static_cast<size_t>(j)];
         rowSpan[static_cast<size_t>(k)] = s;
     }
+    // With the ingredient limits relaxed too, an amount may rise above its limits: by less
+    // than what puts every row it enters beyond that row's span (a raise that large only adds
+    // relaxation: lowering it takes excess off every such row). The rows' spans then grow by
+    // what those raises could put into them, so that no relaxation column's bound decides
+    // the plan.
+    std::vector<double> raise(static_cast<size_t>(n), 1.0);
+    if (!o.columnWeight.empty()) {
+        for (int k = 0; k < m; ++k) {
+            const double* row = &p.A[static_cast<size_t>(k) * static_cast<size_t>(n + m)];
+            for (int j = 0; j < n; ++j)
+                if (row[j] != 0)
+                    raise[static_cast<size_t>(j)] = std::max(
+                        raise[static_cast<size_t>(j)], rowSpan[static_cast<size_t>(k)] / std::fabs(row[j]));
+        }
+        for (int k = 0; k < m; ++k) {
+            const double* row = &p.A[static_cast<size_t>(k) * static_cast<size_t>(n + m)];
+            double s = 0;
+            for (int j = 0; j < n; ++j) s += std::fabs(row[j]) * raise[static_cast<size_t>(j)];
+            rowSpan[static_cast<size_t>(k)] += s;
+        }
+    }
     std::vector<Extra> extras;
     for (int k = 0; k < m; ++k) {
         const double w = k < static_cast<int>(o.rowWeight.size()) ? o.rowWeight[static_cast<size_t>(k)] : 0;
@@ -45,13 +66,11 @@ ElasticResult solveElastic(const LpProblem& p, const ElasticOptions& o) {
         extras.push_back({k, -1, -1, w, rowSpan[static_cast<size_t>(k)]});
     }
     if (!o.columnWeight.empty()) {
-        double span = 1;
-        for (int k = 0; k < m; ++k) span = std::max(span, rowSpan[static_cast<size_t>(k)]);
         for (int j = 0; j < n; ++j) {
             const double w = o.columnWeight[static_cast<size_t>(j)];
             if (w <= 0) continue;
             extras.push_back({-1, j, -1, w, std::max(0.0, at(p.LB, j))});
-            extras.push_back({-1, j, 1, w, span});
+            extras.push_back({-1, j, 1, w, raise[static_cast<size_t>(j)]});
         }
     }
 
