@@ -281,6 +281,11 @@ TEST(ElasticPeer, AHardLowerLimitAndContradictingIngredientLimitsGoToTheSecondTi
 TEST(RangingPeer, IntervalsEqualGlpkWhereNonDegenerateAndHoldEverywhere) {
     Rng rng(0xa11a2026);
     int solved = 0, nondegenerate = 0, compared = 0;
+    double worst = 0;  // largest difference from GLPK's end, relative to 1 + the price or limit
+    auto same = [&](double ours, double glpk, double scale) {
+        worst = std::max(worst, std::fabs(ours - glpk) / (1 + scale));
+        return near(ours, glpk, scale);
+    };
     for (int t = 0; t < 300; ++t) {
         SCOPED_TRACE(t);
         LpProblem p = generate(rng, false, t % 2 == 1);
@@ -335,10 +340,10 @@ TEST(RangingPeer, IntervalsEqualGlpkWhereNonDegenerateAndHoldEverywhere) {
                 EXPECT_EQ(r.lo.has_value(), c1 > -DBL_MAX) << "cost " << j;
                 EXPECT_EQ(r.hi.has_value(), c2 < DBL_MAX) << "cost " << j;
                 if (r.lo && c1 > -DBL_MAX) {
-                    EXPECT_TRUE(near(*r.lo, c1, scale)) << j << ": " << *r.lo << " vs " << c1;
+                    EXPECT_TRUE(same(*r.lo, c1, scale)) << j << ": " << *r.lo << " vs " << c1;
                 }
                 if (r.hi && c2 < DBL_MAX) {
-                    EXPECT_TRUE(near(*r.hi, c2, scale)) << j << ": " << *r.hi << " vs " << c2;
+                    EXPECT_TRUE(same(*r.hi, c2, scale)) << j << ": " << *r.hi << " vs " << c2;
                 }
                 ++compared;
             }
@@ -356,22 +361,24 @@ TEST(RangingPeer, IntervalsEqualGlpkWhereNonDegenerateAndHoldEverywhere) {
                 EXPECT_EQ(r->lo.has_value(), v1 > -DBL_MAX) << "limit " << k;
                 EXPECT_EQ(r->hi.has_value(), v2 < DBL_MAX) << "limit " << k;
                 if (r->lo && v1 > -DBL_MAX) {
-                    EXPECT_TRUE(near(*r->lo, v1, scale)) << k << ": " << *r->lo << " vs " << v1;
+                    EXPECT_TRUE(same(*r->lo, v1, scale)) << k << ": " << *r->lo << " vs " << v1;
                 }
                 if (r->hi && v2 < DBL_MAX) {
-                    EXPECT_TRUE(near(*r->hi, v2, scale)) << k << ": " << *r->hi << " vs " << v2;
+                    EXPECT_TRUE(same(*r->hi, v2, scale)) << k << ": " << *r->hi << " vs " << v2;
                 }
                 ++compared;
             }
         }
 
-        // Just inside each finite end, the old amounts stay optimal at the new price.
+        // Just inside each finite end, and far out at an open one, the old amounts stay
+        // optimal at the new price.
         for (int j = 0; j < p.n; ++j) {
             const LpRange& r = ranges->cost[static_cast<size_t>(j)];
-            for (const auto& end : {r.lo, r.hi}) {
-                if (!end) continue;
-                const double c = p.C[static_cast<size_t>(j)];
-                const double inside = c + (*end - c) * (1 - 1e-6);
+            const double c = p.C[static_cast<size_t>(j)];
+            const double far = 1000 + 10 * std::fabs(c);
+            for (const auto& [end, open] : {std::pair{r.lo, c - far}, std::pair{r.hi, c + far}}) {
+                if (!end && p.UB[static_cast<size_t>(j)] <= p.LB[static_cast<size_t>(j)]) continue;
+                const double inside = end ? c + (*end - c) * (1 - 1e-6) : open;
                 LpProblem q = p;
                 q.C[static_cast<size_t>(j)] = inside;
                 const double old = cost + (inside - c) * p.value[static_cast<size_t>(j)];
@@ -380,7 +387,8 @@ TEST(RangingPeer, IntervalsEqualGlpkWhereNonDegenerateAndHoldEverywhere) {
                 EXPECT_NEAR(peer, old, 1e-6 * (1 + std::fabs(old))) << "cost " << j;
             }
         }
-        // Just inside each finite end of a limit, the cost moves by the shadow price.
+        // Just inside each finite end of a limit, and far out at an open one, the cost moves by
+        // the shadow price.
         for (int k = 0; k < p.m; ++k) {
             const auto& r = ranges->limit[static_cast<size_t>(k)];
             if (!r) continue;
@@ -389,9 +397,9 @@ TEST(RangingPeer, IntervalsEqualGlpkWhereNonDegenerateAndHoldEverywhere) {
             const double b = atLower ? p.LB[v] : p.UB[v];
             const double shadow =
                 basis->dual[static_cast<size_t>(k)];  // d of the row variable (its column is -e_k)
-            for (const auto& end : {r->lo, r->hi}) {
-                if (!end) continue;
-                const double inside = b + (*end - b) * (1 - 1e-6);
+            const double far = 10 + 10 * std::fabs(b);
+            for (const auto& [end, open] : {std::pair{r->lo, b - far}, std::pair{r->hi, b + far}}) {
+                const double inside = end ? b + (*end - b) * (1 - 1e-6) : open;
                 LpProblem q = p;
                 (atLower ? q.LB[v] : q.UB[v]) = inside;
                 if (q.LB[v] > q.UB[v]) continue;
@@ -406,8 +414,10 @@ TEST(RangingPeer, IntervalsEqualGlpkWhereNonDegenerateAndHoldEverywhere) {
     EXPECT_GT(nondegenerate, 100);
     EXPECT_GT(solved - nondegenerate, 10);  // degenerate optima were met too
     EXPECT_GT(compared, 1000);
-    std::printf("ranging: %d solved, %d non-degenerate, %d intervals compared with GLPK\n", solved,
-                nondegenerate, compared);
+    std::printf(
+        "ranging: %d solved, %d non-degenerate, %d intervals compared with GLPK, largest "
+        "relative difference %.2g\n",
+        solved, nondegenerate, compared, worst);
 }
 
 }  // namespace
