@@ -4,6 +4,12 @@
 //   repair_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 //                --benchmark_report_aggregates_only=true
 //
+// On a busy machine the times wander; instruction counts do not:
+//   valgrind --tool=callgrind --toggle-collect='ruvanta::solveElastic*' \
+//            repair_bench --benchmark_filter='BM_Repair/300$' --benchmark_min_time=0.01
+// (likewise 'ruvanta::runSimplex(*' for BM_PlainSolve, 'ruvanta::rangeLp*' for BM_Ranging),
+// divided by the calls callgrind_annotate reports.
+//
 // Problems: 7 rows (as fed, dry matter, roughage, TDN, crude protein, calcium, phosphorus)
 // and 30 or 300 feeds with realistic compositions. The infeasible one asks for 30 % more
 // TDN than the feeds' limits allow with the rest in range. The repair is the elastic

@@ -53,10 +53,8 @@ RepairPlan planRepair(const FormulationWorksheet& ws) {
     RepairPlan plan;
     LpProblem p;
     buildLp(ws, p);
-    {
-        LpProblem plain = p;
-        if (runSimplex(plain, {}) != SimplexStatus::Infeasible) return plan;
-    }
+    // The solve fills only p's result; the elastic problem reads its rows, bounds and costs.
+    if (runSimplex(p, {}) != SimplexStatus::Infeasible) return plan;
     const std::vector<int> items = itemOfRow(ws, p);
     const std::vector<int> entries = entryOfColumn(ws);
 

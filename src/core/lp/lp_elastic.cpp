@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace ruvanta {
 namespace {
@@ -24,12 +25,36 @@ ElasticResult solveElastic(const LpProblem& p, const ElasticOptions& o) {
 
     // Largest relaxation a row could ever need: its limits plus everything the ingredients
     // could put into it.
+    std::vector<double> most(static_cast<size_t>(n), 0.0);
+    for (int j = 0; j < n; ++j)
+        most[static_cast<size_t>(j)] = std::max(std::fabs(at(p.LB, j)), std::fabs(at(p.UB, j)));
     std::vector<double> rowSpan(static_cast<size_t>(m), 1.0);
     for (int k = 0; k < m; ++k) {
+        const double* row = &p.A[static_cast<size_t>(k) * static_cast<size_t>(n + m)];
         double s = 1 + std::fabs(at(p.LB, n + k)) + std::fabs(at(p.UB, n + k));
-        for (int j = 0; j < n; ++j)
-            s += std::fabs(p.a(k, j)) * std::max(std::fabs(at(p.LB, j)), std::fabs(at(p.UB, j)));
+        for (int j = 0; j < n; ++j) s += std::fabs(row[j]) * most[static_cast<size_t>(j)];
         rowSpan[static_cast<size_t>(k)] = s;
+    }
+    // With the ingredient limits relaxed too, an amount may rise above its limits: by less
+    // than what puts every row it enters beyond that row's span (a raise that large only adds
+    // relaxation: lowering it takes excess off every such row). The rows' spans then grow by
+    // what those raises could put into them, so that no relaxation column's bound decides
+    // the plan.
+    std::vector<double> raise(static_cast<size_t>(n), 1.0);
+    if (!o.columnWeight.empty()) {
+        for (int k = 0; k < m; ++k) {
+            const double* row = &p.A[static_cast<size_t>(k) * static_cast<size_t>(n + m)];
+            for (int j = 0; j < n; ++j)
+                if (row[j] != 0)
+                    raise[static_cast<size_t>(j)] = std::max(
+                        raise[static_cast<size_t>(j)], rowSpan[static_cast<size_t>(k)] / std::fabs(row[j]));
+        }
+        for (int k = 0; k < m; ++k) {
+            const double* row = &p.A[static_cast<size_t>(k) * static_cast<size_t>(n + m)];
+            double s = 0;
+            for (int j = 0; j < n; ++j) s += std::fabs(row[j]) * raise[static_cast<size_t>(j)];
+            rowSpan[static_cast<size_t>(k)] += s;
+        }
     }
     std::vector<Extra> extras;
     for (int k = 0; k < m; ++k) {
@@ -41,13 +66,11 @@ ElasticResult solveElastic(const LpProblem& p, const ElasticOptions& o) {
         extras.push_back({k, -1, -1, w, rowSpan[static_cast<size_t>(k)]});
     }
     if (!o.columnWeight.empty()) {
-        double span = 1;
-        for (int k = 0; k < m; ++k) span = std::max(span, rowSpan[static_cast<size_t>(k)]);
         for (int j = 0; j < n; ++j) {
             const double w = o.columnWeight[static_cast<size_t>(j)];
             if (w <= 0) continue;
             extras.push_back({-1, j, -1, w, std::max(0.0, at(p.LB, j))});
-            extras.push_back({-1, j, 1, w, span});
+            extras.push_back({-1, j, 1, w, raise[static_cast<size_t>(j)]});
         }
     }
 
@@ -56,8 +79,11 @@ ElasticResult solveElastic(const LpProblem& p, const ElasticOptions& o) {
     const int n2 = n + E, m2 = m + 1;
     LpProblem e;
     e.resize(m2, n2);
+    for (int k = 0; k < m; ++k) {
+        const auto from = p.A.begin() + static_cast<std::ptrdiff_t>(k) * (n + m);
+        std::copy(from, from + n, e.A.begin() + static_cast<std::ptrdiff_t>(k) * (n2 + m2));
+    }
     for (int j = 0; j < n; ++j) {
-        for (int k = 0; k < m; ++k) e.a(k, j) = p.a(k, j);
         e.LB[static_cast<size_t>(j)] = at(p.LB, j);
         // An ingredient whose limits contradict each other keeps its upper one; relaxing
         // the lower limit then brings the amount there.
@@ -84,9 +110,41 @@ ElasticResult solveElastic(const LpProblem& p, const ElasticOptions& o) {
         e.UB[static_cast<size_t>(n2 + k)] = k < m ? at(p.UB, n + k) : totalSpan;
     }
 
-    // Stage 1: the least relaxation (the cost of the relaxation total's row variable).
+    // Stage 1: the least relaxation (the cost of the relaxation total's row variable), from
+    // a basis where the relaxation columns take up what the ingredients at their lower
+    // limits leave out of each row: no phase 1 unless a row cannot be relaxed that way.
     e.C[static_cast<size_t>(n2 + m)] = 1;
-    out.status = runSimplex(e, {});
+    std::vector<int> start(static_cast<size_t>(n2 + m2), -1);
+    {
+        std::vector<int> shortfall(static_cast<size_t>(m), -1), excess(static_cast<size_t>(m), -1);
+        for (int q = 0; q < E; ++q) {
+            const Extra& x = extras[static_cast<size_t>(q)];
+            if (x.row >= 0) (x.sign > 0 ? shortfall : excess)[static_cast<size_t>(x.row)] = n + q;
+        }
+        for (int k = 0; k < m; ++k) {
+            double activity = 0;
+            for (int j = 0; j < n2; ++j) activity += e.a(k, j) * at(e.LB, j);
+            const int v = n2 + k;
+            const double lo = at(e.LB, v), hi = at(e.UB, v);
+            const auto slack = [&](int col, double need) {
+                return col >= 0 && need <= at(e.UB, col) ? col : -1;
+            };
+            if (activity < lo) {
+                // The row's variable at its lower limit, the shortfall making up the rest (or,
+                // without one, the row's artificial: phase 1).
+                const int col = slack(shortfall[static_cast<size_t>(k)], lo - activity);
+                if (col >= 0) start[static_cast<size_t>(col)] = 0;
+            } else if (activity > hi) {
+                start[static_cast<size_t>(v)] = 1;
+                const int col = slack(excess[static_cast<size_t>(k)], activity - hi);
+                if (col >= 0) start[static_cast<size_t>(col)] = 0;
+            } else {
+                start[static_cast<size_t>(v)] = 0;
+            }
+        }
+        start[static_cast<size_t>(n2 + m)] = 0;  // the relaxation total
+    }
+    out.status = runSimplexFrom(e, start, {});
     if (out.status != SimplexStatus::Solved) return out;
     out.relaxation = std::max(0.0, at(e.value, n2 + m));
 
@@ -99,7 +157,9 @@ ElasticResult solveElastic(const LpProblem& p, const ElasticOptions& o) {
     }
     e.UB[static_cast<size_t>(n2 + m)] =
         out.relaxation + std::max(kElasticHoldAbsolute, out.relaxation * kElasticHoldRelative);
-    out.status = runSimplex(e, {});
+    // From stage 1's final basis: its point still holds every row, the total included.
+    start.assign(e.position.begin(), e.position.begin() + n2 + m2);
+    out.status = runSimplexFrom(e, start, {});
     if (out.status != SimplexStatus::Solved) return out;
 
     out.amount.assign(static_cast<size_t>(n), 0.0);

@@ -6,8 +6,10 @@
 // problem adds a shortfall s_k and an excess e_k, sum_j a_kj x_j + s_k - e_k = r_k, each at
 // a cost per unit (the row's weight). Optionally the ingredient limits relax too: amount
 // x_j = y_j - l_j + u_j with y_j within the old limits and l_j, u_j priced per unit.
-// It is solved in two stages with runSimplex: first the least total relaxation, then, with
-// that total held, the least cost of the ration.
+// It is solved in two stages with runSimplexFrom: first the least total relaxation, from the
+// basis where the relaxation columns take up what each row lacks or has in excess with the
+// ingredients at their lower limits (no phase 1 unless a row may not relax that way), then,
+// with that total held, the least cost of the ration, from the first stage's final basis.
 #include <vector>
 
 #include "lp/lp_problem.h"

@@ -81,6 +81,19 @@ inline constexpr double kLpPivotGuard = 0.000001;
 // row still holds within that limit at the optimum.
 SimplexStatus runSimplex(LpProblem& problem, const LpLineWriter& log, int iterationLimit = kLpMaxIterations);
 
+// As runSimplex, but starting from a basis of the caller's instead of the artificial one:
+// `start` gives, for every variable j < n+m, 0 when it is basic, -1 when it sits at its lower
+// bound and +1 at its upper bound (position as a solve leaves it). Fewer than m basic
+// columns are completed with the artificials of the rows they leave uncovered, and phase 1
+// drives those to 0; a start with every row covered within its bounds (the final basis of a
+// solve of the same rows, say, or one where slack-like columns take up every row's
+// infeasibility) goes straight to phase 2. A start that is no basis (more than m basic
+// columns, or dependent ones) or that puts a basic variable other than an artificial beyond
+// a bound (by more than the pivot guard) is not used: the solve then begins as runSimplex's
+// does. Malformed when `start` does not have n+m entries.
+SimplexStatus runSimplexFrom(LpProblem& problem, const std::vector<int>& start, const LpLineWriter& log,
+                             int iterationLimit = kLpMaxIterations);
+
 // Text of a status for messages and logs ("solved", "infeasible", ...).
 const char* simplexStatusText(SimplexStatus status);
 

@@ -22,20 +22,14 @@ std::optional<LpRanging> rangeLp(const LpProblem& p) {
     const auto basis = finalBasis(p);
     if (!basis) return std::nullopt;
     const int m = p.m, n = p.n, N = n + m;
+    const auto M = static_cast<size_t>(m), NN = static_cast<size_t>(N);
     auto at = [](const std::vector<double>& v, int j) { return v[static_cast<size_t>(j)]; };
 
-    // Nonbasic variables that may move (not fixed), with their reduced costs clamped to the
-    // sign optimality gives them (the solver accepts a small wrong-signed remainder).
+    // Nonbasic variables that may move (not fixed). Only their reduced costs and tableau
+    // entries take part in the ratio tests.
     std::vector<int> movable;
-    std::vector<double> d(static_cast<size_t>(N), 0.0);
-    for (int j = 0; j < N; ++j) {
-        const int pos = p.position[static_cast<size_t>(j)];
-        if (pos == 0) continue;
-        double dj = basis->reducedCost(p, j);
-        dj = pos < 0 ? std::max(dj, 0.0) : std::min(dj, 0.0);
-        d[static_cast<size_t>(j)] = dj;
-        if (at(p.UB, j) > at(p.LB, j)) movable.push_back(j);
-    }
+    for (int j = 0; j < N; ++j)
+        if (p.position[static_cast<size_t>(j)] != 0 && at(p.UB, j) > at(p.LB, j)) movable.push_back(j);
 
     LpRanging r;
     r.cost.resize(static_cast<size_t>(n));
@@ -64,36 +58,74 @@ std::optional<LpRanging> rangeLp(const LpProblem& p) {
         }
         return r;
     }
-    std::vector<int> row(static_cast<size_t>(p.variableCount()), -1);
-    for (int i = 0; i < m; ++i) row[static_cast<size_t>(basis->basic[static_cast<size_t>(i)])] = i;
-    for (int j = 0; j < n; ++j) {
+    // One pass over the movable columns: each column a_k is read once for its reduced cost
+    // d_k = c_k - y^T a_k (clamped to the sign optimality gives it; the solver accepts a small
+    // wrong-signed remainder) and its entries alpha_ik = (B^-1 a_k)_i in the rows of the basic
+    // ingredients, the sums taken in ascending row order as LpBasis does. Raising the cost of
+    // the basic ingredient of row i by t changes d_k into d_k - t * alpha_ik: d_k must keep its
+    // sign (>= 0 at a lower limit, <= 0 at an upper one).
+    std::vector<int> basicRows;  // basis rows holding an ingredient
+    for (int i = 0; i < m; ++i)
+        if (basis->basic[static_cast<size_t>(i)] < n) basicRows.push_back(i);
+    const size_t nb = basicRows.size();
+    // Those rows of B^-1, transposed (entry q of row b at invT[q * wide + b]) and padded with
+    // rows of zeros to a multiple of four, so that a column is multiplied into four at a time.
+    const size_t wide = (nb + 3) / 4 * 4;
+    std::vector<double> invT(M * wide, 0.0);
+    for (size_t b = 0; b < nb; ++b)
+        for (size_t q = 0; q < M; ++q) invT[q * wide + b] = basis->inverse(basicRows[b], static_cast<int>(q));
+    std::vector<double> down(nb, -kInf), up(nb, kInf), col(M, 0.0), alpha(wide, 0.0);
+    std::vector<double> d(NN, 0.0);
+    for (int k : movable) {
+        const auto K = static_cast<size_t>(k);
+        double dk = k < n ? at(p.C, k) : 0.0;
+        for (size_t q = 0; q < M; ++q) {
+            col[q] = p.A[q * NN + K];
+            dk -= basis->dual[q] * col[q];
+        }
+        const bool atLower = p.position[K] < 0;
+        dk = atLower ? std::max(dk, 0.0) : std::min(dk, 0.0);
+        d[K] = dk;
+        for (size_t b = 0; b < wide; b += 4) {
+            double a0 = 0, a1 = 0, a2 = 0, a3 = 0;
+            for (size_t q = 0; q < M; ++q) {
+                const double* t = invT.data() + q * wide + b;
+                const double c = col[q];
+                a0 += t[0] * c;
+                a1 += t[1] * c;
+                a2 += t[2] * c;
+                a3 += t[3] * c;
+            }
+            alpha[b] = a0;
+            alpha[b + 1] = a1;
+            alpha[b + 2] = a2;
+            alpha[b + 3] = a3;
+        }
+        for (size_t b = 0; b < nb; ++b) {
+            const double a = alpha[b];
+            if (std::fabs(a) < kLpRangingTolerance) continue;
+            const double t = dk / a;
+            if ((a > 0) == atLower)
+                up[b] = std::min(up[b], t);
+            else
+                down[b] = std::max(down[b], t);
+        }
+    }
+    for (size_t b = 0; b < nb; ++b) {
+        const int j = basis->basic[static_cast<size_t>(basicRows[b])];
         const double c = at(p.C, j);
-        LpRange& out = r.cost[static_cast<size_t>(j)];
+        r.cost[static_cast<size_t>(j)] = LpRange{finite(c + down[b]), finite(c + up[b])};
+    }
+    // An ingredient at a limit: the price at which it would come in.
+    for (int j = 0; j < n; ++j) {
         const int pos = p.position[static_cast<size_t>(j)];
-        if (pos != 0) {
-            if (at(p.UB, j) <= at(p.LB, j)) continue;  // fixed: its price changes nothing
-            if (pos < 0)
-                out.lo = c - d[static_cast<size_t>(j)];
-            else
-                out.hi = c - d[static_cast<size_t>(j)];
-            continue;
-        }
-        // A basic ingredient: raising its cost by t changes d_k into d_k - t * alpha_k.
-        const int i = row[static_cast<size_t>(j)];
-        double lo = -kInf, hi = kInf;
-        for (int k : movable) {
-            const double alpha = basis->column(p, k, i);
-            if (std::fabs(alpha) < kLpRangingTolerance) continue;
-            const double t = d[static_cast<size_t>(k)] / alpha;
-            const bool atLower = p.position[static_cast<size_t>(k)] < 0;
-            // At lower d_k must stay >= 0, at upper <= 0.
-            if ((alpha > 0) == atLower)
-                hi = std::min(hi, t);
-            else
-                lo = std::max(lo, t);
-        }
-        out.lo = finite(c + lo);
-        out.hi = finite(c + hi);
+        if (pos == 0 || at(p.UB, j) <= at(p.LB, j)) continue;  // basic, or fixed: its price changes nothing
+        LpRange& out = r.cost[static_cast<size_t>(j)];
+        const double c = at(p.C, j);
+        if (pos < 0)
+            out.lo = c - d[static_cast<size_t>(j)];
+        else
+            out.hi = c - d[static_cast<size_t>(j)];
     }
 
     // A binding row: its variable sits at a limit; moving that limit by t moves the basic

@@ -10,6 +10,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "lp/lp_problem.h"
@@ -162,6 +164,132 @@ struct Solver {
             if (xB[k] < LB[beta] || xB[k] > UB[beta]) phase = 1;
         }
         iteration = 1;
+    }
+
+    // Starts from the basis `start` names instead: start[j] for every variable j < N is 0 when
+    // basic, -1 nonbasic at its lower bound, +1 at its upper bound. The basic columns are
+    // completed with the artificials of the rows they leave uncovered (eliminating them in
+    // index order, each on the unused row with its largest entry). Nonbasic variables enter
+    // the pricing order by index. Phase 1 runs only when an artificial is left other than 0
+    // (beyond the pivot guard). False, with nothing usable set, when `start` names more than m
+    // basic columns, they are dependent, or another basic variable lies beyond a bound.
+    bool startFrom(const std::vector<int>& start) {
+        const auto M = static_cast<size_t>(m);
+        int b = 0;
+        for (int j = 0; j < N; ++j) {
+            if (start[static_cast<size_t>(j)] != 0) continue;
+            if (b == m) return false;
+            basis[b++] = j;
+        }
+        // Rows the basic columns cover: elimination on a copy of those columns.
+        std::vector<double> work(M * M, 0.0);  // column-major m x b, then row-major B
+        for (int c = 0; c < b; ++c)
+            for (int k = 0; k < m; ++k)
+                work[static_cast<size_t>(c) * M + static_cast<size_t>(k)] =
+                    A[static_cast<size_t>(k) * N + basis[c]];
+        std::vector<char> used(M, 0);
+        for (int c = 0; c < b; ++c) {
+            double* col = work.data() + static_cast<size_t>(c) * M;
+            int r = -1;
+            double best = kLpPivotGuard;
+            for (int k = 0; k < m; ++k)
+                if (!used[static_cast<size_t>(k)] && std::fabs(col[k]) > best) {
+                    best = std::fabs(col[k]);
+                    r = k;
+                }
+            if (r < 0) return false;
+            used[static_cast<size_t>(r)] = 1;
+            for (int q = c + 1; q < b; ++q) {
+                double* other = work.data() + static_cast<size_t>(q) * M;
+                if (other[r] == 0) continue;
+                const double f = other[r] / col[r];
+                for (int k = 0; k < m; ++k)
+                    if (!used[static_cast<size_t>(k)]) other[k] -= f * col[k];
+            }
+        }
+        for (int k = 0; k < m; ++k)
+            if (!used[static_cast<size_t>(k)]) basis[b++] = N + k;
+
+        // B (row-major) and its inverse by Gauss-Jordan elimination with partial pivoting.
+        for (int i = 0; i < m; ++i) {
+            const int beta = basis[i];
+            for (int k = 0; k < m; ++k)
+                work[static_cast<size_t>(k) * M + static_cast<size_t>(i)] =
+                    beta < N ? A[static_cast<size_t>(k) * N + beta] : (beta - N == k ? 1.0 : 0.0);
+        }
+        for (size_t i = 0; i < M * M; ++i) Binv[i] = 0;
+        for (size_t i = 0; i < M; ++i) Binv[i * M + i] = 1;
+        for (size_t c = 0; c < M; ++c) {
+            size_t r = c;
+            for (size_t k = c + 1; k < M; ++k)
+                if (std::fabs(work[k * M + c]) > std::fabs(work[r * M + c])) r = k;
+            if (std::fabs(work[r * M + c]) < kLpPivotGuard) return false;
+            if (r != c)
+                for (size_t q = 0; q < M; ++q) {
+                    std::swap(work[r * M + q], work[c * M + q]);
+                    std::swap(Binv[r * M + q], Binv[c * M + q]);
+                }
+            const double pivot = work[c * M + c];
+            for (size_t q = 0; q < M; ++q) {
+                work[c * M + q] /= pivot;
+                Binv[c * M + q] /= pivot;
+            }
+            for (size_t k = 0; k < M; ++k) {
+                const double f = work[k * M + c];
+                if (k == c || f == 0) continue;
+                for (size_t q = 0; q < M; ++q) {
+                    work[k * M + q] -= f * work[c * M + q];
+                    Binv[k * M + q] -= f * Binv[c * M + q];
+                }
+            }
+        }
+
+        for (int k = 0; k < m; ++k) {
+            LB[N + k] = 0;
+            UB[N + k] = 0;
+            status[N + k] = kLeftArtificial;
+        }
+        for (int j = 0; j < N; ++j) {
+            const int s = start[static_cast<size_t>(j)];
+            status[j] = s > 0 ? kAtUpper : kAtLower;
+            sgn[j] = s > 0 ? -1.0 : 1.0;
+        }
+        for (int i = 0; i < m; ++i) {
+            status[basis[i]] = kBasic;
+            if (basis[i] < N) sgn[basis[i]] = 0.0;
+        }
+        int count = 0;
+        for (int v = 0; v < V; ++v) {
+            if (status[v] == kBasic) continue;
+            nonbasic[count] = v;
+            place[v] = count++;
+        }
+
+        // Values of the basic variables: B^-1 (b - sum over nonbasic j of a_j x_j).
+        // Columns whose value is 0 add nothing and are passed over.
+        std::vector<double> rhs(M, 0.0);
+        for (int j = 0; j < N; ++j) {
+            if (status[j] == kBasic) continue;
+            const double x = status[j] == kAtUpper ? UB[j] : LB[j];
+            if (x == 0) continue;
+            for (int k = 0; k < m; ++k) rhs[static_cast<size_t>(k)] += A[static_cast<size_t>(k) * N + j] * x;
+        }
+        for (int k = 0; k < m; ++k) rhs[static_cast<size_t>(k)] = B[k] - rhs[static_cast<size_t>(k)];
+        // Phase 1 drives artificials to 0 (it is built for variables whose two bounds are one);
+        // a start that puts any other basic variable beyond a bound is not used.
+        phase = 2;
+        for (int i = 0; i < m; ++i) {
+            const double* brow = Binv + static_cast<size_t>(i) * M;
+            double s = 0;
+            for (int k = 0; k < m; ++k) s += brow[k] * rhs[static_cast<size_t>(k)];
+            xB[i] = s;
+            const int beta = basis[i];
+            if (s >= LB[beta] - kLpPivotGuard && s <= UB[beta] + kLpPivotGuard) continue;
+            if (beta < N) return false;
+            phase = 1;
+        }
+        iteration = 1;
+        return true;
     }
 
     double totalInfeasibility() const {
@@ -492,9 +620,15 @@ bool wellFormed(const LpProblem& p) {
 
 }  // namespace
 
-SimplexStatus runSimplex(LpProblem& problem, const LpLineWriter& log, int iterationLimit) {
+namespace {
+
+// Checks the problem, sets up the solver and starts it from `start` (nothing: the
+// artificial basis). Nothing when the problem is refused; the result is then filled.
+std::optional<SimplexStatus> prepare(Solver& s, LpProblem& problem, const LpLineWriter& log,
+                                     int iterationLimit, const std::vector<int>* start) {
     problem.iterations = 0;
-    if (!wellFormed(problem)) {
+    if (!wellFormed(problem) ||
+        (start && start->size() != static_cast<size_t>(problem.n) + static_cast<size_t>(problem.m))) {
         problem.position.clear();
         problem.value.clear();
         problem.reducedCost.clear();
@@ -507,8 +641,6 @@ SimplexStatus runSimplex(LpProblem& problem, const LpLineWriter& log, int iterat
         problem.reducedCost.assign(count, 0.0);
         return SimplexStatus::TooLarge;
     }
-
-    Solver s;
     s.m = problem.m;
     s.n = problem.n;
     s.N = problem.n + problem.m;
@@ -521,8 +653,13 @@ SimplexStatus runSimplex(LpProblem& problem, const LpLineWriter& log, int iterat
     s.log = &log;
     s.iterationLimit = iterationLimit < kLpMaxIterations ? iterationLimit : kLpMaxIterations;
     s.allocate();
+    if (start && s.startFrom(*start)) return std::nullopt;
+    if (start) s.allocate();  // a start that is no basis: begin as without one
     s.initialBasis();
+    return std::nullopt;
+}
 
+SimplexStatus runPhases(Solver& s, LpProblem& problem) {
     if (s.phase == 1) {
         s.phase1Costs();
         if (!s.iterate(kLpPhase1Tolerance)) {
@@ -539,6 +676,21 @@ SimplexStatus runSimplex(LpProblem& problem, const LpLineWriter& log, int iterat
     const bool optimal = s.iterate(kLpPhase2Tolerance);
     s.fillResult(problem);
     return optimal ? SimplexStatus::Solved : SimplexStatus::IterationLimit;
+}
+
+}  // namespace
+
+SimplexStatus runSimplex(LpProblem& problem, const LpLineWriter& log, int iterationLimit) {
+    Solver s;
+    if (const auto refused = prepare(s, problem, log, iterationLimit, nullptr)) return *refused;
+    return runPhases(s, problem);
+}
+
+SimplexStatus runSimplexFrom(LpProblem& problem, const std::vector<int>& start, const LpLineWriter& log,
+                             int iterationLimit) {
+    Solver s;
+    if (const auto refused = prepare(s, problem, log, iterationLimit, &start)) return *refused;
+    return runPhases(s, problem);
 }
 
 }  // namespace ruvanta

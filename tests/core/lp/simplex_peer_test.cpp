@@ -1,6 +1,7 @@
 // The simplex against a peer: random bounded problems in the ration's form, solved by
 // runSimplex and by GLPK, must agree on feasibility and on the least cost; and runSimplex
-// must reach exactly the point of the plain transcription of the method.
+// must reach exactly the point of the plain transcription of the method. Started from a
+// basis of the caller's (runSimplexFrom), it must still agree with GLPK.
 #include <glpk.h>
 #include <gtest/gtest.h>
 
@@ -233,6 +234,71 @@ TEST(SimplexPeer, AgreesWithGlpkOnRandomRationProblems) {
     EXPECT_GT(phaseOneSkipped, 10);
     EXPECT_GT(degenerate, 400);
     EXPECT_GT(equalRows, 200);
+}
+
+// Warm starts. From a basis with every ingredient at a random limit and the row variables
+// basic where that keeps them within their limits (the other rows left to their artificials:
+// phase 1 from a basis that is not the artificial one), the solve reaches GLPK's verdict and
+// least cost; from its own final basis a solved problem is at the same point at once.
+TEST(SimplexPeer, WarmStartsAgreeWithGlpk) {
+    Rng rng(20261216);
+    int solved = 0, infeasible = 0, phaseOne = 0;
+    for (int i = 0; i < 1500; ++i) {
+        const Family family =
+            i % 3 == 0 ? Family::General : (i % 3 == 1 ? Family::Integral : Family::Degenerate);
+        Generated g = generate(rng, family);
+        const LpProblem& p = g.problem;
+        const int n = p.n, m = p.m;
+        SCOPED_TRACE("problem " + std::to_string(i) + ": m " + std::to_string(m) + ", n " +
+                     std::to_string(n));
+        const PeerResult peer = solveWithGlpk(p);
+
+        std::vector<int> start(static_cast<size_t>(n + m), -1);
+        for (int j = 0; j < n; ++j) start[static_cast<size_t>(j)] = rng.chance(0.5) ? -1 : 1;
+        bool outside = false;
+        for (int k = 0; k < m; ++k) {
+            double activity = 0;
+            for (int j = 0; j < n; ++j)
+                activity += p.a(k, j) * (start[static_cast<size_t>(j)] < 0 ? p.LB[static_cast<size_t>(j)]
+                                                                           : p.UB[static_cast<size_t>(j)]);
+            const auto v = static_cast<size_t>(n + k);
+            if (activity >= p.LB[v] && activity <= p.UB[v])
+                start[v] = 0;
+            else
+                outside = true;
+        }
+        phaseOne += outside;
+
+        LpProblem q = p;
+        const SimplexStatus status = runSimplexFrom(q, start, {});
+        ASSERT_TRUE(status == SimplexStatus::Solved || status == SimplexStatus::Infeasible);
+        ASSERT_EQ(status == SimplexStatus::Solved, peer.feasible);
+        expectPointHolds(q);
+        if (!peer.feasible) {
+            ++infeasible;
+            continue;
+        }
+        ++solved;
+        double ranges = 0;
+        for (int j = 0; j < n + m; ++j) ranges += p.UB[static_cast<size_t>(j)] - p.LB[static_cast<size_t>(j)];
+        EXPECT_NEAR(lptest::resultCost(q), peer.cost, 1e-4 * ranges + 1e-6 * std::fabs(peer.cost) + 1e-9);
+
+        const std::vector<int> final(q.position.begin(), q.position.begin() + n + m);
+        LpProblem r = p;
+        ASSERT_EQ(runSimplexFrom(r, final, {}), SimplexStatus::Solved);
+        // An artificial left basic at 0 may be placed in another row: then degenerate steps
+        // take it out again, at the same point.
+        if (std::count(final.begin(), final.end(), 0) == m) {
+            EXPECT_EQ(r.iterations, 0);
+        }
+        for (int j = 0; j < n + m; ++j)
+            EXPECT_NEAR(r.value[static_cast<size_t>(j)], q.value[static_cast<size_t>(j)],
+                        1e-9 * (1 + std::fabs(q.value[static_cast<size_t>(j)])))
+                << "variable " << j;
+    }
+    EXPECT_GT(solved, 1000);
+    EXPECT_GT(infeasible, 200);
+    EXPECT_GT(phaseOne, 500);
 }
 
 }  // namespace

@@ -221,5 +221,31 @@ TEST(Simplex, RefusesArraysThatDoNotMatchTheSize) {
     EXPECT_EQ(runSimplex(p, {}), SimplexStatus::Malformed);
 }
 
+// A start that cannot be used leaves the solve to begin as runSimplex's: the same log and
+// point. Two rows; feeds 0 and 1 have the same column.
+TEST(Simplex, AStartThatIsNoBasisOrLeavesAVariableOutsideIsNotUsed) {
+    const LpProblem base =
+        makeProblem({{2, 0, 5, {1, 1}}, {1, 0, 5, {1, 1}}, {4, 0, 5, {0, 1}}}, {{1, 10}, {3, 10}});
+    LpProblem cold = base;
+    const Outcome expected = solve(cold);
+    ASSERT_EQ(expected.status, SimplexStatus::Solved);
+    const std::vector<std::vector<int>> starts = {
+        {0, 0, -1, -1, -1},  // the two basic columns are the same
+        {0, 0, 0, -1, -1},   // three basic columns for two rows
+        {-1, -1, 1, 0, 0},   // the row variables basic: row 0 at 0, below its lower limit of 1
+    };
+    for (const std::vector<int>& start : starts) {
+        LpProblem p = base;
+        Outcome run{SimplexStatus::Malformed, {}};
+        run.status = runSimplexFrom(p, start, [&](std::string_view line) { run.lines.emplace_back(line); });
+        EXPECT_EQ(run.status, expected.status);
+        EXPECT_EQ(run.lines, expected.lines);
+        EXPECT_EQ(p.value, cold.value);
+        EXPECT_EQ(p.position, cold.position);
+    }
+    LpProblem p = base;
+    EXPECT_EQ(runSimplexFrom(p, {0, -1, -1, 0}, {}), SimplexStatus::Malformed);
+}
+
 }  // namespace
 }  // namespace ruvanta
