@@ -199,6 +199,9 @@ TEST_F(ImportTest, FileNameAndUnreadableWorkbookMessages) {
         {"   ", "파일이름을 입력하십시오."},
         {path("없음.xlsx"), "파일을 찾을 수 없습니다."},
         {RUVANTA_STD_LIBRARY, "엑셀 자료파일(.xls, .xlsx)이 아닙니다: " + std::string(RUVANTA_STD_LIBRARY)},
+        // A file on which FreeXL crashes: only the reading process goes down.
+        {RUVANTA_TEST_DATA_DIR "/workbooks/sst_skip_crash.xls",
+         "엑셀 자료파일(.xls)이 손상되었습니다: 파일을 읽는 도중 읽기가 비정상적으로 끝났습니다."},
     };
     const std::string before = farmLibrary();
     for (const auto& c : cases) {

@@ -249,7 +249,8 @@ TEST(CellReference, LettersAndDigits) {
 }
 
 // The fuzzing seeds: small workbooks of every kind the readers meet, written into
-// $RUVANTA_FUZZ_SEEDS/{xlsx_reader_fuzz,xls_reader_fuzz} (skipped when it is not set).
+// $RUVANTA_FUZZ_SEEDS/{xlsx_reader_fuzz,xls_reader_fuzz,xls_reply_fuzz} (skipped when it
+// is not set).
 TEST(FuzzSeeds, WrittenWhenAskedFor) {
     const char* root = std::getenv("RUVANTA_FUZZ_SEEDS");
     if (!root) GTEST_SKIP() << "RUVANTA_FUZZ_SEEDS is not set";
@@ -273,6 +274,16 @@ TEST(FuzzSeeds, WrittenWhenAskedFor) {
              {"숨김", "veryHidden", "<row r=\"1\"><c r=\"A1\"><v>2</v></c></row>"}},
             "<si><t>a</t></si><si><r><t>b</t></r><r><t>c</t></r></si>")));
     ASSERT_TRUE(ruvanta::test::writeXls((xls / "password.xls").string(), {{"s", 0, {{1, 1, 1.0}}}}, true));
+
+    // What a .xls reading process sends back: a workbook and a message.
+    const fs::path reply = fs::path(root) / "xls_reply_fuzz";
+    fs::create_directories(reply);
+    std::string error;
+    const auto read = readXls((xls / "composition.xls").string(), error);
+    ASSERT_TRUE(read) << error;
+    std::ofstream((reply / "composition.reply").string(), std::ios::binary) << encodeXlsReply(read, "");
+    std::ofstream((reply / "message.reply").string(), std::ios::binary)
+        << encodeXlsReply(std::nullopt, "암호가 걸린 엑셀 자료파일은 읽을 수 없습니다.");
 }
 
 }  // namespace
