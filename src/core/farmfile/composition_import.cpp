@@ -5,6 +5,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -44,12 +47,74 @@ int nutrientColumn(const std::string& name) {
 double contentOf(const workbooks::Sheet& sheet, int row, int col) {
     const workbooks::CellValue* v = sheet.cell(row, col);
     if (!v) return 0;
-    if (v->kind == workbooks::CellKind::Number) return R(v->number, 2);
-    if (v->kind == workbooks::CellKind::Text && isNumeric(v->text)) return R(valueOf(trim(v->text)), 2);
+    if (v->kind == workbooks::CellKind::Number) return roundHundredths(v->number);
+    if (v->kind == workbooks::CellKind::Text && isNumeric(v->text))
+        return roundHundredths(valueOf(trim(v->text)));
     return 0;
 }
 
+// The text of a sheet cell that is text (the usual case for names), without a copy.
+std::string cellText(const workbooks::Sheet& sheet, int row, int col) {
+    const workbooks::CellValue* v = sheet.cell(row, col);
+    if (v && v->kind == workbooks::CellKind::Text) return trim(v->text);
+    return trim(sheet.text(row, col));
+}
+
 }  // namespace
+
+// R(x, 2) rounds the value's 15-digit decimal form half to even. Below 1e5 that decimal
+// form lies within 5e-8 of x in hundredths, so when x * 100 is further than 1e-6 from a
+// half, rounding x itself gives the same whole number of hundredths k; k / 100 (a
+// correctly rounded division) is then the double R reads back from its text.
+double roundHundredths(double x) {
+    if (std::isfinite(x) && std::fabs(x) < 1e5) {
+        const double y = x * 100;
+        if (std::fabs(y - std::floor(y) - 0.5) > 1e-6) return static_cast<double>(std::llround(y)) / 100;
+    }
+    return R(x, 2);
+}
+
+// numberText of a whole number of hundredths k / 100 (|k| < 1e15) is k written with its
+// point and without trailing zeros.
+std::string hundredthsText(double x) {
+    if (std::isfinite(x) && std::fabs(x) < 1e12) {
+        const long long k = std::llround(x * 100);
+        if (static_cast<double>(k) / 100 == x) {
+            if (k == 0) return "0";
+            const unsigned long long a = static_cast<unsigned long long>(k < 0 ? -k : k);
+            char buf[32];
+            char* end = buf + sizeof buf;
+            char* p = end;
+            unsigned long long frac = a % 100, whole = a / 100;
+            if (frac != 0) {
+                if (frac % 10 != 0) *--p = static_cast<char>('0' + frac % 10);
+                *--p = static_cast<char>('0' + frac / 10);
+                *--p = '.';
+            }
+            do {
+                *--p = static_cast<char>('0' + whole % 10);
+                whole /= 10;
+            } while (whole != 0);
+            if (k < 0) *--p = '-';
+            return std::string(p, end);
+        }
+    }
+    return numberText(x);
+}
+
+// valueOf reads the longest number at the start of the text; for a plain decimal such as
+// the table holds, a whole-text parse gives the same double.
+double tableValue(std::string_view text) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    const char* digit = p != end && *p == '-' ? p + 1 : p;
+    if (digit != end && *digit >= '0' && *digit <= '9') {
+        double v = 0;
+        const auto [stop, ec] = std::from_chars(p, end, v, std::chars_format::fixed);
+        if (ec == std::errc() && stop == end) return v;
+    }
+    return valueOf(text);
+}
 
 const std::vector<ImportNutrient>& importNutrients() {
     static const std::vector<ImportNutrient> list = {
@@ -161,17 +226,19 @@ bool CompositionImport::readSheet(const workbooks::Sheet& sheet) {
     const int col수분 = nutrientColumn("수분");
     const bool has건물 =
         std::any_of(mapped.begin(), mapped.end(), [&](const auto& m) { return m.second == col건물; });
-    auto ranged = [](int tableCol) {
+    // Per mapped column: whether its contents must lie within 0..100.
+    std::vector<bool> ranged;
+    for (const auto& m : mapped) {
         const std::string name =
-            importNutrients()[static_cast<size_t>(tableCol - impcol::firstNutrient)].name;
-        return name != "단가" && name != "TDN" && name != "조단백";
-    };
+            importNutrients()[static_cast<size_t>(m.second - impcol::firstNutrient)].name;
+        ranged.push_back(name != "단가" && name != "TDN" && name != "조단백");
+    }
 
     bool failed = false;
     int emptyRows = 0;
     for (int r = kFirstDataRow; r <= 10000; ++r) {
-        const std::string category = trim(sheet.text(r, 1));
-        const std::string name = trim(sheet.text(r, 2));
+        const std::string category = cellText(sheet, r, 1);
+        const std::string name = cellText(sheet, r, 2);
         if (category.empty() && name.empty()) {
             if (++emptyRows == kEmptyRowsToStop) break;
             continue;
@@ -180,23 +247,25 @@ bool CompositionImport::readSheet(const workbooks::Sheet& sheet) {
         iGrid.setRows(row + 1);
         iGrid.setText(row, impcol::원료구분, category);
         iGrid.setText(row, impcol::원료명, name);
-        for (const auto& [sheetCol, tableCol] : mapped) {
-            const double v = contentOf(sheet, r, sheetCol);
+        for (size_t m = 0; m < mapped.size(); ++m) {
+            const int tableCol = mapped[m].second;
+            const double v = contentOf(sheet, r, mapped[m].first);
             if (v == 0) continue;
-            iGrid.setValue(row, tableCol, v);
-            if (ranged(tableCol) && (v < 0 || v > 100)) {
-                iGrid.cell(row, tableCol).back = clrRejected;
+            Cell& cell = iGrid.cell(row, tableCol);
+            cell.text = hundredthsText(v);  // as setValue writes it
+            if (ranged[m] && (v < 0 || v > 100)) {
+                cell.back = clrRejected;
                 failed = true;
             }
         }
         if (has건물) {
-            const double dm = iGrid.value(row, col건물);
+            const double dm = tableValue(iGrid.text(row, col건물));
             if (dm > 0) {
-                const double moisture = R(100 - dm, 2);
+                const double moisture = roundHundredths(100 - dm);
                 if (moisture == 0)
                     iGrid.setText(row, col수분, "");
                 else
-                    iGrid.setValue(row, col수분, moisture);
+                    iGrid.cell(row, col수분).text = hundredthsText(moisture);
             }
         }
         if (scrollTo) scrollTo(row);
@@ -271,7 +340,7 @@ bool CompositionImport::replace원료성분표() {
             }
             addName.reset();
             for (int c = impcol::firstNutrient; c < impcol::count; ++c) {
-                const double v = iGrid.value(r, c);
+                const double v = tableValue(iGrid.text(r, c));
                 if (v == 0) continue;
                 addValue.bind(1, name);
                 addValue.bind(2, list[static_cast<size_t>(c - impcol::firstNutrient)].name);

@@ -13,6 +13,9 @@
 #include <climits>
 #include <thread>
 
+// Provided by the sanitizer runtimes only (weak: null in a plain build).
+extern "C" void __sanitizer_set_death_callback(void (*)(void)) __attribute__((weak));
+
 namespace ruvanta::workbooks {
 namespace {
 
@@ -49,6 +52,10 @@ ChildOutcome runInChild(const std::function<std::string()>& work, std::size_t ma
     }
     if (pid == 0) {
         close(fds[0]);
+        // A crash ends the child where it happens: no crash handler of the parent (a
+        // desktop's crash reporter, a fuzzer's report of its own input) runs in it.
+        for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) signal(sig, SIG_DFL);
+        if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(nullptr);
         int status = 0;
         try {
             if (!writeAll(fds[1], work())) status = 3;

@@ -56,12 +56,16 @@ struct GErrorGuard {
     }
 };
 
+void initGsf() {
+    static std::once_flag once;
+    std::call_once(once, [] { gsf_init(); });
+}
+
 // Reads the workbook stream of a compound file (BIFF8 "Workbook", BIFF5 "Book"). Sets
 // `encryptedPackage` for an encrypted .xlsx, which is a compound file too.
 bool readWorkbookStream(const std::string& path, std::size_t cap, std::string& out, bool& encryptedPackage,
                         std::string& error) {
-    static std::once_flag once;
-    std::call_once(once, [] { gsf_init(); });
+    initGsf();
     encryptedPackage = false;
     GErrorGuard err;
     GRef<GsfInput> input{gsf_input_stdio_new(path.c_str(), &err.e)};
@@ -495,6 +499,7 @@ bool decodeXlsReply(std::string_view reply, const ReadLimits& limits, std::optio
 }
 
 std::optional<Workbook> readXls(const std::string& path, std::string& error, const ReadLimits& limits) {
+    initGsf();  // here, once, so that each reading process starts with libgsf ready
     const auto work = [&]() {
         // In the child: libgsf's complaints about damaged files stay out of the terminal.
         g_log_set_default_handler([](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);

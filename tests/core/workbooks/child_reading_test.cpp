@@ -61,8 +61,11 @@ TEST(ChildProcess, EveryWayTheWorkCanEndIsToldApart) {
 TEST(XlsInChild, FilesThatCrashTheLibraryEndInAMessageAndReadingGoesOn) {
     const std::string dir = std::string(RUVANTA_TEST_DATA_DIR) + "/workbooks/";
     std::string error;
-    EXPECT_FALSE(readWorkbook(dir + "sst_skip_crash.xls", error));
-    EXPECT_EQ(error, kCrashMessage);
+    for (const char* file : {"sst_skip_crash.xls", "fuzzed_segv.xls"}) {
+        error.clear();
+        EXPECT_FALSE(readWorkbook(dir + file, error));
+        EXPECT_EQ(error, kCrashMessage) << file;
+    }
 
     // The sanitizer build stops on this one; a plain build reads past FreeXL's buffer and
     // fails on the characters found there. A message either way.
