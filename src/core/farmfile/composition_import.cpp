@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <system_error>
 
 #include "farmfile/pending_changes.h"
@@ -59,6 +60,52 @@ std::string cellText(const workbooks::Sheet& sheet, int row, int col) {
     if (v && v->kind == workbooks::CellKind::Text) return trim(v->text);
     return trim(sheet.text(row, col));
 }
+
+// Rows of 원료성분표 inserted a batch at a time ("VALUES (?, ?, ?), (?, ?, ?), ..."), in
+// the order they are added. The texts must outlive the next flush.
+class ValueInserter {
+public:
+    explicit ValueInserter(SQLite::Database& db) : db_(db) {}
+
+    void add(const std::string& name, const char* nutrient, double value) {
+        rows_.push_back({&name, nutrient, value});
+        if (rows_.size() == kBatch) flush();
+    }
+
+    void flush() {
+        if (rows_.empty()) return;
+        std::unique_ptr<SQLite::Statement> single;
+        if (rows_.size() == kBatch && !full_) full_ = prepare(kBatch);
+        SQLite::Statement& insert = rows_.size() == kBatch ? *full_ : *(single = prepare(rows_.size()));
+        int i = 1;
+        for (const Row& row : rows_) {
+            insert.bindNoCopy(i++, *row.name);
+            insert.bindNoCopy(i++, row.nutrient);
+            insert.bind(i++, row.value);
+        }
+        insert.exec();
+        insert.reset();
+        rows_.clear();
+    }
+
+private:
+    static constexpr std::size_t kBatch = 100;
+    struct Row {
+        const std::string* name;
+        const char* nutrient;
+        double value;
+    };
+
+    std::unique_ptr<SQLite::Statement> prepare(std::size_t rows) {
+        std::string sql = "INSERT INTO 원료성분표 (원료명, 영양소명, 함량) VALUES (?, ?, ?)";
+        for (std::size_t i = 1; i < rows; ++i) sql += ", (?, ?, ?)";
+        return std::make_unique<SQLite::Statement>(db_, sql);
+    }
+
+    SQLite::Database& db_;
+    std::unique_ptr<SQLite::Statement> full_;
+    std::vector<Row> rows_;
+};
 
 }  // namespace
 
@@ -325,13 +372,15 @@ bool CompositionImport::replace원료성분표() {
             }
         }
 
+        // The texts stay in the table while the statements run: bound without copies. The
+        // contents go in many rows per statement, in table order.
         SQLite::Statement addName(db, "INSERT INTO 원료명 (원료구분, 원료명) VALUES (?, ?)");
-        SQLite::Statement addValue(db, "INSERT INTO 원료성분표 (원료명, 영양소명, 함량) VALUES (?, ?, ?)");
+        ValueInserter addValues(db);
         const auto& list = importNutrients();
         for (int r = 1; r < iGrid.rows(); ++r) {
             const std::string& name = iGrid.text(r, impcol::원료명);
-            addName.bind(1, iGrid.text(r, impcol::원료구분));
-            addName.bind(2, name);
+            addName.bindNoCopy(1, iGrid.text(r, impcol::원료구분));
+            addName.bindNoCopy(2, name);
             try {
                 addName.exec();
             } catch (const SQLite::Exception& e) {
@@ -342,13 +391,10 @@ bool CompositionImport::replace원료성분표() {
             for (int c = impcol::firstNutrient; c < impcol::count; ++c) {
                 const double v = tableValue(iGrid.text(r, c));
                 if (v == 0) continue;
-                addValue.bind(1, name);
-                addValue.bind(2, list[static_cast<size_t>(c - impcol::firstNutrient)].name);
-                addValue.bind(3, v);
-                addValue.exec();
-                addValue.reset();
+                addValues.add(name, list[static_cast<size_t>(c - impcol::firstNutrient)].name, v);
             }
         }
+        addValues.flush();
         transaction.commit();
     } catch (const std::exception& e) {
         if (!repeated.empty()) {

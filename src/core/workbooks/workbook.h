@@ -45,6 +45,8 @@ public:
 
     // Used by the readers. A later value for the same cell replaces the earlier one.
     void set(int row, int col, CellValue value);
+    // Room for `cells` cells in the row (a reader that knows how many are coming).
+    void reserveRow(int row, std::size_t cells);
 
     // Calls f(row, col, value) for every cell held, row by row, left to right.
     template <class F>
