@@ -1,6 +1,7 @@
-// libFuzzer target: the .xls reader (compound file, workbook stream records, FreeXL) on
-// arbitrary bytes, handed over as an in-memory file. Run from a build of the "fuzz"
-// preset: build/fuzz/fuzz/xls_reader_fuzz fuzz/corpus/xls_reader_fuzz
+// libFuzzer target: the .xls reader (compound file, workbook stream records, FreeXL in its
+// reading process) on arbitrary bytes, handed over as an in-memory file. A crash of FreeXL
+// stays in the reading process and must come back as a message. Run from a build of the
+// "fuzz" preset: build/fuzz/fuzz/xls_reader_fuzz fuzz/corpus/xls_reader_fuzz
 #include <sys/mman.h>
 #include <unistd.h>
 

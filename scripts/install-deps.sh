@@ -8,7 +8,6 @@ packages=(
   libzip-dev libpugixml-dev libfreexl-dev libgsf-1-dev libxlsxwriter-dev
   fonts-nanum poppler-utils
   libgtest-dev libgmock-dev libbenchmark-dev libglpk-dev
-  clang libfuzzer-14-dev
   xvfb xauth locales
   desktop-file-utils appstream
   clang libfuzzer-14-dev libclang-rt-14-dev

@@ -5,8 +5,12 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <system_error>
 
 #include "farmfile/pending_changes.h"
@@ -44,12 +48,120 @@ int nutrientColumn(const std::string& name) {
 double contentOf(const workbooks::Sheet& sheet, int row, int col) {
     const workbooks::CellValue* v = sheet.cell(row, col);
     if (!v) return 0;
-    if (v->kind == workbooks::CellKind::Number) return R(v->number, 2);
-    if (v->kind == workbooks::CellKind::Text && isNumeric(v->text)) return R(valueOf(trim(v->text)), 2);
+    if (v->kind == workbooks::CellKind::Number) return roundHundredths(v->number);
+    if (v->kind == workbooks::CellKind::Text && isNumeric(v->text))
+        return roundHundredths(valueOf(trim(v->text)));
     return 0;
 }
 
+// The text of a sheet cell that is text (the usual case for names), without a copy.
+std::string cellText(const workbooks::Sheet& sheet, int row, int col) {
+    const workbooks::CellValue* v = sheet.cell(row, col);
+    if (v && v->kind == workbooks::CellKind::Text) return trim(v->text);
+    return trim(sheet.text(row, col));
+}
+
+// Rows of 원료성분표 inserted a batch at a time ("VALUES (?, ?, ?), (?, ?, ?), ..."), in
+// the order they are added. The texts must outlive the next flush.
+class ValueInserter {
+public:
+    explicit ValueInserter(SQLite::Database& db) : db_(db) {}
+
+    void add(const std::string& name, const char* nutrient, double value) {
+        rows_.push_back({&name, nutrient, value});
+        if (rows_.size() == kBatch) flush();
+    }
+
+    void flush() {
+        if (rows_.empty()) return;
+        std::unique_ptr<SQLite::Statement> single;
+        if (rows_.size() == kBatch && !full_) full_ = prepare(kBatch);
+        SQLite::Statement& insert = rows_.size() == kBatch ? *full_ : *(single = prepare(rows_.size()));
+        int i = 1;
+        for (const Row& row : rows_) {
+            insert.bindNoCopy(i++, *row.name);
+            insert.bindNoCopy(i++, row.nutrient);
+            insert.bind(i++, row.value);
+        }
+        insert.exec();
+        insert.reset();
+        rows_.clear();
+    }
+
+private:
+    static constexpr std::size_t kBatch = 100;
+    struct Row {
+        const std::string* name;
+        const char* nutrient;
+        double value;
+    };
+
+    std::unique_ptr<SQLite::Statement> prepare(std::size_t rows) {
+        std::string sql = "INSERT INTO 원료성분표 (원료명, 영양소명, 함량) VALUES (?, ?, ?)";
+        for (std::size_t i = 1; i < rows; ++i) sql += ", (?, ?, ?)";
+        return std::make_unique<SQLite::Statement>(db_, sql);
+    }
+
+    SQLite::Database& db_;
+    std::unique_ptr<SQLite::Statement> full_;
+    std::vector<Row> rows_;
+};
+
 }  // namespace
+
+// R(x, 2) rounds the value's 15-digit decimal form half to even. Below 1e5 that decimal
+// form lies within 5e-8 of x in hundredths, so when x * 100 is further than 1e-6 from a
+// half, rounding x itself gives the same whole number of hundredths k; k / 100 (a
+// correctly rounded division) is then the double R reads back from its text.
+double roundHundredths(double x) {
+    if (std::isfinite(x) && std::fabs(x) < 1e5) {
+        const double y = x * 100;
+        if (std::fabs(y - std::floor(y) - 0.5) > 1e-6) return static_cast<double>(std::llround(y)) / 100;
+    }
+    return R(x, 2);
+}
+
+// numberText of a whole number of hundredths k / 100 (|k| < 1e15) is k written with its
+// point and without trailing zeros.
+std::string hundredthsText(double x) {
+    if (std::isfinite(x) && std::fabs(x) < 1e12) {
+        const long long k = std::llround(x * 100);
+        if (static_cast<double>(k) / 100 == x) {
+            if (k == 0) return "0";
+            const unsigned long long a = static_cast<unsigned long long>(k < 0 ? -k : k);
+            char buf[32];
+            char* end = buf + sizeof buf;
+            char* p = end;
+            unsigned long long frac = a % 100, whole = a / 100;
+            if (frac != 0) {
+                if (frac % 10 != 0) *--p = static_cast<char>('0' + frac % 10);
+                *--p = static_cast<char>('0' + frac / 10);
+                *--p = '.';
+            }
+            do {
+                *--p = static_cast<char>('0' + whole % 10);
+                whole /= 10;
+            } while (whole != 0);
+            if (k < 0) *--p = '-';
+            return std::string(p, end);
+        }
+    }
+    return numberText(x);
+}
+
+// valueOf reads the longest number at the start of the text; for a plain decimal such as
+// the table holds, a whole-text parse gives the same double.
+double tableValue(std::string_view text) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    const char* digit = p != end && *p == '-' ? p + 1 : p;
+    if (digit != end && *digit >= '0' && *digit <= '9') {
+        double v = 0;
+        const auto [stop, ec] = std::from_chars(p, end, v, std::chars_format::fixed);
+        if (ec == std::errc() && stop == end) return v;
+    }
+    return valueOf(text);
+}
 
 const std::vector<ImportNutrient>& importNutrients() {
     static const std::vector<ImportNutrient> list = {
@@ -161,17 +273,19 @@ bool CompositionImport::readSheet(const workbooks::Sheet& sheet) {
     const int col수분 = nutrientColumn("수분");
     const bool has건물 =
         std::any_of(mapped.begin(), mapped.end(), [&](const auto& m) { return m.second == col건물; });
-    auto ranged = [](int tableCol) {
+    // Per mapped column: whether its contents must lie within 0..100.
+    std::vector<bool> ranged;
+    for (const auto& m : mapped) {
         const std::string name =
-            importNutrients()[static_cast<size_t>(tableCol - impcol::firstNutrient)].name;
-        return name != "단가" && name != "TDN" && name != "조단백";
-    };
+            importNutrients()[static_cast<size_t>(m.second - impcol::firstNutrient)].name;
+        ranged.push_back(name != "단가" && name != "TDN" && name != "조단백");
+    }
 
     bool failed = false;
     int emptyRows = 0;
     for (int r = kFirstDataRow; r <= 10000; ++r) {
-        const std::string category = trim(sheet.text(r, 1));
-        const std::string name = trim(sheet.text(r, 2));
+        const std::string category = cellText(sheet, r, 1);
+        const std::string name = cellText(sheet, r, 2);
         if (category.empty() && name.empty()) {
             if (++emptyRows == kEmptyRowsToStop) break;
             continue;
@@ -180,23 +294,25 @@ bool CompositionImport::readSheet(const workbooks::Sheet& sheet) {
         iGrid.setRows(row + 1);
         iGrid.setText(row, impcol::원료구분, category);
         iGrid.setText(row, impcol::원료명, name);
-        for (const auto& [sheetCol, tableCol] : mapped) {
-            const double v = contentOf(sheet, r, sheetCol);
+        for (size_t m = 0; m < mapped.size(); ++m) {
+            const int tableCol = mapped[m].second;
+            const double v = contentOf(sheet, r, mapped[m].first);
             if (v == 0) continue;
-            iGrid.setValue(row, tableCol, v);
-            if (ranged(tableCol) && (v < 0 || v > 100)) {
-                iGrid.cell(row, tableCol).back = clrRejected;
+            Cell& cell = iGrid.cell(row, tableCol);
+            cell.text = hundredthsText(v);  // as setValue writes it
+            if (ranged[m] && (v < 0 || v > 100)) {
+                cell.back = clrRejected;
                 failed = true;
             }
         }
         if (has건물) {
-            const double dm = iGrid.value(row, col건물);
+            const double dm = tableValue(iGrid.text(row, col건물));
             if (dm > 0) {
-                const double moisture = R(100 - dm, 2);
+                const double moisture = roundHundredths(100 - dm);
                 if (moisture == 0)
                     iGrid.setText(row, col수분, "");
                 else
-                    iGrid.setValue(row, col수분, moisture);
+                    iGrid.cell(row, col수분).text = hundredthsText(moisture);
             }
         }
         if (scrollTo) scrollTo(row);
@@ -256,13 +372,15 @@ bool CompositionImport::replace원료성분표() {
             }
         }
 
+        // The texts stay in the table while the statements run: bound without copies. The
+        // contents go in many rows per statement, in table order.
         SQLite::Statement addName(db, "INSERT INTO 원료명 (원료구분, 원료명) VALUES (?, ?)");
-        SQLite::Statement addValue(db, "INSERT INTO 원료성분표 (원료명, 영양소명, 함량) VALUES (?, ?, ?)");
+        ValueInserter addValues(db);
         const auto& list = importNutrients();
         for (int r = 1; r < iGrid.rows(); ++r) {
             const std::string& name = iGrid.text(r, impcol::원료명);
-            addName.bind(1, iGrid.text(r, impcol::원료구분));
-            addName.bind(2, name);
+            addName.bindNoCopy(1, iGrid.text(r, impcol::원료구분));
+            addName.bindNoCopy(2, name);
             try {
                 addName.exec();
             } catch (const SQLite::Exception& e) {
@@ -271,15 +389,12 @@ bool CompositionImport::replace원료성분표() {
             }
             addName.reset();
             for (int c = impcol::firstNutrient; c < impcol::count; ++c) {
-                const double v = iGrid.value(r, c);
+                const double v = tableValue(iGrid.text(r, c));
                 if (v == 0) continue;
-                addValue.bind(1, name);
-                addValue.bind(2, list[static_cast<size_t>(c - impcol::firstNutrient)].name);
-                addValue.bind(3, v);
-                addValue.exec();
-                addValue.reset();
+                addValues.add(name, list[static_cast<size_t>(c - impcol::firstNutrient)].name, v);
             }
         }
+        addValues.flush();
         transaction.commit();
     } catch (const std::exception& e) {
         if (!repeated.empty()) {

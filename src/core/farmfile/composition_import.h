@@ -5,6 +5,7 @@
 // standard ingredient library.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "farmfile/farm_db.h"
@@ -36,6 +37,13 @@ inline constexpr int count = 14;
 }  // namespace impcol
 
 inline constexpr Rgb clrRejected{255, 255, 0};  // a rejected value or row
+
+// The numbers of the import without going through text where the result is certain: the
+// same values as R(x, 2), numberText(x) and valueOf(text), only faster (a workbook holds
+// 120 000 of them).
+double roundHundredths(double x);
+std::string hundredthsText(double x);
+double tableValue(std::string_view text);
 
 // Messages of the import.
 inline constexpr const char* kImportOpenTitle = "원료성분표 자료 열기";

@@ -60,6 +60,12 @@ void Sheet::set(int row, int col, CellValue value) {
         line.insert(it, {col, std::move(value)});
 }
 
+void Sheet::reserveRow(int row, std::size_t cells) {
+    if (row < 1) return;
+    if (static_cast<size_t>(row) > rows_.size()) rows_.resize(static_cast<size_t>(row));
+    rows_[static_cast<size_t>(row - 1)].reserve(cells);
+}
+
 int columnNumber(std::string_view letters) {
     if (letters.empty() || letters.size() > 3) return 0;
     int n = 0;

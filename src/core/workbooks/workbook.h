@@ -23,8 +23,11 @@ struct CellValue {
 struct ReadLimits {
     int maxRow = 10000;
     int maxCol = 256;  // IV
-    // Most bytes one part of a workbook may expand to (a zip entry, the workbook stream).
+    // Most bytes one part of a workbook may expand to (a zip entry, the workbook stream,
+    // the cells a .xls reading process hands back).
     std::size_t maxPartBytes = std::size_t{256} << 20;
+    // Longest a .xls reading process may take before it is stopped.
+    int maxSeconds = 60;
 };
 
 class Sheet {
@@ -42,6 +45,15 @@ public:
 
     // Used by the readers. A later value for the same cell replaces the earlier one.
     void set(int row, int col, CellValue value);
+    // Room for `cells` cells in the row (a reader that knows how many are coming).
+    void reserveRow(int row, std::size_t cells);
+
+    // Calls f(row, col, value) for every cell held, row by row, left to right.
+    template <class F>
+    void forEachCell(F&& f) const {
+        for (std::size_t r = 0; r < rows_.size(); ++r)
+            for (const auto& [col, value] : rows_[r]) f(static_cast<int>(r + 1), col, value);
+    }
 
 private:
     // rows_[row - 1]: that row's cells sorted by column.

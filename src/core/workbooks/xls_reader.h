@@ -3,9 +3,14 @@
 // records of the workbook stream, read with libgsf (FreeXL does not report it). A
 // password-protected workbook is refused, and so is an encrypted .xlsx (a compound file
 // holding an EncryptedPackage stream).
+//
+// FreeXL crashes on some crafted files, so the reading runs in a child process: the child
+// sends the workbook (or its message) back as a reply, which the parent checks in full; a
+// child that crashes, hangs or answers too much ends in a message, never in the caller.
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "workbooks/workbook.h"
@@ -13,6 +18,15 @@
 namespace ruvanta::workbooks {
 
 std::optional<Workbook> readXls(const std::string& path, std::string& error, const ReadLimits& limits = {});
+
+// The reply of the reading process: either the workbook or the message of its failure.
+// Sheets in order (name, visibility, cells row by row, left to right) with a closing mark.
+std::string encodeXlsReply(const std::optional<Workbook>& book, const std::string& error);
+// False when `reply` is not one complete, well-formed reply within `limits` (cells inside
+// the reading window, in order, finite numbers, UTF-8 texts). Otherwise sets `book`, or
+// `error` to the reading process's message.
+bool decodeXlsReply(std::string_view reply, const ReadLimits& limits, std::optional<Workbook>& book,
+                    std::string& error);
 
 // One BOUNDSHEET record of a workbook stream, in stream order.
 struct SheetRecord {

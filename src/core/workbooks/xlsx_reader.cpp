@@ -3,6 +3,7 @@
 #include <zip.h>
 
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <pugixml.hpp>
@@ -23,6 +24,14 @@ std::string_view localName(const char* name) {
 
 bool is(const pugi::xml_node& node, std::string_view local) {
     return node.type() == pugi::node_element && localName(node.name()) == local;
+}
+
+// The same for the names met once per cell, without measuring the name first.
+bool isElement(const pugi::xml_node& node, const char* local) {
+    if (node.type() != pugi::node_element) return false;
+    const char* name = node.name();
+    const char* colon = std::strchr(name, ':');
+    return std::strcmp(colon ? colon + 1 : name, local) == 0;
 }
 
 pugi::xml_node child(const pugi::xml_node& node, std::string_view local) {
@@ -63,6 +72,56 @@ std::string stringItem(const pugi::xml_node& item) {
     return text;
 }
 
+// Exact powers of ten as doubles.
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A plain decimal ("-12.345", "7", "1.5E2") whose digits make a whole number up to 2^53,
+// with a small exponent: that number and the power of ten are both exact doubles, so one
+// division or multiplication rounds correctly, as from_chars does. False for anything
+// else, which from_chars then reads.
+bool fastDecimal(std::string_view text, double& out) {
+    std::size_t i = 0;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (negative) ++i;
+    std::uint64_t mantissa = 0;
+    int digits = 0, scale = 0;
+    bool any = false;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        mantissa = mantissa * 10 + static_cast<unsigned>(text[i++] - '0');
+        if (mantissa != 0) ++digits;
+        any = true;
+    }
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+            mantissa = mantissa * 10 + static_cast<unsigned>(text[i++] - '0');
+            if (mantissa != 0) ++digits;
+            --scale;
+            any = true;
+        }
+    }
+    if (!any || digits > 19 || mantissa > (std::uint64_t{1} << 53)) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        const bool minus = i < text.size() && text[i] == '-';
+        if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+        int e = 0;
+        bool expDigits = false;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && e < 1000) {
+            e = e * 10 + (text[i++] - '0');
+            expDigits = true;
+        }
+        if (!expDigits) return false;
+        scale += minus ? -e : e;
+    }
+    if (i != text.size() || scale < -22 || scale > 22) return false;
+    double v = static_cast<double>(mantissa);
+    v = scale < 0 ? v / kPow10[-scale] : v * kPow10[scale];
+    out = negative ? -v : v;
+    return true;
+}
+
 bool parseNumber(std::string_view text, double& out) {
     while (!text.empty() &&
            (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' || text.front() == '\r'))
@@ -72,6 +131,7 @@ bool parseNumber(std::string_view text, double& out) {
         text.remove_suffix(1);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return false;
+    if (fastDecimal(text, out)) return true;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
 }
@@ -326,7 +386,7 @@ private:
         int row = 0;
         std::size_t textBytes = 0;
         for (pugi::xml_node r = data.first_child(); r; r = r.next_sibling()) {
-            if (!is(r, "row")) continue;
+            if (!isElement(r, "row")) continue;
             if (const char* ref = attribute(r, "r")) {
                 int n = 0;
                 const std::string_view v(ref);
@@ -341,10 +401,21 @@ private:
                 ++row;
             }
             if (row > limits_.maxRow) continue;
+            bool reserved = false;
             int col = 0;
             for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
-                if (!is(c, "c")) continue;
-                if (const char* ref = attribute(c, "r")) {
+                if (!isElement(c, "c")) continue;
+                // The cell's reference and type: plain attributes "r" and "t".
+                const char* ref = nullptr;
+                const char* typeAttr = nullptr;
+                for (pugi::xml_attribute a = c.first_attribute(); a; a = a.next_attribute()) {
+                    const char* n = a.name();
+                    if (n[0] == 'r' && n[1] == 0)
+                        ref = a.value();
+                    else if (n[0] == 't' && n[1] == 0)
+                        typeAttr = a.value();
+                }
+                if (ref) {
                     int refCol = 0, refRow = 0;
                     if (!parseCellReference(ref, refCol, refRow) || (refRow != 0 && refRow != row)) {
                         error = kDamaged + std::string(": 시트(") + sheet.name + ")의 셀 주소(" + ref +
@@ -357,7 +428,7 @@ private:
                 }
                 if (col > limits_.maxCol) continue;
                 CellValue value;
-                if (!readCell(c, value, sheet.name, row, col, error)) return false;
+                if (!readCell(c, typeAttr, value, sheet.name, row, col, error)) return false;
                 if (value.kind == CellKind::Empty) continue;
                 // One long shared string referenced from every cell would otherwise grow
                 // without bound.
@@ -367,15 +438,21 @@ private:
                             std::to_string(limits_.maxPartBytes >> 20) + "MB 초과).";
                     return false;
                 }
+                if (!reserved) {  // room for the row's cells, once it holds one
+                    std::size_t cells = 0;
+                    for (pugi::xml_node n = c; n; n = n.next_sibling()) ++cells;
+                    sheet.reserveRow(row,
+                                     std::min<std::size_t>(cells, static_cast<std::size_t>(limits_.maxCol)));
+                    reserved = true;
+                }
                 sheet.set(row, col, std::move(value));
             }
         }
         return true;
     }
 
-    bool readCell(const pugi::xml_node& c, CellValue& value, const std::string& sheetName, int row, int col,
-                  std::string& error) {
-        const char* typeAttr = attribute(c, "t");
+    bool readCell(const pugi::xml_node& c, const char* typeAttr, CellValue& value,
+                  const std::string& sheetName, int row, int col, std::string& error) {
         const std::string_view type = typeAttr ? typeAttr : "n";
         if (type == "inlineStr") {
             if (pugi::xml_node is = child(c, "is")) {
@@ -384,7 +461,8 @@ private:
             }
             return true;
         }
-        const pugi::xml_node v = child(c, "v");
+        pugi::xml_node v = c.first_child();
+        while (v && !isElement(v, "v")) v = v.next_sibling();
         if (!v) return true;
         const char* raw = v.child_value();
         if (type == "s") {

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "farm_test_support.h"
 #include "farmfile/farm_file.h"
+#include "shell/numbers.h"
 #include "shell/scripted_messages.h"
 #include "support/composition_books.h"
 
@@ -199,6 +203,9 @@ TEST_F(ImportTest, FileNameAndUnreadableWorkbookMessages) {
         {"   ", "파일이름을 입력하십시오."},
         {path("없음.xlsx"), "파일을 찾을 수 없습니다."},
         {RUVANTA_STD_LIBRARY, "엑셀 자료파일(.xls, .xlsx)이 아닙니다: " + std::string(RUVANTA_STD_LIBRARY)},
+        // A file on which FreeXL crashes: only the reading process goes down.
+        {RUVANTA_TEST_DATA_DIR "/workbooks/sst_skip_crash.xls",
+         "엑셀 자료파일(.xls)이 손상되었습니다: 파일을 읽는 도중 읽기가 비정상적으로 끝났습니다."},
     };
     const std::string before = farmLibrary();
     for (const auto& c : cases) {
@@ -262,6 +269,33 @@ TEST_F(ImportTest, InsideAnOpenTransactionTheImportUndoesOnlyItsOwnPart) {
     EXPECT_EQ(farmLibrary(), before);
     EXPECT_EQ(countRows(farm.db(), "SELECT count(*) FROM 원료구분 WHERE 원료구분 = '시험'"), 1);
     farm.db().exec("ROLLBACK");
+}
+
+// The import's fast number paths give bit for bit what the general ones give: ties of the
+// two-decimal rounding, values near a half, beyond the fast range, and a sweep of the
+// magnitudes contents and prices take.
+TEST(ImportNumbers, FastPathsMatchTheGeneralRoundingAndText) {
+    std::vector<double> values = {0,        -0.0,      0.004,     0.005,      0.015,      1.005,  2.675,
+                                  12.344,   12.345,    12.346,    12.355,     -0.125,     -0.004, 88,
+                                  99.995,   100.005,   350,       99999.995,  100000.005, 1e-9,   123456.785,
+                                  1e15 + 3, 0.1 + 0.2, 1.0 / 3.0, -1234.5678, 1e300,      1e-300};
+    std::mt19937_64 rng(10);
+    auto uniform = [&] { return static_cast<double>(rng() >> 11) / 9007199254740992.0; };
+    for (int i = 0; i < 200000; ++i) {
+        const double scale = std::pow(10.0, static_cast<int>(rng() % 11) - 3);
+        double v = (2 * uniform() - 1) * scale;
+        if (rng() % 10 < 3) v = std::round(v * 1000) / 1000;  // three decimals: many exact ties
+        values.push_back(v);
+    }
+    auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (const double x : values) {
+        const double r = R(x, 2);
+        ASSERT_TRUE(same(roundHundredths(x), r)) << x;
+        ASSERT_EQ(hundredthsText(r), numberText(r)) << x;
+        ASSERT_TRUE(same(tableValue(numberText(r)), valueOf(numberText(r)))) << x;
+    }
+    for (const char* text : {"", " 12", "+5", "-.5", "1e5", "inf", "12.5x", "-", "1,234"})
+        EXPECT_TRUE(same(tableValue(text), valueOf(text))) << text;
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
+#include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "support/composition_books.h"
@@ -221,6 +224,54 @@ TEST_F(ReaderTest, AMillionRowSheetIsReadOnlyUpToItsReadingWindow) {
     EXPECT_EQ(book->sheets[0].lastRow(), 10000);
 }
 
+// Numbers are read bit for bit as from_chars reads their text: short decimals, long ones,
+// exponents, and values at the edges of what a double holds.
+TEST_F(ReaderTest, XlsxNumbersAreTheDoublesTheirTextsSay) {
+    std::vector<std::string> texts = {"0",
+                                      "-0",
+                                      "12.345",
+                                      "0.1",
+                                      "1.5E2",
+                                      "1e-22",
+                                      "1e22",
+                                      "9e23",
+                                      "1e-23",
+                                      "123456789012345",
+                                      "1234567890123456",
+                                      "0.000000000000000000000001",
+                                      "4.9e-324",
+                                      "1.7976931348623157e308",
+                                      "2.675",
+                                      "-99.995",
+                                      "7.",
+                                      "000123.4500",
+                                      "1E+5"};
+    std::mt19937_64 rng(7);
+    for (int i = 0; i < 3000; ++i) {
+        std::string t = rng() % 4 == 0 ? "-" : "";
+        t += std::to_string(rng() % 100000000000ULL);
+        if (rng() % 2) t.insert(t.size() - std::min<size_t>(t.size() - (t[0] == '-'), rng() % 12), ".");
+        if (rng() % 5 == 0) t += "e" + std::to_string(static_cast<int>(rng() % 60) - 30);
+        if (t.back() == '.' || t.find(".e") != std::string::npos || t.front() == '.' || t.rfind("-.", 0) == 0)
+            continue;
+        texts.push_back(t);
+    }
+    std::string rows;
+    for (size_t i = 0; i < texts.size(); ++i)
+        rows += "<row r=\"" + std::to_string(i + 1) + "\"><c r=\"A" + std::to_string(i + 1) + "\"><v>" +
+                texts[i] + "</v></c></row>";
+    std::string error;
+    const auto book = readXlsx(raw("numbers.xlsx", {{"s", "", rows}}), error);
+    ASSERT_TRUE(book) << error;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        double expected = 0;
+        std::from_chars(texts[i].data(), texts[i].data() + texts[i].size(), expected);
+        const CellValue* v = book->sheets[0].cell(static_cast<int>(i) + 1, 1);
+        ASSERT_TRUE(v && v->kind == CellKind::Number) << texts[i];
+        EXPECT_EQ(std::memcmp(&v->number, &expected, sizeof expected), 0) << texts[i];
+    }
+}
+
 TEST(CellReference, LettersAndDigits) {
     const struct {
         const char* ref;
@@ -249,7 +300,8 @@ TEST(CellReference, LettersAndDigits) {
 }
 
 // The fuzzing seeds: small workbooks of every kind the readers meet, written into
-// $RUVANTA_FUZZ_SEEDS/{xlsx_reader_fuzz,xls_reader_fuzz} (skipped when it is not set).
+// $RUVANTA_FUZZ_SEEDS/{xlsx_reader_fuzz,xls_reader_fuzz,xls_reply_fuzz} (skipped when it
+// is not set).
 TEST(FuzzSeeds, WrittenWhenAskedFor) {
     const char* root = std::getenv("RUVANTA_FUZZ_SEEDS");
     if (!root) GTEST_SKIP() << "RUVANTA_FUZZ_SEEDS is not set";
@@ -273,6 +325,16 @@ TEST(FuzzSeeds, WrittenWhenAskedFor) {
              {"숨김", "veryHidden", "<row r=\"1\"><c r=\"A1\"><v>2</v></c></row>"}},
             "<si><t>a</t></si><si><r><t>b</t></r><r><t>c</t></r></si>")));
     ASSERT_TRUE(ruvanta::test::writeXls((xls / "password.xls").string(), {{"s", 0, {{1, 1, 1.0}}}}, true));
+
+    // What a .xls reading process sends back: a workbook and a message.
+    const fs::path reply = fs::path(root) / "xls_reply_fuzz";
+    fs::create_directories(reply);
+    std::string error;
+    const auto read = readXls((xls / "composition.xls").string(), error);
+    ASSERT_TRUE(read) << error;
+    std::ofstream((reply / "composition.reply").string(), std::ios::binary) << encodeXlsReply(read, "");
+    std::ofstream((reply / "message.reply").string(), std::ios::binary)
+        << encodeXlsReply(std::nullopt, "암호가 걸린 엑셀 자료파일은 읽을 수 없습니다.");
 }
 
 }  // namespace
