@@ -5,8 +5,9 @@
 //                --benchmark_report_aggregates_only=true
 //
 // On a busy machine the times wander; instruction counts do not:
-//   valgrind --tool=callgrind --toggle-collect='ruvanta::solveElastic*' \
+//   valgrind --tool=callgrind --toggle-collect='ruvanta::solveElastic*'
 //            repair_bench --benchmark_filter='BM_Repair/300$' --benchmark_min_time=0.01
+//   (one command line)
 // (likewise 'ruvanta::runSimplex(*' for BM_PlainSolve, 'ruvanta::rangeLp*' for BM_Ranging),
 // divided by the calls callgrind_annotate reports.
 //
