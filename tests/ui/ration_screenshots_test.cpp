@@ -145,7 +145,7 @@ TEST_F(RationScreenshots, RepairPlan) {
     // The requirement table and the tooltip beside it.
     const QPoint corner = w->rGrid->mapToGlobal(QPoint(0, 0));
     EXPECT_TRUE(QGuiApplication::primaryScreen()
-                    ->grabWindow(0, corner.x(), corner.y(), 960, w->rGrid->height() + 8)
+                    ->grabWindow(0, corner.x(), corner.y(), 1120, w->rGrid->height() + 8)
                     .save(folder + QStringLiteral("/ration_tooltip.png")));
     w->model.ws.unsaved = false;
 }

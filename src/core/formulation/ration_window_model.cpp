@@ -177,12 +177,13 @@ void RationWindowModel::calc배합비() {
     }
     plan_ = {};
     ranges_.reset();
-    lastSolve = solveLp(ws, cur축군명, messages_, solveOptions_);
+    LpProblem problem;
+    lastSolve = solveLp(ws, cur축군명, messages_, problem, solveOptions_);
     if (lastSolve.outcome == SolveOutcome::Solved || lastSolve.outcome == SolveOutcome::Infeasible) {
         ws.status = lastSolve.success() ? CalcStatus::Done : CalcStatus::Infeasible;
         evalRation(ws, messages_);
         ws.rationEdited = true;
-        if (ws.status == CalcStatus::Done) computeRanges();
+        if (ws.status == CalcStatus::Done) computeRanges(problem);
     }
     messages_.beep();
     messages_.processEvents();
@@ -365,15 +366,10 @@ bool RationWindowModel::applyRepairPlan() {
     return true;
 }
 
-void RationWindowModel::computeRanges() {
-    ranges_.reset();
+void RationWindowModel::computeRanges(const LpProblem& solved) {
     rangedPrices_.clear();
-    // The problem the calculation solved, solved again on its own: the same problem gives
-    // the same final basis, which the ranging reads.
-    LpProblem problem;
-    buildLp(ws, problem);
-    if (runSimplex(problem, {}) != SimplexStatus::Solved) return;
-    ranges_ = rangeRation(ws, problem);
+    // From the calculation's own final basis: nothing is solved again.
+    ranges_ = rangeRation(ws, solved);
     for (int i = 0; i < ws.ingredientCount(); ++i)
         rangedPrices_.push_back(ws.iGrid.text(ws.ingRow(i), icol::단가));
 }

@@ -177,7 +177,7 @@ public:
 
 private:
     void enableKindCommands(bool on);
-    void computeRanges();
+    void computeRanges(const LpProblem& solved);
     std::string priceTip(int entry) const;
     std::string limitTip(int item) const;
     bool rangesCurrent() const;
