@@ -1,7 +1,17 @@
 // Reading composition workbooks of 10 000 ingredients x 14 columns (.xlsx and .xls) into
 // the import table, and the whole import (read, checks, replacement of the farm's table).
 // The workbooks are kept in $TMPDIR/ruvanta-workbook-bench/ so that other readers can be
-// timed on the very same files.
+// timed on the very same files. openpyxl in read-only mode, CPU time, five runs:
+//   python3 -c 'import sys,time,openpyxl
+//   for _ in range(5):
+//       t=time.process_time(); wb=openpyxl.load_workbook(sys.argv[1], read_only=True)
+//       n=sum(v is not None for ws in wb.worksheets for r in ws.iter_rows(values_only=True) for v in r)
+//       wb.close(); print(n, round((time.process_time()-t)*1000), "ms")'
+//   /tmp/ruvanta-workbook-bench/composition-10000.xlsx
+// (one command), compared with the CPU column of BM_ReadIntoImportTable/xlsx. On a busy
+// machine the times wander; instruction counts do not:
+//   valgrind --tool=callgrind --toggle-collect='ruvanta::CompositionImport::get_*'
+//   workbook_bench --benchmark_filter='BM_ReadIntoImportTable/xlsx' --benchmark_min_time=0.01
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 

@@ -1,7 +1,10 @@
-// libFuzzer target: the .xls reader (compound file, workbook stream records, FreeXL in its
-// reading process) on arbitrary bytes, handed over as an in-memory file. A crash of FreeXL
-// stays in the reading process and must come back as a message. Run from a build of the
-// "fuzz" preset: build/fuzz/fuzz/xls_reader_fuzz fuzz/corpus/xls_reader_fuzz
+// libFuzzer target: the .xls reader on arbitrary bytes. The records of the workbook globals
+// are walked in this process for every input; one input in sixteen (chosen by its bytes,
+// so a finding replays) also goes through the whole reader, whose reading process (libgsf,
+// FreeXL) may crash on it: that must come back as a message. Coverage inside the reading
+// process is not seen by the fuzzer, and starting a process per input is slow, hence the
+// sampling. Run from a build of the "fuzz" preset:
+//   build/fuzz/fuzz/xls_reader_fuzz fuzz/corpus/xls_reader_fuzz
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -12,9 +15,12 @@
 #include "workbooks/xls_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // The records of the workbook globals on their own.
     ruvanta::workbooks::WorkbookGlobals globals;
     ruvanta::workbooks::parseWorkbookGlobals(data, size, globals);
+
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < size; ++i) sum += data[i];
+    if (sum % 16 != 0) return 0;
 
     const int fd = memfd_create("xls", 0);
     if (fd < 0) return 0;
@@ -26,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     ruvanta::workbooks::ReadLimits limits;
     limits.maxPartBytes = std::size_t{16} << 20;
+    limits.maxSeconds = 20;
     std::string error;
     const auto book = ruvanta::workbooks::readXls("/proc/self/fd/" + std::to_string(fd), error, limits);
     close(fd);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -61,30 +62,73 @@ std::string cellText(const workbooks::Sheet& sheet, int row, int col) {
     return trim(sheet.text(row, col));
 }
 
-// Rows of 원료성분표 inserted a batch at a time ("VALUES (?, ?, ?), (?, ?, ?), ..."), in
-// the order they are added. The texts must outlive the next flush.
+// The order of SQLite's NOCASE collation: bytes compared with A-Z folded to a-z, a
+// shorter text first when one begins the other.
+bool nocaseLess(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        auto fold = [](char c) {
+            const auto u = static_cast<unsigned char>(c);
+            return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u + 32) : u;
+        };
+        const unsigned char x = fold(a[i]), y = fold(b[i]);
+        if (x != y) return x < y;
+    }
+    return a.size() < b.size();
+}
+
+// Rows of 원료성분표, inserted many per statement. Each row keeps the rowid it would get
+// when inserted in the order added (the table is empty at the start), but the rows go in
+// in the order of the table's key, so that each key lands at the end of the key index
+// instead of being searched for. The texts must outlive insertAll().
 class ValueInserter {
 public:
     explicit ValueInserter(SQLite::Database& db) : db_(db) {}
 
     void add(const std::string& name, const char* nutrient, double value) {
-        rows_.push_back({&name, nutrient, value});
-        if (rows_.size() == kBatch) flush();
+        rows_.push_back(
+            {&name, nutrient, value, static_cast<std::int64_t>(rows_.size()) + 1, rank(nutrient)});
     }
 
-    void flush() {
-        if (rows_.empty()) return;
-        std::unique_ptr<SQLite::Statement> single;
-        if (rows_.size() == kBatch && !full_) full_ = prepare(kBatch);
-        SQLite::Statement& insert = rows_.size() == kBatch ? *full_ : *(single = prepare(rows_.size()));
-        int i = 1;
-        for (const Row& row : rows_) {
-            insert.bindNoCopy(i++, *row.name);
-            insert.bindNoCopy(i++, row.nutrient);
-            insert.bind(i++, row.value);
+    void insertAll() {
+        // Rows come grouped by ingredient: order the groups by name, and the nutrients in
+        // each group by their own order.
+        std::vector<std::pair<std::size_t, std::size_t>> groups;  // first row, row count
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            if (i == 0 || rows_[i].name != rows_[i - 1].name)
+                groups.push_back({i, 1});
+            else
+                ++groups.back().second;
         }
-        insert.exec();
-        insert.reset();
+        std::stable_sort(groups.begin(), groups.end(), [&](const auto& a, const auto& b) {
+            return nocaseLess(*rows_[a.first].name, *rows_[b.first].name);
+        });
+        std::vector<Row> ordered;
+        ordered.reserve(rows_.size());
+        for (const auto& [first, count] : groups) {
+            const std::size_t start = ordered.size();
+            ordered.insert(ordered.end(), rows_.begin() + static_cast<std::ptrdiff_t>(first),
+                           rows_.begin() + static_cast<std::ptrdiff_t>(first + count));
+            std::stable_sort(ordered.begin() + static_cast<std::ptrdiff_t>(start), ordered.end(),
+                             [](const Row& a, const Row& b) { return a.rank < b.rank; });
+        }
+        std::unique_ptr<SQLite::Statement> full;
+        for (std::size_t at = 0; at < ordered.size(); at += kBatch) {
+            const std::size_t n = std::min(kBatch, ordered.size() - at);
+            std::unique_ptr<SQLite::Statement> rest;
+            if (n == kBatch && !full) full = prepare(kBatch);
+            SQLite::Statement& insert = n == kBatch ? *full : *(rest = prepare(n));
+            int k = 1;
+            for (std::size_t i = at; i < at + n; ++i) {
+                const Row& row = ordered[i];
+                insert.bind(k++, static_cast<int64_t>(row.rowid));
+                insert.bindNoCopy(k++, *row.name);
+                insert.bindNoCopy(k++, row.nutrient);
+                insert.bind(k++, row.value);
+            }
+            insert.exec();
+            insert.reset();
+        }
         rows_.clear();
     }
 
@@ -94,16 +138,34 @@ private:
         const std::string* name;
         const char* nutrient;
         double value;
+        std::int64_t rowid;
+        int rank;  // of the nutrient name in key order
     };
 
+    // A nutrient name's place among the names seen so far, in NOCASE order (the import
+    // adds a dozen names, always the same).
+    int rank(const char* nutrient) {
+        auto it = ranks_.find(nutrient);
+        if (it != ranks_.end()) return it->second;
+        ranks_.emplace(nutrient, 0);
+        int i = 0;
+        std::vector<const char*> names;
+        for (const auto& [name, r] : ranks_) names.push_back(name);
+        std::sort(names.begin(), names.end(), [](const char* a, const char* b) { return nocaseLess(a, b); });
+        for (const char* name : names) ranks_[name] = i++;
+        // Rows already added keep comparing correctly only if their ranks follow.
+        for (Row& row : rows_) row.rank = ranks_[row.nutrient];
+        return ranks_[nutrient];
+    }
+    std::map<const char*, int> ranks_;
+
     std::unique_ptr<SQLite::Statement> prepare(std::size_t rows) {
-        std::string sql = "INSERT INTO 원료성분표 (원료명, 영양소명, 함량) VALUES (?, ?, ?)";
-        for (std::size_t i = 1; i < rows; ++i) sql += ", (?, ?, ?)";
+        std::string sql = "INSERT INTO 원료성분표 (rowid, 원료명, 영양소명, 함량) VALUES (?, ?, ?, ?)";
+        for (std::size_t i = 1; i < rows; ++i) sql += ", (?, ?, ?, ?)";
         return std::make_unique<SQLite::Statement>(db_, sql);
     }
 
     SQLite::Database& db_;
-    std::unique_ptr<SQLite::Statement> full_;
     std::vector<Row> rows_;
 };
 
@@ -373,7 +435,7 @@ bool CompositionImport::replace원료성분표() {
         }
 
         // The texts stay in the table while the statements run: bound without copies. The
-        // contents go in many rows per statement, in table order.
+        // contents go in after the names, many rows per statement.
         SQLite::Statement addName(db, "INSERT INTO 원료명 (원료구분, 원료명) VALUES (?, ?)");
         ValueInserter addValues(db);
         const auto& list = importNutrients();
@@ -394,7 +456,7 @@ bool CompositionImport::replace원료성분표() {
                 addValues.add(name, list[static_cast<size_t>(c - impcol::firstNutrient)].name, v);
             }
         }
-        addValues.flush();
+        addValues.insertAll();
         transaction.commit();
     } catch (const std::exception& e) {
         if (!repeated.empty()) {

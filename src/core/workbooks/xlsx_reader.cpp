@@ -30,8 +30,9 @@ bool is(const pugi::xml_node& node, std::string_view local) {
 bool isElement(const pugi::xml_node& node, const char* local) {
     if (node.type() != pugi::node_element) return false;
     const char* name = node.name();
+    if (std::strcmp(name, local) == 0) return true;  // the usual case: no prefix
     const char* colon = std::strchr(name, ':');
-    return std::strcmp(colon ? colon + 1 : name, local) == 0;
+    return colon && std::strcmp(colon + 1, local) == 0;
 }
 
 pugi::xml_node child(const pugi::xml_node& node, std::string_view local) {
@@ -123,6 +124,7 @@ bool fastDecimal(std::string_view text, double& out) {
 }
 
 bool parseNumber(std::string_view text, double& out) {
+    if (fastDecimal(text, out)) return true;  // the usual case: nothing to trim
     while (!text.empty() &&
            (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' || text.front() == '\r'))
         text.remove_prefix(1);

@@ -183,6 +183,23 @@ TEST_F(ImportTest, EveryRefusalLeavesTheFarmUntouchedAndMarksWhatWasWrong) {
     EXPECT_NE(model.iGrid.cell(2, 7).back, clrRejected);
 }
 
+// The contents are stored in the table's row order (rowid 1, 2, ...: what a reader of the
+// table without an ORDER BY sees), whatever order their names sort in.
+TEST_F(ImportTest, ContentsKeepTheRowOrderOfTheImportTable) {
+    ASSERT_TRUE(
+        import({sheet({"TDN", "조단백", "NDF"}, {
+                                                    {t("조사료"), t("볏짚"), n(40), n(5), n(70)},
+                                                    {t("조사료"), t("Alfalfa"), n(55), n(17), none},
+                                                    {t("농후사료"), t("alfalfa 펠릿"), n(60), none, n(40)},
+                                                    {t("농후사료"), t("가루"), none, n(12), none},
+                                                })}));
+    EXPECT_EQ(
+        column(farm.db(), "SELECT rowid || ' ' || 원료명 || '/' || 영양소명 FROM 원료성분표 ORDER BY rowid"),
+        (std::vector<std::string>{"1 볏짚/TDN", "2 볏짚/조단백", "3 볏짚/NDF", "4 Alfalfa/TDN",
+                                  "5 Alfalfa/조단백", "6 alfalfa 펠릿/TDN", "7 alfalfa 펠릿/NDF",
+                                  "8 가루/조단백"}));
+}
+
 TEST_F(ImportTest, ReadingStopsAtTheHundredthEmptyRowCountedOverTheWholeSheet) {
     BookSheet s = sheet({"건물"}, {});
     s.rows.resize(103);
