@@ -135,27 +135,7 @@ void StageWindowModel::fill사양단계() {
 bool StageWindowModel::selectKind(int index) {
     if (index < 0 || index >= static_cast<int>(kinds.entries.size())) return false;
     if (dirty) {
-        switch (messages_.ask(kAskSaveStages, Buttons::YesNoCancel, Answer::Yes, Icon::None)) {
-            case Answer::Yes:
-                if (!check빈칸()) {
-                    messages_.show(kMsgStageBlankCells, Icon::Warning);
-                    return false;
-                }
-                try {
-                    commitPending();
-                } catch (const std::exception& e) {
-                    messages_.show(engineErrorText(e), Icon::Error);
-                    return false;
-                }
-                dirty = false;
-                break;
-            case Answer::No:
-                rollbackPending();
-                dirty = false;
-                break;
-            default:
-                return false;
-        }
+        if (!settlePending(kMsgStageBlankCells)) return false;
     } else {
         try {
             rollbackPending();
@@ -299,6 +279,30 @@ bool StageWindowModel::editCell(int row, int col, std::string& text) {
     return true;
 }
 
+bool StageWindowModel::settlePending(const char* blankMessage) {
+    switch (messages_.ask(kAskSaveStages, Buttons::YesNoCancel, Answer::Yes, Icon::None)) {
+        case Answer::Yes:
+            if (!check빈칸()) {
+                messages_.show(blankMessage, Icon::Warning);
+                return false;
+            }
+            try {
+                commitPending();
+            } catch (const std::exception& e) {
+                messages_.show(engineErrorText(e), Icon::Error);
+                return false;
+            }
+            dirty = false;
+            return true;
+        case Answer::No:
+            rollbackPending();
+            dirty = false;
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool StageWindowModel::queryClose(CloseReason reason) {
     if (reason == CloseReason::System) {
         try {
@@ -308,29 +312,7 @@ bool StageWindowModel::queryClose(CloseReason reason) {
         dirty = false;
         return true;
     }
-    if (dirty) {
-        switch (messages_.ask(kAskSaveStages, Buttons::YesNoCancel, Answer::Yes, Icon::None)) {
-            case Answer::Yes:
-                if (!check빈칸()) {
-                    messages_.show(kMsgStageBlankOnClose, Icon::Warning);
-                    return false;
-                }
-                try {
-                    commitPending();
-                } catch (const std::exception& e) {
-                    messages_.show(engineErrorText(e), Icon::Error);
-                    return false;
-                }
-                dirty = false;
-                return true;
-            case Answer::No:
-                rollbackPending();
-                dirty = false;
-                return true;
-            default:
-                return false;
-        }
-    }
+    if (dirty) return settlePending(kMsgStageBlankOnClose);
     try {
         rollbackPending();
     } catch (...) {

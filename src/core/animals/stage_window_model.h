@@ -97,6 +97,10 @@ private:
     void beginPending();
     void commitPending();
     void rollbackPending();
+    // Asks whether to keep the pending changes: Yes saves them (refused with `blankMessage`
+    // while a cell is empty), No drops them. False when the user cancelled or the save
+    // could not be made; the changes are then still pending.
+    bool settlePending(const char* blankMessage);
     void fitWidths();
     const std::string& kindName() const;
 
