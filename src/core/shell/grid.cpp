@@ -23,6 +23,7 @@ void Grid::setRows(int rows) {
     for (int r = rows_; r < rows; ++r) {
         auto& line = cells_[static_cast<size_t>(r)];
         line.clear();
+        line.reserve(static_cast<size_t>(cols_));
         for (int c = 0; c < cols_; ++c) line.push_back(makeCell(r, c));
     }
     rows_ = rows;
