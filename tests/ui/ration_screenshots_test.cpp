@@ -14,8 +14,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <functional>
+#include <memory>
 
 #include "formulation/demo_farm.h"
+#include "screenshot_fixture.h"
 #include "ui/formulation/edit_grid_view.h"
 #include "ui/formulation/frm_ration.h"
 #include "ui/formulation/repair_dialog.h"
@@ -24,7 +27,6 @@
 #include "ui/shell/frm_main.h"
 #include "ui/shell/qt_messages.h"
 #include "ui/work_windows.h"
-#include "ui_fixture.h"
 
 using namespace ruvanta;
 using namespace ruvanta::ui;
@@ -32,40 +34,41 @@ using namespace ruvanta::ui::test;
 
 namespace {
 
-struct RationScreenshots : UiFixture {
-    QString folder;
-    void SetUp() override {
-        folder = qEnvironmentVariable("RUVANTA_SCREENSHOT_DIR");
-        if (folder.isEmpty()) GTEST_SKIP() << "RUVANTA_SCREENSHOT_DIR is not set";
-        QDir().mkpath(folder);
-        UiFixture::SetUp();
+struct RationScreenshots : ScreenshotFixture {
+    ScriptedMessages quiet;
+    std::unique_ptr<frm_Main> main;
+    void TearDown() override {
+        main.reset();  // before the farm and the settings it uses
+        ScreenshotFixture::TearDown();
     }
-    void save(QWidget* w, const char* name) {
-        for (int i = 0; i < 5; ++i) {
-            QApplication::processEvents();
-            QTest::qWait(50);
-        }
-        EXPECT_TRUE(w->grab().save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
+    // The example farm opened at start-up as a user's last farm, with the ration window open
+    // on its recent group; `beforeOpen` runs on the open farm before the window loads it.
+    frm_배합비_계산* openExampleRation(const std::function<void()>& beforeOpen = {}) {
+        const std::string path = dataFolder() + "/예제 농장.mdb";
+        EXPECT_TRUE(createDemoFarm(path, messages)) << messages.lastText();
+        storeRecent({path});
+        main = std::make_unique<frm_Main>(farm, quiet, *settings);
+        registerWorkWindows(*main);
+        main->resize(1280, 1000);
+        main->show();
+        EXPECT_TRUE(farm.isOpen());
+        if (!farm.isOpen()) return nullptr;
+        if (beforeOpen) beforeOpen();
+        main->openWorkWindow(WorkWindowKind::Ration);
+        return dynamic_cast<frm_배합비_계산*>(main->activeWorkWindow());
     }
 };
 
 }  // namespace
 
 TEST_F(RationScreenshots, RationSelectionSearch) {
-    const std::string path = dataFolder() + "/예제 농장.mdb";
-    ASSERT_TRUE(createDemoFarm(path, messages)) << messages.lastText();
-    storeRecent({path});
-    ScriptedMessages quiet;
-    frm_Main main(farm, quiet, *settings);
-    registerWorkWindows(main);
-    main.resize(1280, 1000);
-    main.show();
-    ASSERT_TRUE(farm.isOpen());
     // The library's value of one chosen feed has changed since the group was saved.
-    farm.db().exec("update 원료성분표 set 함량 = 함량 + 1.5 where 원료명 = '옥수수' and 영양소명 = 'TDN'");
-    main.openWorkWindow(WorkWindowKind::Ration);
-    auto* w = dynamic_cast<frm_배합비_계산*>(main.activeWorkWindow());
+    auto* w = openExampleRation([this] {
+        farm.db().exec(
+            "update 원료성분표 set 함량 = 함량 + 1.5 where 원료명 = '옥수수' and 영양소명 = 'TDN'");
+    });
     ASSERT_NE(w, nullptr);
+    frm_Main& main = *this->main;
     w->calc배합비();
     save(&main, "ration_window");
 
@@ -92,18 +95,9 @@ TEST_F(RationScreenshots, RationSelectionSearch) {
 }
 
 TEST_F(RationScreenshots, RepairPlan) {
-    const std::string path = dataFolder() + "/예제 농장.mdb";
-    ASSERT_TRUE(createDemoFarm(path, messages)) << messages.lastText();
-    storeRecent({path});
-    ScriptedMessages quiet;
-    frm_Main main(farm, quiet, *settings);
-    registerWorkWindows(main);
-    main.resize(1280, 1000);
-    main.show();
-    ASSERT_TRUE(farm.isOpen());
-    main.openWorkWindow(WorkWindowKind::Ration);
-    auto* w = dynamic_cast<frm_배합비_계산*>(main.activeWorkWindow());
+    auto* w = openExampleRation();
     ASSERT_NE(w, nullptr);
+    frm_Main& main = *this->main;
     w->model.select축군("거세우 비육 후기");
     const int tdn = w->model.ws.reqRow(w->model.ws.posTDN);
     ASSERT_TRUE(w->model.requirementTable.edit(tdn, rcol::상한, "300"));

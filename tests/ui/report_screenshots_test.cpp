@@ -7,9 +7,9 @@
 
 #include "formulation/demo_farm.h"
 #include "formulation/ration_window_model.h"
+#include "screenshot_fixture.h"
 #include "ui/reports/frm_report.h"
 #include "ui/shell/frm_main.h"
-#include "ui_fixture.h"
 
 using namespace ruvanta;
 using namespace ruvanta::ui;
@@ -17,15 +17,7 @@ using namespace ruvanta::ui::test;
 
 namespace {
 
-struct ReportScreenshots : UiFixture {
-    QString folder;
-    void SetUp() override {
-        folder = qEnvironmentVariable("RUVANTA_SCREENSHOT_DIR");
-        if (folder.isEmpty()) GTEST_SKIP() << "RUVANTA_SCREENSHOT_DIR is not set";
-        QDir().mkpath(folder);
-        UiFixture::SetUp();
-    }
-};
+struct ReportScreenshots : ScreenshotFixture {};
 
 TEST_F(ReportScreenshots, RationReportWindow) {
     const std::string path = dataFolder() + "/예제농장.mdb";

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "screenshot_fixture.h"
 #include "shell/main_window_model.h"
 #include "shell/name_entry.h"
 #include "shell/startup.h"
@@ -18,7 +19,6 @@
 #include "ui/shell/help_window.h"
 #include "ui/shell/name_dialogs.h"
 #include "ui/shell/qt_messages.h"
-#include "ui_fixture.h"
 
 using namespace ruvanta;
 using namespace ruvanta::ui;
@@ -26,18 +26,7 @@ using namespace ruvanta::ui::test;
 
 namespace {
 
-struct Screenshots : UiFixture {
-    QString folder;
-    void SetUp() override {
-        folder = qEnvironmentVariable("RUVANTA_SCREENSHOT_DIR");
-        if (folder.isEmpty()) GTEST_SKIP() << "RUVANTA_SCREENSHOT_DIR is not set";
-        QDir().mkpath(folder);
-        UiFixture::SetUp();
-    }
-    void save(QWidget* w, const char* name) {
-        QApplication::processEvents();
-        EXPECT_TRUE(w->grab().save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
-    }
+struct Screenshots : ScreenshotFixture {
     // Opens a modal window with `open`, photographs it once it is up and closes it.
     void saveModal(const char* name, const std::function<void()>& open) {
         QTimer::singleShot(400, [this, name] {

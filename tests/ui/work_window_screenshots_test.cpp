@@ -10,13 +10,13 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "screenshot_fixture.h"
 #include "ui/animals/stage_window.h"
 #include "ui/ingredients/composition_window.h"
 #include "ui/shell/frm_main.h"
 #include "ui/shell/grid_view.h"
 #include "ui/shell/qt_messages.h"
 #include "ui/work_windows.h"
-#include "ui_fixture.h"
 
 using namespace ruvanta;
 using namespace ruvanta::ui;
@@ -24,19 +24,7 @@ using namespace ruvanta::ui::test;
 
 namespace {
 
-struct WorkWindowShots : UiFixture {
-    QString folder;
-    void SetUp() override {
-        folder = qEnvironmentVariable("RUVANTA_SCREENSHOT_DIR");
-        if (folder.isEmpty()) GTEST_SKIP() << "RUVANTA_SCREENSHOT_DIR is not set";
-        QDir().mkpath(folder);
-        UiFixture::SetUp();
-    }
-    void save(QWidget* w, const char* name) {
-        QApplication::processEvents();
-        EXPECT_TRUE(w->grab().save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
-    }
-};
+struct WorkWindowShots : ScreenshotFixture {};
 
 }  // namespace
 

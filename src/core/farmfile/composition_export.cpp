@@ -7,6 +7,7 @@
 #include <map>
 #include <system_error>
 
+#include "farmfile/name_lookup.h"
 #include "shell/paths.h"
 
 namespace fs = std::filesystem;
@@ -37,13 +38,9 @@ workbooks::CompositionTable compositionTableOf(SQLite::Database& db) {
     table.headers.push_back({"원료 구분", ""});
     table.headers.push_back({"원료명", ""});
     std::map<std::string, size_t> nutrientIndex;
-    {
-        SQLite::Statement q(db, "select * from 영양소명 order by 표시순서, 영양소명");
-        while (q.executeStep()) {
-            const std::string name = q.getColumn("영양소명").getString();
-            nutrientIndex.emplace(name, nutrientIndex.size());
-            table.headers.push_back({name, "(" + q.getColumn("단위").getString() + ")"});
-        }
+    for (const NutrientName& n : nutrientNames(db)) {
+        nutrientIndex.emplace(n.name, nutrientIndex.size());
+        table.headers.push_back({n.name, "(" + n.unit + ")"});
     }
     std::map<std::string, size_t> rowIndex;
     {

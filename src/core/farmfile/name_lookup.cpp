@@ -39,4 +39,15 @@ std::vector<std::string> ingredientCategories(FarmDb& farm, Messages& messages) 
     return categories;
 }
 
+std::vector<NutrientName> nutrientNames(SQLite::Database& db) {
+    std::vector<NutrientName> out;
+    SQLite::Statement q(db, "select * from 영양소명 order by 표시순서, 영양소명");
+    const int cName = q.getColumnIndex("영양소명"), cUnit = q.getColumnIndex("단위");
+    const int cOrder = q.getColumnIndex("표시순서"), cShown = q.getColumnIndex("표시여부");
+    while (q.executeStep())
+        out.push_back({q.getColumn(cName).getString(), q.getColumn(cUnit).getString(),
+                       q.getColumn(cOrder).getInt(), q.getColumn(cShown).getInt()});
+    return out;
+}
+
 }  // namespace ruvanta

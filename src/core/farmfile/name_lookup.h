@@ -1,6 +1,6 @@
 #pragma once
-// What the name dialogs ask of the open farm file: whether a group or ingredient name is
-// taken, and the ingredient categories in display order.
+// What the windows ask of the open farm file's name lists: whether a group or ingredient
+// name is taken, the ingredient categories and the nutrients in display order.
 #include <SQLiteCpp/Database.h>
 
 #include <string>
@@ -24,5 +24,17 @@ NameTaken ingredientNameTaken(FarmDb& farm);
 // Every 원료구분 in the order of "select * FROM 원료구분 order by  표시순서, 원료구분"; none
 // while no file is open. A database error is shown and gives what was read before it.
 std::vector<std::string> ingredientCategories(FarmDb& farm, Messages& messages);
+
+// One row of 영양소명.
+struct NutrientName {
+    std::string name;  // 영양소명
+    std::string unit;  // 단위
+    int order = 0;     // 표시순서
+    int shown = 0;     // 표시여부
+};
+
+// Every 영양소명 row in display order ("select * from 영양소명 order by 표시순서, 영양소명");
+// none when the table is empty. Database errors are thrown to the caller.
+std::vector<NutrientName> nutrientNames(SQLite::Database& db);
 
 }  // namespace ruvanta

@@ -1,6 +1,7 @@
 #include "farmfile/table_def.h"
 
 #include <SQLiteCpp/Exception.h>
+#include <SQLiteCpp/Statement.h>
 
 #include <stdexcept>
 
@@ -90,6 +91,27 @@ std::string quoteIdentifier(const std::string& name) {
         out += c;
     }
     return out + "\"";
+}
+
+std::vector<std::string> columnsOf(SQLite::Database& db, const std::string& table) {
+    std::vector<std::string> cols;
+    SQLite::Statement q(db, "select name from pragma_table_info(?)");
+    q.bind(1, table);
+    while (q.executeStep()) cols.push_back(q.getColumn(0).getString());
+    return cols;
+}
+
+std::vector<std::string> tablesWithColumn(SQLite::Database& db, const std::string& column) {
+    // pragma_table_info compares column names without a collation: exactly `column`.
+    SQLite::Statement query(db,
+                            "select m.name from sqlite_schema m where m.type = 'table' "
+                            "and m.name not like 'sqlite\\_%' escape '\\' "
+                            "and exists (select 1 from pragma_table_info(m.name) p where p.name = ?) "
+                            "order by m.rowid");
+    query.bind(1, column);
+    std::vector<std::string> tables;
+    while (query.executeStep()) tables.push_back(query.getColumn(0).getString());
+    return tables;
 }
 
 std::string createTableSql(const TableDef& def) {

@@ -44,6 +44,15 @@ struct TableDef {
 // An SQL identifier in double quotes (embedded quotes doubled).
 std::string quoteIdentifier(const std::string& name);
 
+// The column names of `table` as the file defines them, in column order (none when the
+// table does not exist).
+std::vector<std::string> columnsOf(SQLite::Database& db, const std::string& table);
+
+// The tables of the file (the engine's own left out) that have a column named exactly
+// `column`, in the order they were created. Cascades over a name use it, so that a table a
+// user added to the file is reached too.
+std::vector<std::string> tablesWithColumn(SQLite::Database& db, const std::string& column);
+
 // The CREATE TABLE statement for a definition: a STRICT table, text columns COLLATE NOCASE
 // with a length check, integers checked to 16 bits, booleans checked to 0/1, defaults as
 // defined, and the primary key named after the table.

@@ -16,14 +16,6 @@ namespace {
 
 constexpr const char* kGroupColumn = "축군명";
 
-std::vector<std::string> columnsOf(SQLite::Database& db, const std::string& table) {
-    std::vector<std::string> cols;
-    SQLite::Statement q(db, "select name from pragma_table_info(?)");
-    q.bind(1, table);
-    while (q.executeStep()) cols.push_back(q.getColumn(0).getString());
-    return cols;
-}
-
 // The title every "no group" message of a command bears; false when the command may go on.
 bool refuseWithoutGroup(RationWindowModel& w, const char* title) {
     if (w.groups.empty()) {
@@ -96,22 +88,6 @@ std::vector<GroupSummary> listGroups(SQLite::Database& db) {
     return out;
 }
 
-std::vector<std::string> tablesWithGroupColumn(SQLite::Database& db) {
-    std::vector<std::string> tables;
-    {
-        SQLite::Statement q(db, "select name from sqlite_master where type = 'table' order by name");
-        while (q.executeStep()) tables.push_back(q.getColumn(0).getString());
-    }
-    std::vector<std::string> out;
-    for (const auto& t : tables)
-        for (const auto& c : columnsOf(db, t))
-            if (c == kGroupColumn) {
-                out.push_back(t);
-                break;
-            }
-    return out;
-}
-
 void addGroup(SQLite::Database& db, const std::string& name) {
     NestedChange tx(db);
     db.exec("update 축군명 set 최근축군 =  False");
@@ -127,7 +103,7 @@ void addGroup(SQLite::Database& db, const std::string& name) {
 
 void renameGroup(SQLite::Database& db, const std::string& from, const std::string& to) {
     NestedChange tx(db);
-    for (const auto& t : tablesWithGroupColumn(db)) {
+    for (const auto& t : tablesWithColumn(db, kGroupColumn)) {
         SQLite::Statement q(db, "update " + quoteIdentifier(t) + " set 축군명 = ? where 축군명 = ?");
         q.bind(1, to);
         q.bind(2, from);
@@ -138,7 +114,7 @@ void renameGroup(SQLite::Database& db, const std::string& from, const std::strin
 
 void deleteGroup(SQLite::Database& db, const std::string& name) {
     NestedChange tx(db);
-    for (const auto& t : tablesWithGroupColumn(db)) {
+    for (const auto& t : tablesWithColumn(db, kGroupColumn)) {
         SQLite::Statement q(db, "delete from " + quoteIdentifier(t) + " where 축군명 = ?");
         q.bind(1, name);
         q.exec();

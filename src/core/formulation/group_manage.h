@@ -48,9 +48,6 @@ void setRecentGroup(SQLite::Database& db, const std::string& name);
 // Every group of the file in name order, with its saved ration's totals.
 std::vector<GroupSummary> listGroups(SQLite::Database& db);
 
-// The tables of the file that have a column 축군명, in name order.
-std::vector<std::string> tablesWithGroupColumn(SQLite::Database& db);
-
 // Each runs in one transaction and throws the database's exception after rolling back.
 void addGroup(SQLite::Database& db, const std::string& name);
 void renameGroup(SQLite::Database& db, const std::string& from, const std::string& to);

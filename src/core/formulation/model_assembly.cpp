@@ -5,6 +5,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "farmfile/name_lookup.h"
 #include "formulation/base_feed.h"
 #include "formulation/ration_lines.h"
 #include "shell/numbers.h"
@@ -40,20 +41,9 @@ void readError(Messages& messages, const char* what, const std::string& name) {
 
 bool loadNutrients(FormulationWorksheet& ws, SQLite::Database& db, Messages& messages) {
     std::vector<NutrientEntry> list;
-    const int count = db.execAndGet("select count(*) as recCnt from 영양소명").getInt();
-    bool ok = count > 0;
-    if (!ok) {
-        messages.show("영양소명이 등록되지 않았습니다.", Icon::Error);
-    } else {
-        SQLite::Statement q(db, "select * from 영양소명 order by 표시순서, 영양소명");
-        while (q.executeStep()) {
-            NutrientEntry e;
-            e.name = q.getColumn("영양소명").getString();
-            e.unit = q.getColumn("단위").getString();
-            e.order = q.getColumn("표시순서").getInt();
-            list.push_back(std::move(e));
-        }
-    }
+    for (const NutrientName& n : nutrientNames(db)) list.push_back({n.name, n.unit, n.order});
+    const bool ok = !list.empty();
+    if (!ok) messages.show("영양소명이 등록되지 않았습니다.", Icon::Error);
     ws.setNutrients(std::move(list));
     return ok;
 }

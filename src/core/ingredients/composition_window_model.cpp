@@ -88,20 +88,10 @@ bool CompositionWindowModel::load원료성분표() {
 
     bool complete = true;
     try {
-        SQLite::Statement count(db, "select count(*) as recCnt from 영양소명");
-        if (count.executeStep() && count.getColumn(0).getInt64() == 0) {
-            messages_.show(kMsgNoNutrients, Icon::Error);
-        } else {
-            SQLite::Statement query(db, "select * from 영양소명 order by 표시순서, 영양소명");
-            const int cName = query.getColumnIndex("영양소명"), cUnit = query.getColumnIndex("단위");
-            const int cOrder = query.getColumnIndex("표시순서"), cShown = query.getColumnIndex("표시여부");
-            while (query.executeStep()) {
-                CompositionNutrient n{query.getColumn(cName).getString(), query.getColumn(cUnit).getString(),
-                                      query.getColumn(cOrder).getInt(), query.getColumn(cShown).getInt()};
-                nutrientIndex_.emplace(n.name, static_cast<int>(nutrients.size()));
-                nutrients.push_back(std::move(n));
-            }
-        }
+        nutrients = nutrientNames(db);
+        if (nutrients.empty()) messages_.show(kMsgNoNutrients, Icon::Error);
+        for (size_t i = 0; i < nutrients.size(); ++i)
+            nutrientIndex_.emplace(nutrients[i].name, static_cast<int>(i));
         grid.setCols(kCompFirstNutrientCol + static_cast<int>(nutrients.size()));
         for (size_t i = 0; i < nutrients.size(); ++i) {
             const int col = kCompFirstNutrientCol + static_cast<int>(i);

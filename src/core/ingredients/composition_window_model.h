@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "farmfile/farm_db.h"
+#include "farmfile/name_lookup.h"
 #include "farmfile/pending_changes.h"
 #include "shell/close_reason.h"
 #include "shell/grid.h"
@@ -49,12 +50,7 @@ inline constexpr int kCompCategoryCol = 0;
 inline constexpr int kCompNameCol = 1;
 inline constexpr int kCompFirstNutrientCol = 2;
 
-struct CompositionNutrient {
-    std::string name;  // 영양소명
-    std::string unit;  // 단위
-    int order = 0;     // 표시순서
-    int shown = 0;     // 표시여부
-};
+using CompositionNutrient = NutrientName;
 
 struct CompositionIngredient {
     std::string category;  // 원료구분

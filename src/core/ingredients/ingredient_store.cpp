@@ -2,6 +2,7 @@
 
 #include <SQLiteCpp/Statement.h>
 
+#include "farmfile/table_def.h"
 #include "shell/numbers.h"
 
 namespace ruvanta {
@@ -42,19 +43,6 @@ void save함량(SQLite::Database& db, const std::string& ingredient, const std::
     runBound(db, "delete from 원료성분표 where 원료명 = ? and 영양소명 = ?", {ingredient, nutrient});
 }
 
-std::vector<std::string> tablesWith원료명(SQLite::Database& db) {
-    // pragma_table_info compares column names without a collation: exactly 원료명.
-    SQLite::Statement query(db,
-                            "select m.name from sqlite_schema m where m.type = 'table' "
-                            "and m.name not like 'sqlite\\_%' escape '\\' "
-                            "and exists (select 1 from pragma_table_info(m.name) p where p.name = ?) "
-                            "order by m.rowid");
-    query.bind(1, std::string("원료명"));
-    std::vector<std::string> tables;
-    while (query.executeStep()) tables.push_back(query.getColumn(0).getString());
-    return tables;
-}
-
 void add원료(SQLite::Database& db, const std::string& name, const std::string& category) {
     runBound(db, "insert into 원료명(원료명, 원료구분, 사용여부) values (?, ?, 1)", {name, category});
 }
@@ -77,13 +65,13 @@ void rename원료(SQLite::Database& db, const std::string& oldName, const std::s
                 const std::string& category) {
     runBound(db, "update 원료명 set 원료명 = ?, 원료구분 = ? where 원료명 = ?", {newName, category, oldName});
     if (newName == oldName) return;
-    for (const std::string& table : tablesWith원료명(db))
+    for (const std::string& table : tablesWithColumn(db, "원료명"))
         runBound(db, "update " + quoted(table) + " set 원료명 = ? where 원료명 = ?", {newName, oldName});
 }
 
 std::vector<std::string> references원료(SQLite::Database& db, const std::string& name) {
     std::vector<std::string> found;
-    for (const std::string& table : tablesWith원료명(db)) {
+    for (const std::string& table : tablesWithColumn(db, "원료명")) {
         if (table == "원료성분표" || table == "원료명") continue;
         SQLite::Statement count(db, "select count(*) from " + quoted(table) + " where 원료명 = ?");
         count.bind(1, name);
@@ -93,7 +81,7 @@ std::vector<std::string> references원료(SQLite::Database& db, const std::strin
 }
 
 void delete원료Rows(SQLite::Database& db, const std::string& name) {
-    for (const std::string& table : tablesWith원료명(db))
+    for (const std::string& table : tablesWithColumn(db, "원료명"))
         runBound(db, "delete from " + quoted(table) + " where 원료명 = ?", {name});
 }
 

@@ -16,9 +16,6 @@ namespace ruvanta {
 // there is none); 0 deletes the row.
 void save함량(SQLite::Database& db, const std::string& ingredient, const std::string& nutrient, double v);
 
-// Every table of the file with a column named exactly 원료명, in the schema's order.
-std::vector<std::string> tablesWith원료명(SQLite::Database& db);
-
 // A new ingredient: 원료명 row with 사용여부 true, limits at their defaults.
 void add원료(SQLite::Database& db, const std::string& name, const std::string& category);
 

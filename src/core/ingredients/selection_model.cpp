@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "farmfile/name_lookup.h"
 #include "farmfile/pending_changes.h"
 #include "formulation/base_feed.h"
 #include "shell/numbers.h"
@@ -96,19 +97,8 @@ void SelectionWindowModel::load선택원료(const std::string& groupName) {
 void SelectionWindowModel::readNutrients() {
     nutrients.clear();
     SQLite::Database& db = farm_.db();
-    SQLite::Statement n(db, "select count(*) as recCnt from 영양소명");
-    if (n.executeStep() && n.getColumn(0).getInt() == 0) {
-        messages_.show(kMsgNoNutrients, Icon::Error);
-    } else {
-        SQLite::Statement q(db, "select * from 영양소명 order by 표시순서, 영양소명");
-        while (q.executeStep()) {
-            NutrientEntry e;
-            e.name = q.getColumn("영양소명").getString();
-            e.unit = q.getColumn("단위").getString();
-            e.order = q.getColumn("표시순서").getInt();
-            nutrients.push_back(std::move(e));
-        }
-    }
+    for (const NutrientName& n : nutrientNames(db)) nutrients.push_back({n.name, n.unit, n.order});
+    if (nutrients.empty()) messages_.show(kMsgNoNutrients, Icon::Error);
     for (int k = 0; k < kSelectionCategoryLists; ++k)
         setupList(lists[static_cast<size_t>(k)], "", false, nutrients);
     setupList(lists[kBaseFeedList], k밑사료, false, nutrients);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 
+#include "farmfile/name_lookup.h"
 #include "shell/grid.h"
 #include "shell/messages.h"
 #include "shell/numbers.h"
@@ -44,14 +45,9 @@ bool loadCompositionSource(SQLite::Database& db, const FontMeasure& measure, Mes
     out.columns.push_back({"원료 구분", 0});
     out.columns.push_back({"원료명", 0});
     std::map<std::string, size_t> nutrientCol;  // 영양소명 -> column
-    {
-        SQLite::Statement q(db, "select * from 영양소명 order by 표시순서, 영양소명");
-        while (q.executeStep()) {
-            const std::string name = q.getColumn("영양소명").getString();
-            const std::string unit = q.getColumn("단위").getString();
-            if (!nutrientCol.count(name)) nutrientCol[name] = out.columns.size();
-            out.columns.push_back({name + "\n(" + unit + ")", 0});
-        }
+    for (const NutrientName& n : nutrientNames(db)) {
+        if (!nutrientCol.count(n.name)) nutrientCol[n.name] = out.columns.size();
+        out.columns.push_back({n.name + "\n(" + n.unit + ")", 0});
     }
     std::map<std::string, size_t> ingredientRow;
     {

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 
+#include "farmfile/table_def.h"
 #include "formulation/group_params.h"
 #include "group_store_support.h"
 
@@ -61,7 +62,7 @@ protected:
 }  // namespace
 
 TEST_F(GroupManageTest, TablesAreFoundFromTheSchema) {
-    auto tables = tablesWithGroupColumn(db());
+    auto tables = tablesWithColumn(db(), "축군명");
     for (const char* t : {"축군명", "축군", "원료선택", "축군원료성분표", "요구항목", "메모 \"표\""})
         EXPECT_NE(std::find(tables.begin(), tables.end(), t), tables.end()) << t;
     EXPECT_EQ(std::find(tables.begin(), tables.end(), "원료명"), tables.end());
