@@ -5,7 +5,7 @@ packages=(
   g++ cmake ninja-build pkg-config clang-format git
   qt6-base-dev libqt6svg6 qt6-image-formats-plugins qt6-translations-l10n
   libsqlite3-dev libsqlitecpp-dev sqlite3
-  libzip-dev libpugixml-dev libfreexl-dev libgsf-1-dev libxlsxwriter-dev
+  libzip-dev libdeflate-dev libpugixml-dev libfreexl-dev libgsf-1-dev libxlsxwriter-dev
   fonts-nanum poppler-utils
   libgtest-dev libgmock-dev libbenchmark-dev libglpk-dev
   xvfb xauth locales

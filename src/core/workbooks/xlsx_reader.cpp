@@ -1,19 +1,20 @@
 #include "workbooks/xlsx_reader.h"
 
+#include <libdeflate.h>
 #include <zip.h>
 
-#include <charconv>
-#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <pugixml.hpp>
 #include <string_view>
 #include <unordered_map>
 
+#include "workbooks/sheet_xml.h"
+
 namespace ruvanta::workbooks {
 namespace {
 
-constexpr const char* kDamaged = "엑셀 자료파일(.xlsx)이 손상되었습니다";
+constexpr const char* kDamaged = kDamagedXlsx;
 
 // An element's or attribute's name without its namespace prefix.
 std::string_view localName(const char* name) {
@@ -24,15 +25,6 @@ std::string_view localName(const char* name) {
 
 bool is(const pugi::xml_node& node, std::string_view local) {
     return node.type() == pugi::node_element && localName(node.name()) == local;
-}
-
-// The same for the names met once per cell, without measuring the name first.
-bool isElement(const pugi::xml_node& node, const char* local) {
-    if (node.type() != pugi::node_element) return false;
-    const char* name = node.name();
-    if (std::strcmp(name, local) == 0) return true;  // the usual case: no prefix
-    const char* colon = std::strchr(name, ':');
-    return colon && std::strcmp(colon + 1, local) == 0;
 }
 
 pugi::xml_node child(const pugi::xml_node& node, std::string_view local) {
@@ -73,76 +65,12 @@ std::string stringItem(const pugi::xml_node& item) {
     return text;
 }
 
-// Exact powers of ten as doubles.
-constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-// A plain decimal ("-12.345", "7", "1.5E2") whose digits make a whole number up to 2^53,
-// with a small exponent: that number and the power of ten are both exact doubles, so one
-// division or multiplication rounds correctly, as from_chars does. False for anything
-// else, which from_chars then reads.
-bool fastDecimal(std::string_view text, double& out) {
-    std::size_t i = 0;
-    const bool negative = i < text.size() && text[i] == '-';
-    if (negative) ++i;
-    std::uint64_t mantissa = 0;
-    int digits = 0, scale = 0;
-    bool any = false;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-        mantissa = mantissa * 10 + static_cast<unsigned>(text[i++] - '0');
-        if (mantissa != 0) ++digits;
-        any = true;
-    }
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-            mantissa = mantissa * 10 + static_cast<unsigned>(text[i++] - '0');
-            if (mantissa != 0) ++digits;
-            --scale;
-            any = true;
-        }
-    }
-    if (!any || digits > 19 || mantissa > (std::uint64_t{1} << 53)) return false;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        const bool minus = i < text.size() && text[i] == '-';
-        if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
-        int e = 0;
-        bool expDigits = false;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && e < 1000) {
-            e = e * 10 + (text[i++] - '0');
-            expDigits = true;
-        }
-        if (!expDigits) return false;
-        scale += minus ? -e : e;
-    }
-    if (i != text.size() || scale < -22 || scale > 22) return false;
-    double v = static_cast<double>(mantissa);
-    v = scale < 0 ? v / kPow10[-scale] : v * kPow10[scale];
-    out = negative ? -v : v;
-    return true;
-}
-
-bool parseNumber(std::string_view text, double& out) {
-    if (fastDecimal(text, out)) return true;  // the usual case: nothing to trim
-    while (!text.empty() &&
-           (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' || text.front() == '\r'))
-        text.remove_prefix(1);
-    while (!text.empty() &&
-           (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r'))
-        text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return false;
-    if (fastDecimal(text, out)) return true;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size();
-}
-
 class Archive {
 public:
     Archive() = default;
     ~Archive() {
         if (zip_) zip_discard(zip_);
+        if (inflater_) libdeflate_free_decompressor(inflater_);
     }
     Archive(const Archive&) = delete;
     Archive& operator=(const Archive&) = delete;
@@ -186,9 +114,15 @@ public:
         }
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat_index(zip_, static_cast<zip_uint64_t>(index), 0, &st) == 0 &&
-            (st.valid & ZIP_STAT_SIZE) && st.size <= cap)
-            out.reserve(static_cast<std::size_t>(st.size));
+        const bool stated = zip_stat_index(zip_, static_cast<zip_uint64_t>(index), 0, &st) == 0;
+        if (stated && (st.valid & ZIP_STAT_SIZE) && st.size > cap) return tooBig(name, cap, error);
+        std::string inflateError;
+        if (stated && inflateWhole(index, st, name, out, inflateError)) return true;
+        if (!inflateError.empty()) {
+            error = inflateError;
+            return false;
+        }
+        if (stated && (st.valid & ZIP_STAT_SIZE)) out.reserve(static_cast<std::size_t>(st.size));
         zip_file_t* file = zip_fopen_index(zip_, static_cast<zip_uint64_t>(index), 0);
         if (!file) {
             error = kDamaged + std::string(": ") + name + " (" + zip_strerror(zip_) + ")";
@@ -205,9 +139,7 @@ public:
             }
             if (n == 0) break;
             if (out.size() + static_cast<std::size_t>(n) > cap) {
-                error = "엑셀 자료파일의 " + name + " 이(가) 너무 큽니다(" + std::to_string(cap >> 20) +
-                        "MB 초과).";
-                ok = false;
+                ok = tooBig(name, cap, error);
                 break;
             }
             out.append(buffer, static_cast<std::size_t>(n));
@@ -218,6 +150,45 @@ public:
     }
 
 private:
+    static bool tooBig(const std::string& name, std::size_t cap, std::string& error) {
+        error = "엑셀 자료파일의 " + name + " 이(가) 너무 큽니다(" + std::to_string(cap >> 20) + "MB 초과).";
+        return false;
+    }
+
+    // A deflated, unencrypted entry whose sizes are on record is inflated in one call
+    // and its checksum compared; true when done. False with `error` empty leaves the
+    // entry to the streaming read (stored entries, other methods, sizes not on record,
+    // or a size no deflate stream of that length can reach).
+    bool inflateWhole(zip_int64_t index, const zip_stat_t& st, const std::string& name, std::string& out,
+                      std::string& error) {
+        constexpr zip_uint64_t kNeeded = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD |
+                                         ZIP_STAT_ENCRYPTION_METHOD | ZIP_STAT_CRC;
+        constexpr zip_uint64_t kMostRatio = 1032;  // deflate's best: 258 bytes from 2 bits
+        if ((st.valid & kNeeded) != kNeeded || st.comp_method != ZIP_CM_DEFLATE ||
+            st.encryption_method != ZIP_EM_NONE || st.size == 0 || st.comp_size == 0 ||
+            st.size / kMostRatio > st.comp_size)
+            return false;
+        zip_file_t* file = zip_fopen_index(zip_, static_cast<zip_uint64_t>(index), ZIP_FL_COMPRESSED);
+        if (!file) return false;
+        std::string packed(static_cast<std::size_t>(st.comp_size), '\0');
+        const zip_int64_t n = zip_fread(file, packed.data(), st.comp_size);
+        zip_fclose(file);
+        if (n < 0 || static_cast<zip_uint64_t>(n) != st.comp_size) return false;
+        if (!inflater_) inflater_ = libdeflate_alloc_decompressor();
+        if (!inflater_) return false;
+        out.resize(static_cast<std::size_t>(st.size));
+        std::size_t got = 0;
+        const libdeflate_result result = libdeflate_deflate_decompress(
+            inflater_, packed.data(), packed.size(), out.data(), out.size(), &got);
+        if (result != LIBDEFLATE_SUCCESS || got != out.size() ||
+            libdeflate_crc32(0, out.data(), out.size()) != st.crc) {
+            out.clear();
+            error = kDamaged + std::string(": ") + name + " (압축된 자료가 올바르지 않습니다).";
+            return false;
+        }
+        return true;
+    }
+
     bool fail(int code, std::string& error) {
         if (code == ZIP_ER_NOZIP)  // no zip directory at its end: cut short, or not a zip
             error = kDamaged + std::string(" (zip 목차가 없습니다).");
@@ -231,6 +202,7 @@ private:
     }
 
     zip_t* zip_ = nullptr;
+    libdeflate_decompressor* inflater_ = nullptr;
 };
 
 // Parses a part in place (the document keeps pointing into `text`).
@@ -381,129 +353,8 @@ private:
 
     bool readSheet(const std::string& part, Sheet& sheet, std::string& error) {
         std::string text;
-        pugi::xml_document doc;
-        if (!zip_.read(part, limits_.maxPartBytes, text, error) || !parsePart(part, text, doc, error))
-            return false;
-        const pugi::xml_node data = child(doc.document_element(), "sheetData");
-        int row = 0;
-        std::size_t textBytes = 0;
-        for (pugi::xml_node r = data.first_child(); r; r = r.next_sibling()) {
-            if (!isElement(r, "row")) continue;
-            if (const char* ref = attribute(r, "r")) {
-                int n = 0;
-                const std::string_view v(ref);
-                const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-                if (ec != std::errc() || end != v.data() + v.size() || n < 1 || n > 1048576) {
-                    error = kDamaged + std::string(": 시트(") + sheet.name + ")의 행 번호(" + ref +
-                            ")가 올바르지 않습니다.";
-                    return false;
-                }
-                row = n;
-            } else {
-                ++row;
-            }
-            if (row > limits_.maxRow) continue;
-            bool reserved = false;
-            int col = 0;
-            for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
-                if (!isElement(c, "c")) continue;
-                // The cell's reference and type: plain attributes "r" and "t".
-                const char* ref = nullptr;
-                const char* typeAttr = nullptr;
-                for (pugi::xml_attribute a = c.first_attribute(); a; a = a.next_attribute()) {
-                    const char* n = a.name();
-                    if (n[0] == 'r' && n[1] == 0)
-                        ref = a.value();
-                    else if (n[0] == 't' && n[1] == 0)
-                        typeAttr = a.value();
-                }
-                if (ref) {
-                    int refCol = 0, refRow = 0;
-                    if (!parseCellReference(ref, refCol, refRow) || (refRow != 0 && refRow != row)) {
-                        error = kDamaged + std::string(": 시트(") + sheet.name + ")의 셀 주소(" + ref +
-                                ")가 올바르지 않습니다.";
-                        return false;
-                    }
-                    col = refCol != 0 ? refCol : col + 1;
-                } else {
-                    ++col;
-                }
-                if (col > limits_.maxCol) continue;
-                CellValue value;
-                if (!readCell(c, typeAttr, value, sheet.name, row, col, error)) return false;
-                if (value.kind == CellKind::Empty) continue;
-                // One long shared string referenced from every cell would otherwise grow
-                // without bound.
-                textBytes += value.text.size();
-                if (textBytes > limits_.maxPartBytes) {
-                    error = "엑셀 자료파일의 시트(" + sheet.name + ")가 너무 큽니다(글자 " +
-                            std::to_string(limits_.maxPartBytes >> 20) + "MB 초과).";
-                    return false;
-                }
-                if (!reserved) {  // room for the row's cells, once it holds one
-                    std::size_t cells = 0;
-                    for (pugi::xml_node n = c; n; n = n.next_sibling()) ++cells;
-                    sheet.reserveRow(row,
-                                     std::min<std::size_t>(cells, static_cast<std::size_t>(limits_.maxCol)));
-                    reserved = true;
-                }
-                sheet.set(row, col, std::move(value));
-            }
-        }
-        return true;
-    }
-
-    bool readCell(const pugi::xml_node& c, const char* typeAttr, CellValue& value,
-                  const std::string& sheetName, int row, int col, std::string& error) {
-        const std::string_view type = typeAttr ? typeAttr : "n";
-        if (type == "inlineStr") {
-            if (pugi::xml_node is = child(c, "is")) {
-                value.kind = CellKind::Text;
-                value.text = stringItem(is);
-            }
-            return true;
-        }
-        pugi::xml_node v = c.first_child();
-        while (v && !isElement(v, "v")) v = v.next_sibling();
-        if (!v) return true;
-        const char* raw = v.child_value();
-        if (type == "s") {
-            double index = 0;
-            if (!parseNumber(raw, index) || index < 0 || index >= static_cast<double>(shared_.size()) ||
-                index != static_cast<double>(static_cast<std::size_t>(index))) {
-                error = kDamaged + std::string(": 시트(") + sheetName + ") 셀 " + cellName(row, col) +
-                        "의 공유 문자열 번호(" + raw + ")가 범위를 벗어났습니다.";
-                return false;
-            }
-            value.kind = CellKind::Text;
-            value.text = shared_[static_cast<std::size_t>(index)];
-        } else if (type == "str" || type == "d") {
-            value.kind = CellKind::Text;
-            value.text = raw;
-        } else if (type == "e") {
-            value.kind = CellKind::Error;
-            value.text = raw;
-        } else if (type == "b") {
-            value.kind = CellKind::Boolean;
-            value.number = std::string_view(raw) == "1" || std::string_view(raw) == "true" ? 1 : 0;
-        } else {
-            double number = 0;
-            if (parseNumber(raw, number)) {
-                value.kind = CellKind::Number;
-                value.number = number;
-            } else if (*raw) {
-                value.kind = CellKind::Text;  // not a number after all: keep what it says
-                value.text = raw;
-            }
-        }
-        return true;
-    }
-
-    static std::string cellName(int row, int col) {
-        std::string letters;
-        for (int c = col; c > 0; c = (c - 1) / 26)
-            letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
-        return letters + std::to_string(row);
+        return zip_.read(part, limits_.maxPartBytes, text, error) &&
+               readSheetXml(text, part, shared_, limits_, sheet, error);
     }
 
     Archive& zip_;

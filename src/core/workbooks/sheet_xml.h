@@ -1,0 +1,28 @@
+#pragma once
+// The cells of one worksheet part of an .xlsx (xl/worksheets/sheetN.xml), read in one
+// pass over its XML without building a tree: the sheet parts are the large ones.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "workbooks/workbook.h"
+
+namespace ruvanta::workbooks {
+
+// The start of every message about a damaged .xlsx.
+inline constexpr const char* kDamagedXlsx = "엑셀 자료파일(.xlsx)이 손상되었습니다";
+
+// Reads the cells of `xml`, the part named `part`, into `sheet` (whose name the messages
+// use): numbers, booleans, error codes, shared strings by their index into `shared`,
+// inline strings and cached formula texts, within the reading window of `limits`. On
+// failure returns false with a message for the user in `error`.
+bool readSheetXml(std::string_view xml, const std::string& part, const std::vector<std::string>& shared,
+                  const ReadLimits& limits, Sheet& sheet, std::string& error);
+
+// A cell's number text ("-12.345", " 1.5E2 ") as the double it names, read exactly.
+bool parseNumberText(std::string_view text, double& out);
+
+// A cell's name in A1 style ("B12").
+std::string cellName(int row, int col);
+
+}  // namespace ruvanta::workbooks
