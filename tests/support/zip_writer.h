@@ -13,7 +13,8 @@ namespace ruvanta::test {
 
 using ZipEntries = std::vector<std::pair<std::string, std::string>>;
 
-inline bool writeZip(const std::string& path, const ZipEntries& entries) {
+// `stored`: every entry kept uncompressed, as some programs write them.
+inline bool writeZip(const std::string& path, const ZipEntries& entries, bool stored = false) {
     int code = 0;
     zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!z) return false;
@@ -22,13 +23,24 @@ inline bool writeZip(const std::string& path, const ZipEntries& entries) {
         void* copy = malloc(bytes.size() ? bytes.size() : 1);
         memcpy(copy, bytes.data(), bytes.size());
         zip_source_t* src = zip_source_buffer(z, copy, bytes.size(), 1);
-        if (!src || zip_file_add(z, name.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
-            if (src) zip_source_free(src);
+        const zip_int64_t index =
+            src ? zip_file_add(z, name.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0 ||
+            (stored && zip_set_file_compression(z, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0) < 0)) {
+            if (src && index < 0) zip_source_free(src);
             zip_discard(z);
             return false;
         }
     }
     return zip_close(z) == 0;
+}
+
+// A worksheet part around the rows of its <sheetData>.
+inline std::string worksheetXml(const std::string& sheetData) {
+    return "<?xml version=\"1.0\"?><worksheet "
+           "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+           "<sheetData>" +
+           sheetData + "</sheetData></worksheet>";
 }
 
 // The parts of a minimal workbook: sheets (name, state, sheet XML body inside <sheetData>)
@@ -60,10 +72,7 @@ inline ZipEntries rawWorkbook(const std::vector<RawSheet>& sheets, const std::st
               "\"/>";
         rels += "<Relationship Id=\"rId" + n + "\" Type=\"" + ns +
                 "officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet" + n + ".xml\"/>";
-        e.emplace_back("xl/worksheets/sheet" + n + ".xml", "<?xml version=\"1.0\"?><worksheet xmlns=\"" + ns +
-                                                               "spreadsheetml/2006/main\"><sheetData>" +
-                                                               sheets[i].sheetData +
-                                                               "</sheetData></worksheet>");
+        e.emplace_back("xl/worksheets/sheet" + n + ".xml", worksheetXml(sheets[i].sheetData));
     }
     if (!sharedStrings.empty()) {
         rels += "<Relationship Id=\"rIdS\" Type=\"" + ns +

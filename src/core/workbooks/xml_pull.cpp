@@ -204,7 +204,7 @@ XmlPull::Token XmlPull::next() {
             }
             if (rest.substr(0, 9) == "<!DOCTYPE") {
                 if (rootSeen_) return fail(pos_, "문서형 선언의 위치가 올바르지 않습니다");
-                if (!skipDoctype()) return fail(pos_, "문서형 선언이 끝나지 않았습니다");
+                if (!skipDoctype()) return fail(pos_, "문서형 선언이 올바르지 않습니다");
                 continue;
             }
             return fail(pos_, "알 수 없는 태그입니다");
@@ -289,28 +289,52 @@ XmlPull::Token XmlPull::endTag() {
     return last_ = Token::EndTag;
 }
 
-// <!DOCTYPE ...>: declarations in brackets, quoted literals, comments and processing
-// instructions inside are stepped over, never interpreted.
+// <!DOCTYPE ...>: markup declarations (<!ENTITY ...>, <!ATTLIST ...>), conditional
+// sections (<![ ... ]]>), quoted literals, comments and processing instructions are
+// stepped over, never interpreted; any other '<' inside is refused.
 bool XmlPull::skipDoctype() {
-    std::size_t p = pos_ + 9;
+    const std::string_view d = doc_;
+    auto startsAt = [&](std::size_t p, std::string_view what) {
+        return d.compare(p, what.size(), what) == 0;
+    };
+    std::size_t p = pos_ + 2;
     int nested = 0;
-    while (p < doc_.size()) {
-        const char ch = doc_[p];
-        if (ch == '"' || ch == '\'') {
-            const auto close = doc_.find(ch, p + 1);
+    while (p < d.size()) {
+        const char ch = d[p];
+        if (startsAt(p, "<!") && !startsAt(p, "<!-")) {
+            if (startsAt(p, "<![")) {  // a conditional section, which may nest
+                p += 3;
+                int sections = 0;
+                for (;;) {
+                    if (p >= d.size()) return false;
+                    if (startsAt(p, "<![")) {
+                        p += 3;
+                        ++sections;
+                    } else if (startsAt(p, "]]>")) {
+                        p += 3;
+                        if (sections-- == 0) break;
+                    } else {
+                        ++p;
+                    }
+                }
+            } else {
+                p += 2;
+                ++nested;
+            }
+        } else if (ch == '"' || ch == '\'') {
+            const auto close = d.find(ch, p + 1);
             if (close == std::string_view::npos) return false;
             p = close + 1;
-        } else if (doc_.compare(p, 4, "<!--") == 0) {
-            const auto close = doc_.find("-->", p + 4);
-            if (close == std::string_view::npos) return false;
-            p = close + 3;
-        } else if (doc_.compare(p, 2, "<?") == 0) {
-            const auto close = doc_.find("?>", p + 2);
+        } else if (startsAt(p, "<?")) {
+            const auto close = d.find("?>", p + 2);
             if (close == std::string_view::npos) return false;
             p = close + 2;
+        } else if (startsAt(p, "<!--")) {
+            const auto close = d.find("-->", p + 4);
+            if (close == std::string_view::npos) return false;
+            p = close + 3;
         } else if (ch == '<') {
-            ++nested;
-            ++p;
+            return false;
         } else if (ch == '>') {
             ++p;
             if (nested == 0) {

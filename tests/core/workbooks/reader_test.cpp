@@ -335,6 +335,27 @@ TEST(FuzzSeeds, WrittenWhenAskedFor) {
     std::ofstream((reply / "composition.reply").string(), std::ios::binary) << encodeXlsReply(read, "");
     std::ofstream((reply / "message.reply").string(), std::ios::binary)
         << encodeXlsReply(std::nullopt, "암호가 걸린 엑셀 자료파일은 읽을 수 없습니다.");
+
+    // Worksheet parts alone: rows as a workbook program writes them, and the rarer forms.
+    const fs::path sheets = fs::path(root) / "sheet_xml_fuzz";
+    fs::create_directories(sheets);
+    std::string rows = "<row r=\"1\" spans=\"1:14\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>";
+    for (int r = 4; r <= 7; ++r) {
+        const std::string n = std::to_string(r);
+        rows += "<row r=\"" + n + "\" spans=\"1:14\"><c r=\"A" + n + "\" t=\"s\"><v>1</v></c><c r=\"B" + n +
+                "\" t=\"s\"><v>2</v></c><c r=\"C" + n + "\" s=\"1\"><v>307.2164948453608</v></c><c r=\"D" +
+                n + "\"><v>60.3</v></c><c r=\"E" + n + "\" t=\"b\"><v>1</v></c></row>";
+    }
+    std::ofstream((sheets / "composition.xml").string(), std::ios::binary)
+        << ruvanta::test::worksheetXml(rows);
+    std::ofstream((sheets / "forms.xml").string(), std::ios::binary)
+        << "\xEF\xBB\xBF<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY e \"A\">]><x:worksheet "
+           "xmlns:x=\"urn:x\"><x:sheetData><x:row r='2'><x:c r=\"B2\" "
+           "t=\"inlineStr\"><x:is><x:r><x:t>a&amp;\r\n"
+           "</x:t></x:r><x:rPh><x:t>b</x:t></x:rPh></x:is></x:c><x:c "
+           "t=\"str\"><x:v><![CDATA[c]]>&#xAC00;&e;</x:v>"
+           "</x:c><x:c t=\"e\"><x:v>#N/A</x:v></x:c><x:c/><!-- d --><?p q?></x:row><x:row/></x:sheetData>"
+           "</x:worksheet>";
 }
 
 }  // namespace
