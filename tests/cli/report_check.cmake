@@ -1,6 +1,7 @@
 # ruvanta-cli report and composition-report on the example farm: the PDFs are read back
-# with pdftotext. Their texts are compared without blanks: a PDF need not keep blank
-# characters between words, and the Nanum faces map their blank glyph back to U+0001.
+# with pdftotext. Most texts are compared without blanks (a reader rebuilds the blanks from
+# the gaps and may join or split table cells); texts with blanks must read back with real
+# blanks, never with U+0001 or another stand-in.
 # Run with -DCLI=<path> -DWORK=<scratch folder> -DPDFTOTEXT=<path>.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -16,19 +17,26 @@ function(run expected_rc)
   set(err "${err}" PARENT_SCOPE)
 endfunction()
 
-# The text of a PDF without blanks, and the page count pdftotext sees (form feeds).
+# The text of a PDF without blanks (text), its lines with each run of blanks made one blank
+# (words), and the page count pdftotext sees (form feeds). No control character but line and
+# page breaks may come back.
 function(pdf_text pdf)
   execute_process(COMMAND ${PDFTOTEXT} -enc UTF-8 ${pdf} - RESULT_VARIABLE rc OUTPUT_VARIABLE text)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "pdftotext ${pdf} failed")
   endif()
   string(ASCII 12 ff)
-  string(ASCII 1 one)
-  string(REPLACE "${one}" "" text "${text}")
+  string(ASCII 1 2 3 4 5 6 7 8 11 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 31 controls)
+  string(REGEX MATCH "[${controls}]" control "${text}")
+  if(NOT control STREQUAL "")
+    message(FATAL_ERROR "${pdf}: a control character in the PDF text (a blank read back wrongly?):\n${text}")
+  endif()
   string(REGEX MATCHALL "${ff}" feeds "${text}")
   list(LENGTH feeds pages)
+  string(REGEX REPLACE "[ \t]+" " " words "${text}")
   string(REGEX REPLACE "[ \t\r\n${ff}]" "" text "${text}")
   set(text "${text}" PARENT_SCOPE)
+  set(words "${words}" PARENT_SCOPE)
   set(pages ${pages} PARENT_SCOPE)
 endfunction()
 
@@ -37,6 +45,15 @@ function(expect_in text what)
   string(FIND "${text}" "${what}" at)
   if(at LESS 0)
     message(FATAL_ERROR "'${what}' not in the PDF text:\n${text}")
+  endif()
+endfunction()
+
+# A text with its blanks, as a reader copies it out of the PDF.
+function(expect_words words what)
+  string(REGEX REPLACE " +" " " what "${what}")
+  string(FIND "${words}" "${what}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "'${what}' not in the PDF text with its blanks:\n${words}")
   endif()
 endfunction()
 
@@ -54,6 +71,9 @@ foreach(what "${group}  배합비 분석" "축군정보" "영양소 분석" "배
         "1 / 1" "합    계" "비육 후기")
   expect_in("${text}" "${what}")
 endforeach()
+foreach(what "${group}  배합비 분석" "거세우 육성 및 비육" "미네랄·비타민 프리믹스" "(${today} 인쇄)")
+  expect_words("${words}" "${what}")
+endforeach()
 
 # With every candidate ingredient the document is laid out again and still prints.
 run(0 report ${farm} ${group} ${WORK}/all.pdf --all-ingredients)
@@ -66,6 +86,9 @@ if(pages LESS 2)
 endif()
 foreach(what "원료성분표" "원료 구분" "원료명" "(%건물)" "${farm} (${today} 인쇄)" "1 / ${pages}" "${pages} / ${pages}")
   expect_in("${text}" "${what}")
+endforeach()
+foreach(what "원료 구분" "볶은콩(전지대두 열처리)" "볏짚 곤포사일리지")
+  expect_words("${words}" "${what}")
 endforeach()
 
 # Bad input: an unknown group, a folder that does not exist, a file that is no farm file.

@@ -8,6 +8,8 @@
 #include <QPdfWriter>
 #include <QPen>
 #include <QSaveFile>
+#include <QStringList>
+#include <algorithm>
 #include <map>
 #include <type_traits>
 
@@ -39,6 +41,50 @@ QFont deviceFont(const FontSpec& f) {
     font.setBold(f.bold);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
+}
+
+// Draws a text as QPainter::drawText would, but without painting its blanks. The Nanum faces
+// map U+0000-U+001F to their blank glyph as well as U+0020, and the PDF writer names each
+// embedded glyph after the lowest code point that maps to it, so a painted blank was read
+// back from the PDF as U+0001 when the text was copied or extracted. Each run of other
+// characters is drawn where the whole text places it (every line of a multi-line text keeps
+// its own alignment); PDF readers take the gaps between the runs for blanks. A text without
+// blanks is drawn in one piece.
+void drawTextWithoutBlanks(QPainter& p, const QRectF& r, int flags, QString text) {
+    text.replace(u'\r', u' ');  // drawText shows a carriage return as a blank
+    auto isBlank = [](QChar c) { return c == u' ' || c == QChar::Nbsp; };
+    if (std::none_of(text.cbegin(), text.cend(), isBlank)) {
+        p.drawText(r, flags, text);
+        return;
+    }
+    const bool clip = !(flags & Qt::TextDontClip) && !r.contains(p.boundingRect(r, flags, text));
+    if (clip) {
+        p.save();
+        p.setClipRect(r, Qt::IntersectClip);
+    }
+    const QFontMetricsF fm(p.font(), p.device());
+    const int runFlags = Qt::AlignLeft | (flags & Qt::AlignVertical_Mask) | Qt::TextDontClip;
+    const QStringList lines = text.split(u'\n');
+    const qsizetype n = lines.size();
+    for (qsizetype k = 0; k < n; ++k) {
+        // Line k with the other lines left empty lies where it lies in the whole text.
+        auto onLineK = [&](const QString& s) { return QString(k, u'\n') + s + QString(n - 1 - k, u'\n'); };
+        const QString& line = lines[k];
+        const double left = p.boundingRect(r, flags | Qt::TextDontClip, onLineK(line)).left();
+        for (qsizetype i = 0; i < line.size();) {
+            if (isBlank(line[i])) {
+                ++i;
+                continue;
+            }
+            qsizetype j = i;
+            while (j < line.size() && !isBlank(line[j])) ++j;
+            const double x = left + fm.horizontalAdvance(line.left(i));
+            p.drawText(QRectF(x, r.y(), std::max(0.0, r.right() - x), r.height()), runFlags,
+                       onLineK(line.mid(i, j - i)));
+            i = j;
+        }
+    }
+    if (clip) p.restore();
 }
 
 // The logo at a size, drawn once: the same picture on every page is stored once in a PDF.
@@ -94,7 +140,8 @@ void paintPage(QPainter& p, const Page& page, const PageSetup& setup) {
                                                              : Qt::AlignRight;
                     flags |= it.vCenter ? Qt::AlignVCenter : Qt::AlignTop;
                     if (!it.clip) flags |= Qt::TextDontClip;
-                    p.drawText(rect(it.x, it.y, it.w, it.h), flags, QString::fromStdString(it.text));
+                    drawTextWithoutBlanks(p, rect(it.x, it.y, it.w, it.h), flags,
+                                          QString::fromStdString(it.text));
                 } else if constexpr (std::is_same_v<T, LineItem>) {
                     const double w = std::max(it.width * sx, 1.0);
                     QPen pen(toQColor(it.color), w);
