@@ -2,7 +2,9 @@
 // A second reading of a worksheet part, from a pugixml tree, for comparing with the
 // one-pass reader: the same cells from the same rules (the first <sheetData> of the
 // root, its <row>s and their <c>s, the first <v> or <is> of a cell, prefixes ignored),
-// written as plainly as a tree allows. Used by the tests and the differential fuzz target.
+// written as plainly as a tree allows. What a cell's type and text make of its value is
+// shared with the reader; what is compared is the reading of the XML. Used by the tests
+// and the differential fuzz target.
 #include <charconv>
 #include <cstring>
 #include <pugixml.hpp>
@@ -12,47 +14,12 @@
 
 #include "workbooks/sheet_xml.h"
 #include "workbooks/workbook.h"
+#include "workbooks/xml_tree.h"
 
 namespace ruvanta::test {
 
-namespace tree_sheet {
-
-inline std::string_view localName(const char* name) {
-    std::string_view n(name);
-    const auto colon = n.find(':');
-    return colon == std::string_view::npos ? n : n.substr(colon + 1);
-}
-
-inline bool is(const pugi::xml_node& node, std::string_view local) {
-    return node.type() == pugi::node_element && localName(node.name()) == local;
-}
-
-inline pugi::xml_node child(const pugi::xml_node& node, std::string_view local) {
-    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
-        if (is(c, local)) return c;
-    return {};
-}
-
-inline void appendText(const pugi::xml_node& node, std::string& out) {
-    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) out += c.value();
-}
-
-inline std::string stringItem(const pugi::xml_node& item) {
-    std::string text;
-    for (pugi::xml_node c = item.first_child(); c; c = c.next_sibling()) {
-        if (is(c, "t")) {
-            appendText(c, text);
-        } else if (is(c, "r")) {
-            for (pugi::xml_node t = c.first_child(); t; t = t.next_sibling())
-                if (is(t, "t")) appendText(t, text);
-        }
-    }
-    return text;
-}
-
-// The first plain (unprefixed) attribute or the last, by name.
-inline const char* attribute(const pugi::xml_node& node, const char* name, bool last) {
+// The first plain (unprefixed) attribute of that name, or the last.
+inline const char* plainAttribute(const pugi::xml_node& node, const char* name, bool last) {
     const char* found = nullptr;
     for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
         if (std::strcmp(a.name(), name) != 0) continue;
@@ -62,26 +29,25 @@ inline const char* attribute(const pugi::xml_node& node, const char* name, bool 
     return found;
 }
 
-}  // namespace tree_sheet
-
 // False when the XML is not well-formed or a cell is wrong; `error` then says which.
 inline bool readSheetFromTree(std::string xml, const std::vector<std::string>& shared,
                               const workbooks::ReadLimits& limits, workbooks::Sheet& sheet,
                               std::string& error) {
-    using namespace tree_sheet;
     using workbooks::CellKind;
     using workbooks::CellValue;
+    using workbooks::childElement;
+    using workbooks::isElement;
     pugi::xml_document doc;
     if (!doc.load_buffer_inplace(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8)) {
         error = "xml";
         return false;
     }
-    const pugi::xml_node data = child(doc.document_element(), "sheetData");
+    const pugi::xml_node data = childElement(doc.document_element(), "sheetData");
     int row = 0;
     std::size_t textBytes = 0;
     for (pugi::xml_node r = data.first_child(); r; r = r.next_sibling()) {
-        if (!is(r, "row")) continue;
-        if (const char* ref = attribute(r, "r", false)) {
+        if (!isElement(r, "row")) continue;
+        if (const char* ref = plainAttribute(r, "r", false)) {
             int n = 0;
             const std::string_view v(ref);
             const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
@@ -96,9 +62,9 @@ inline bool readSheetFromTree(std::string xml, const std::vector<std::string>& s
         if (row > limits.maxRow) continue;
         int col = 0;
         for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
-            if (!is(c, "c")) continue;
-            const char* ref = attribute(c, "r", true);
-            const char* typeAttr = attribute(c, "t", true);
+            if (!isElement(c, "c")) continue;
+            const char* ref = plainAttribute(c, "r", true);
+            const char* typeAttr = plainAttribute(c, "t", true);
             if (ref) {
                 int refCol = 0, refRow = 0;
                 if (!workbooks::parseCellReference(ref, refCol, refRow) || (refRow != 0 && refRow != row)) {
@@ -113,37 +79,14 @@ inline bool readSheetFromTree(std::string xml, const std::vector<std::string>& s
             CellValue value;
             const std::string_view type = typeAttr ? typeAttr : "n";
             if (type == "inlineStr") {
-                if (pugi::xml_node is = child(c, "is")) {
+                if (pugi::xml_node is = childElement(c, "is")) {
                     value.kind = CellKind::Text;
-                    value.text = stringItem(is);
+                    value.text = workbooks::stringItem(is);
                 }
-            } else if (pugi::xml_node v = child(c, "v")) {
-                const std::string_view raw = v.child_value();
-                double number = 0;
-                if (type == "s") {
-                    if (!workbooks::parseNumberText(raw, number) || number < 0 ||
-                        number >= static_cast<double>(shared.size()) ||
-                        number != static_cast<double>(static_cast<std::size_t>(number))) {
-                        error = "shared";
-                        return false;
-                    }
-                    value.kind = CellKind::Text;
-                    value.text = shared[static_cast<std::size_t>(number)];
-                } else if (type == "str" || type == "d") {
-                    value.kind = CellKind::Text;
-                    value.text = raw;
-                } else if (type == "e") {
-                    value.kind = CellKind::Error;
-                    value.text = raw;
-                } else if (type == "b") {
-                    value.kind = CellKind::Boolean;
-                    value.number = raw == "1" || raw == "true" ? 1 : 0;
-                } else if (workbooks::parseNumberText(raw, number)) {
-                    value.kind = CellKind::Number;
-                    value.number = number;
-                } else if (!raw.empty()) {
-                    value.kind = CellKind::Text;
-                    value.text = raw;
+            } else if (pugi::xml_node v = childElement(c, "v")) {
+                if (!workbooks::cellValueOf(type, v.child_value(), shared, value)) {
+                    error = "shared";
+                    return false;
                 }
             }
             if (value.kind == CellKind::Empty) continue;

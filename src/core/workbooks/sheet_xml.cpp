@@ -271,7 +271,9 @@ private:
                 value.text = std::move(cell_.is);
                 cell_.is.clear();
             }
-        } else if (cell_.hasV && !fromV(type, cell_.v, value)) {
+        } else if (cell_.hasV && !cellValueOf(type, cell_.v, shared_, value)) {
+            error_ = std::string(kDamagedXlsx) + ": 시트(" + sheet_.name + ") 셀 " + cellName(row_, col_) +
+                     "의 공유 문자열 번호(" + std::string(cell_.v) + ")가 범위를 벗어났습니다.";
             return false;
         }
         if (value.kind == CellKind::Empty) return true;
@@ -289,43 +291,6 @@ private:
         }
         ++rowCells_;
         sheet_.set(row_, col_, std::move(value));
-        return true;
-    }
-
-    // The value of a cell of type `type` whose <v> says `raw`.
-    bool fromV(const std::string& type, std::string_view raw, CellValue& value) {
-        if (type == "n") {
-            double number = 0;
-            if (parseNumberText(raw, number)) {
-                value.kind = CellKind::Number;
-                value.number = number;
-            } else if (!raw.empty()) {
-                value.kind = CellKind::Text;  // not a number after all: keep what it says
-                value.text = raw;
-            }
-        } else if (type == "s") {
-            double index = 0;
-            if (!parseNumberText(raw, index) || index < 0 || index >= static_cast<double>(shared_.size()) ||
-                index != static_cast<double>(static_cast<std::size_t>(index))) {
-                error_ = std::string(kDamagedXlsx) + ": 시트(" + sheet_.name + ") 셀 " +
-                         cellName(row_, col_) + "의 공유 문자열 번호(" + std::string(raw) +
-                         ")가 범위를 벗어났습니다.";
-                return false;
-            }
-            value.kind = CellKind::Text;
-            value.text = shared_[static_cast<std::size_t>(index)];
-        } else if (type == "str" || type == "d") {
-            value.kind = CellKind::Text;
-            value.text = raw;
-        } else if (type == "e") {
-            value.kind = CellKind::Error;
-            value.text = raw;
-        } else if (type == "b") {
-            value.kind = CellKind::Boolean;
-            value.number = raw == "1" || raw == "true" ? 1 : 0;
-        } else {
-            return fromV("n", raw, value);  // an unknown type reads as a number
-        }
         return true;
     }
 
@@ -359,6 +324,37 @@ private:
 bool readSheetXml(std::string_view xml, const std::string& part, const std::vector<std::string>& shared,
                   const ReadLimits& limits, Sheet& sheet, std::string& error) {
     return SheetXmlReader(xml, part, shared, limits, sheet, error).read();
+}
+
+bool cellValueOf(std::string_view type, std::string_view raw, const std::vector<std::string>& shared,
+                 CellValue& value) {
+    if (type == "s") {
+        double index = 0;
+        if (!parseNumberText(raw, index) || index < 0 || index >= static_cast<double>(shared.size()) ||
+            index != static_cast<double>(static_cast<std::size_t>(index)))
+            return false;
+        value.kind = CellKind::Text;
+        value.text = shared[static_cast<std::size_t>(index)];
+    } else if (type == "str" || type == "d") {
+        value.kind = CellKind::Text;
+        value.text = raw;
+    } else if (type == "e") {
+        value.kind = CellKind::Error;
+        value.text = raw;
+    } else if (type == "b") {
+        value.kind = CellKind::Boolean;
+        value.number = raw == "1" || raw == "true" ? 1 : 0;
+    } else {  // "n", and any type not known, reads as a number
+        double number = 0;
+        if (parseNumberText(raw, number)) {
+            value.kind = CellKind::Number;
+            value.number = number;
+        } else if (!raw.empty()) {
+            value.kind = CellKind::Text;  // not a number after all: keep what it says
+            value.text = raw;
+        }
+    }
+    return true;
 }
 
 bool parseNumberText(std::string_view text, double& out) {

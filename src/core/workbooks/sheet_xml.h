@@ -19,6 +19,11 @@ inline constexpr const char* kDamagedXlsx = "엑셀 자료파일(.xlsx)이 손�
 bool readSheetXml(std::string_view xml, const std::string& part, const std::vector<std::string>& shared,
                   const ReadLimits& limits, Sheet& sheet, std::string& error);
 
+// The value of a cell of type `type` ("n" for a cell without one) whose <v> says `raw`.
+// False when a shared-string index ("s") is not one of `shared`'s.
+bool cellValueOf(std::string_view type, std::string_view raw, const std::vector<std::string>& shared,
+                 CellValue& value);
+
 // A cell's number text ("-12.345", " 1.5E2 ") as the double it names, read exactly.
 bool parseNumberText(std::string_view text, double& out);
 

@@ -10,60 +10,12 @@
 #include <unordered_map>
 
 #include "workbooks/sheet_xml.h"
+#include "workbooks/xml_tree.h"
 
 namespace ruvanta::workbooks {
 namespace {
 
 constexpr const char* kDamaged = kDamagedXlsx;
-
-// An element's or attribute's name without its namespace prefix.
-std::string_view localName(const char* name) {
-    std::string_view n(name);
-    const auto colon = n.find(':');
-    return colon == std::string_view::npos ? n : n.substr(colon + 1);
-}
-
-bool is(const pugi::xml_node& node, std::string_view local) {
-    return node.type() == pugi::node_element && localName(node.name()) == local;
-}
-
-pugi::xml_node child(const pugi::xml_node& node, std::string_view local) {
-    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
-        if (is(c, local)) return c;
-    return {};
-}
-
-// An attribute by its local name; `prefixed` asks for one with a namespace prefix
-// (r:id, as opposed to a plain id).
-const char* attribute(const pugi::xml_node& node, std::string_view local, bool prefixed = false) {
-    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
-        const std::string_view name(a.name());
-        const bool hasPrefix = name.find(':') != std::string_view::npos;
-        if (hasPrefix == prefixed && localName(a.name()) == local) return a.value();
-    }
-    return nullptr;
-}
-
-// The text of a node's character data children.
-void appendText(const pugi::xml_node& node, std::string& out) {
-    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) out += c.value();
-}
-
-// A string item (<si> or <is>): its own <t> and the <t> of every rich-text run <r>;
-// phonetic runs (<rPh>) are not part of the text.
-std::string stringItem(const pugi::xml_node& item) {
-    std::string text;
-    for (pugi::xml_node c = item.first_child(); c; c = c.next_sibling()) {
-        if (is(c, "t")) {
-            appendText(c, text);
-        } else if (is(c, "r")) {
-            for (pugi::xml_node t = c.first_child(); t; t = t.next_sibling())
-                if (is(t, "t")) appendText(t, text);
-        }
-    }
-    return text;
-}
 
 class Archive {
 public:
@@ -251,12 +203,12 @@ bool readRelationships(Archive& zip, const std::string& part, const ReadLimits& 
     std::string text;
     pugi::xml_document doc;
     if (!zip.read(name, limits.maxPartBytes, text, error) || !parsePart(name, text, doc, error)) return false;
-    for (pugi::xml_node r = child(doc.document_element(), "Relationship"); r; r = r.next_sibling()) {
-        if (!is(r, "Relationship")) continue;
-        const char* id = attribute(r, "Id");
-        const char* type = attribute(r, "Type");
-        const char* target = attribute(r, "Target");
-        const char* mode = attribute(r, "TargetMode");
+    for (pugi::xml_node r = childElement(doc.document_element(), "Relationship"); r; r = r.next_sibling()) {
+        if (!isElement(r, "Relationship")) continue;
+        const char* id = attributeValue(r, "Id");
+        const char* type = attributeValue(r, "Type");
+        const char* target = attributeValue(r, "Target");
+        const char* mode = attributeValue(r, "TargetMode");
         if (!id || !type || !target || (mode && std::strcmp(mode, "External") == 0)) continue;
         std::string t(type);
         out[id] = {t.substr(t.rfind('/') + 1), resolveTarget(part, target)};
@@ -289,15 +241,15 @@ public:
             return std::nullopt;
 
         Workbook book;
-        const pugi::xml_node sheets = child(doc.document_element(), "sheets");
+        const pugi::xml_node sheets = childElement(doc.document_element(), "sheets");
         for (pugi::xml_node s = sheets.first_child(); s; s = s.next_sibling()) {
-            if (!is(s, "sheet")) continue;
+            if (!isElement(s, "sheet")) continue;
             Sheet sheet;
-            if (const char* name = attribute(s, "name")) sheet.name = name;
-            const char* state = attribute(s, "state");
+            if (const char* name = attributeValue(s, "name")) sheet.name = name;
+            const char* state = attributeValue(s, "state");
             sheet.visible =
                 !state || (std::strcmp(state, "hidden") != 0 && std::strcmp(state, "veryHidden") != 0);
-            const char* rid = attribute(s, "id", true);
+            const char* rid = attributeValue(s, "id", true);
             if (sheet.visible && rid) {
                 auto rel = rels.find(rid);
                 // A chart sheet or a dialog sheet has no cells to read.
@@ -325,9 +277,9 @@ private:
                 !parsePart("_rels/.rels", text, doc, error))
                 return {};
             for (pugi::xml_node r = doc.document_element().first_child(); r; r = r.next_sibling()) {
-                if (!is(r, "Relationship")) continue;
-                const char* type = attribute(r, "Type");
-                const char* target = attribute(r, "Target");
+                if (!isElement(r, "Relationship")) continue;
+                const char* type = attributeValue(r, "Type");
+                const char* target = attributeValue(r, "Target");
                 if (!type || !target) continue;
                 const std::string_view t(type);
                 if (t.size() >= 15 && t.substr(t.size() - 15) == "/officeDocument") {
@@ -347,7 +299,7 @@ private:
         if (!zip_.read(part, limits_.maxPartBytes, text, error) || !parsePart(part, text, doc, error))
             return false;
         for (pugi::xml_node si = doc.document_element().first_child(); si; si = si.next_sibling())
-            if (is(si, "si")) shared_.push_back(stringItem(si));
+            if (isElement(si, "si")) shared_.push_back(stringItem(si));
         return true;
     }
 
