@@ -8,14 +8,7 @@ file(MAKE_DIRECTORY ${WORK})
 set(ENV{RUVANTA_HOME} ${WORK}/home)
 set(farm ${WORK}/예제농장.mdb)
 
-function(run expected_rc)
-  execute_process(COMMAND ${CLI} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL expected_rc)
-    message(FATAL_ERROR "${ARGN}: exit ${rc}, expected ${expected_rc}\n${out}\n${err}")
-  endif()
-  set(out "${out}" PARENT_SCOPE)
-  set(err "${err}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/cli_run.cmake)
 
 # The text of a PDF without blanks (text), its lines with each run of blanks made one blank
 # (words), and the page count pdftotext sees (form feeds). No control character but line and
