@@ -4,11 +4,9 @@
 #include <QComboBox>
 #include <QPrintPreviewWidget>
 
-#include "formulation/demo_farm.h"
+#include "example_farm_fixture.h"
 #include "ingredients/composition_window_model.h"
 #include "ui/reports/frm_report.h"
-#include "ui/shell/frm_main.h"
-#include "ui_fixture.h"
 
 using namespace ruvanta;
 using namespace ruvanta::ui;
@@ -16,22 +14,7 @@ using namespace ruvanta::ui::test;
 
 namespace {
 
-struct CompositionReportWindowTest : UiFixture {
-    std::unique_ptr<frm_Main> main;
-
-    void SetUp() override {
-        UiFixture::SetUp();
-        const std::string path = dataFolder() + "/예제농장.mdb";
-        ScriptedMessages quiet;
-        ASSERT_TRUE(createDemoFarm(path, quiet)) << quiet.lastText();
-        main = std::make_unique<frm_Main>(farm, messages, *settings);
-        ASSERT_TRUE(OpenFarmFile(farm, path, quiet)) << quiet.lastText();
-    }
-    void TearDown() override {
-        main.reset();
-        UiFixture::TearDown();
-    }
-};
+using CompositionReportWindowTest = ExampleFarmFixture;
 
 TEST_F(CompositionReportWindowTest, PagesAndTheirRangeRules) {
     // The table as the composition window shows it.

@@ -9,12 +9,10 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "formulation/demo_farm.h"
+#include "example_farm_fixture.h"
 #include "formulation/ration_window_model.h"
 #include "reports/ration_report.h"
 #include "ui/reports/frm_report.h"
-#include "ui/shell/frm_main.h"
-#include "ui_fixture.h"
 
 using namespace ruvanta;
 using namespace ruvanta::ui;
@@ -22,25 +20,19 @@ using namespace ruvanta::ui::test;
 
 namespace {
 
-struct ReportWindowTest : UiFixture {
-    std::unique_ptr<frm_Main> main;
+struct ReportWindowTest : ExampleFarmFixture {
+    ScriptedMessages quiet;  // the ration model's messages, for as long as it lives
     std::unique_ptr<RationWindowModel> ration;
 
     void SetUp() override {
-        UiFixture::SetUp();
-        const std::string path = dataFolder() + "/예제농장.mdb";
-        ScriptedMessages quiet;
-        ASSERT_TRUE(createDemoFarm(path, quiet)) << quiet.lastText();
-        main = std::make_unique<frm_Main>(farm, messages, *settings);
-        ASSERT_TRUE(OpenFarmFile(farm, path, quiet)) << quiet.lastText();
+        ExampleFarmFixture::SetUp();
         ration = std::make_unique<RationWindowModel>(farm, quiet);
         ration->open();
         messages.clear();
     }
     void TearDown() override {
         ration.reset();
-        main.reset();
-        UiFixture::TearDown();
+        ExampleFarmFixture::TearDown();
     }
     static QStringList items(QComboBox* c) {
         QStringList out;
