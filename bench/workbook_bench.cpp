@@ -8,10 +8,10 @@
 //       n=sum(v is not None for ws in wb.worksheets for r in ws.iter_rows(values_only=True) for v in r)
 //       wb.close(); print(n, round((time.process_time()-t)*1000), "ms")'
 //   /tmp/ruvanta-workbook-bench/composition-10000.xlsx
-// (one command), compared with the CPU column of BM_ReadIntoImportTable/xlsx. On a busy
-// machine the times wander; instruction counts do not:
-//   valgrind --tool=callgrind --toggle-collect='ruvanta::CompositionImport::get_*'
-//   workbook_bench --benchmark_filter='BM_ReadIntoImportTable/xlsx' --benchmark_min_time=0.01
+// (one command), compared with the CPU column of BM_ReadIntoImportTable/xlsx. The speed of
+// a shared machine wanders from minute to minute: run the two one right after the other.
+// Instruction counts under callgrind are a poor guide here, since valgrind puts plain loops
+// in place of the C library's vectorised memchr and memcpy that the readers lean on.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
