@@ -1,8 +1,10 @@
 #include "workbooks/xlsx_reader.h"
 
 #include <libdeflate.h>
+#include <sys/mman.h>
 #include <zip.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <pugixml.hpp>
@@ -16,6 +18,17 @@ namespace ruvanta::workbooks {
 namespace {
 
 constexpr const char* kDamaged = kDamagedXlsx;
+
+// Asks the kernel to back a large buffer with 2 MB pages where it can: a worksheet's few
+// megabytes are then touched in a handful of page faults instead of a thousand, which
+// is most of the cost of a first reading on a virtual machine. Only advice: nothing
+// changes if the kernel does not take it.
+void adviseLargePages(void* data, std::size_t size) {
+    constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kLarge - 1) & ~(kLarge - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kLarge - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
 
 class Archive {
 public:
@@ -128,6 +141,8 @@ private:
         if (n < 0 || static_cast<zip_uint64_t>(n) != st.comp_size) return false;
         if (!inflater_) inflater_ = libdeflate_alloc_decompressor();
         if (!inflater_) return false;
+        out.reserve(static_cast<std::size_t>(st.size));
+        adviseLargePages(out.data(), out.capacity());
         out.resize(static_cast<std::size_t>(st.size));
         std::size_t got = 0;
         const libdeflate_result result = libdeflate_deflate_decompress(
