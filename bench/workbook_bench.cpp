@@ -10,8 +10,9 @@
 //   /tmp/ruvanta-workbook-bench/composition-10000.xlsx
 // (one command), compared with the CPU column of BM_ReadIntoImportTable/xlsx. The speed of
 // a shared machine wanders from minute to minute: run the two one right after the other.
-// Instruction counts under callgrind are a poor guide here, since valgrind puts plain loops
-// in place of the C library's vectorised memchr and memcpy that the readers lean on.
+// Instruction counts under callgrind are a poor guide to the time here: the one-pass sheet
+// reader runs many more simple instructions per cycle than a tree parser does, so the two
+// take much the same count for very different times.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
