@@ -60,11 +60,7 @@ bool fastDecimal(std::string_view text, double& out) {
 }
 
 // An element's name is `local`, with or without a namespace prefix.
-bool named(std::string_view name, std::string_view local) {
-    if (name == local) return true;  // the usual case: no prefix
-    const auto colon = name.find(':');
-    return colon != std::string_view::npos && name.substr(colon + 1) == local;
-}
+bool named(std::string_view name, std::string_view local) { return XmlPull::localName(name) == local; }
 
 // An attribute's value; the raw text itself when there is nothing to decode.
 std::string_view attributeText(std::string_view raw, std::string& scratch) {
