@@ -22,6 +22,12 @@ need "share/ruvanta/원료성분표.std"
 need share/ruvanta/prices_2024.csv
 need share/ruvanta/composition_gaps.csv
 need share/doc/ruvanta/manual/index.html
+# Every picture the manual shows lies beside it.
+if [ -s "$prefix/share/doc/ruvanta/manual/index.html" ]; then
+  for img in $(grep -o '<img src="[^"]*"' "$prefix/share/doc/ruvanta/manual/index.html" | sed 's/<img src="//; s/"$//'); do
+    need "share/doc/ruvanta/manual/$img"
+  done
+fi
 need "share/applications/$id.desktop"
 need "share/metainfo/$id.metainfo.xml"
 for size in "$@"; do
