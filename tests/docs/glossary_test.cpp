@@ -79,7 +79,8 @@ size_t findWord(const std::string& text, const std::string& word) {
 }
 
 // Texts that keep a listed word on purpose: the fixed wordings of windows and messages, which
-// are kept exactly as they stand. Each entry: a word, and a text in which it is allowed.
+// are kept exactly as they stand (and one token that is no text for the user). Each entry: a word, and a text
+// in which it is allowed.
 const std::vector<std::pair<std::string, std::string>> kFixedWordings = {
     // The export's questions and refusal about the workbook it writes.
     {"엑셀파일", "저장하려는 엑셀파일과 같은 이름의 파일이 열려있습니다."},
@@ -91,6 +92,8 @@ const std::vector<std::pair<std::string, std::string>> kFixedWordings = {
     {"더블클릭", "원료를 선택 또는 선택을 취소하려면 원료명을 더블클릭 하십시오"},
     // The title of the group copy's name dialog and of its messages.
     {"다른이름으로", "축군 다른이름으로 저장"},
+    // Not a text for the user: the token the XML reader looks for.
+    {"CDATA", "<![CDATA["},
 };
 
 // Program strings that still use a listed word, to be changed (the changes are written up

@@ -21,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -224,15 +223,18 @@ TEST(ManualFigures, EveryMarkedFigureIsTheExampleFarms) {
 
     const auto found = marks(readFile(sourcePath("docs/manual/index.html")));
     ASSERT_GE(found.size(), 20u) << "the manual's example figures are no longer marked";
-    std::map<std::string, std::unique_ptr<Scenario>> scenarios;
-    for (const Mark& m : found) {
-        const auto k = split(m.key, " | ");
-        ASSERT_GE(k.size(), 2u) << m.key;
-        auto& s = scenarios[k[0]];
-        if (!s) s = std::make_unique<Scenario>(k[0], farm);
-        const std::string computed = s->figure({k.begin() + 1, k.end()});
-        EXPECT_TRUE(sameFigure(m.text, computed))
-            << "the manual says " << m.text << " for [" << m.key << "], the example farm gives " << computed;
+    // One scenario at a time: each holds the farm open while its figures are read.
+    std::map<std::string, std::vector<Mark>> byScenario;
+    for (const Mark& m : found) byScenario[split(m.key, " | ")[0]].push_back(m);
+    for (const auto& [scenario, figures] : byScenario) {
+        const Scenario s(scenario, farm);
+        for (const Mark& m : figures) {
+            const auto k = split(m.key, " | ");
+            ASSERT_GE(k.size(), 2u) << m.key;
+            const std::string computed = s.figure({k.begin() + 1, k.end()});
+            EXPECT_TRUE(sameFigure(m.text, computed)) << "the manual says " << m.text << " for [" << m.key
+                                                      << "], the example farm gives " << computed;
+        }
     }
 }
 
