@@ -95,7 +95,8 @@ int main(int argc, char** argv) {
             std::fputs(generalUsage().c_str(), stdout);
             return kExitDone;
         }
-        const CommandSpec* command = rest.size() == 1 ? findCommand(rest[0]) : nullptr;
+        if (rest.size() > 1) return usageError("남는 인자가 있습니다: " + terminalText(rest[1]));
+        const CommandSpec* command = findCommand(rest[0]);
         if (!command) return usageError("알 수 없는 명령입니다: " + terminalText(rest[0]));
         std::fputs(helpText(*command).c_str(), stdout);
         return kExitDone;

@@ -56,7 +56,7 @@ constexpr const char* kJsonIntro =
     "\\fB\\-\\-json\\fR을 주면 결과를 JSON 객체 하나(UTF\\-8, 한 줄)로 표준 출력에 씁니다. 아래는 명령마다 "
     "그 필드입니다. 경로의 \\fIa\\fB[].\\fIb\\fR는 배열 \\fIa\\fR의 원소마다 있는 필드 \\fIb\\fR입니다. 괄호 "
     "안은 JSON 형식(string, number, boolean, array, object, null 가운데 하나 이상)이며, \\(lq선택\\(rq으로 "
-    "표시한 필드는 어떤 출력에만 있습니다. 필드 이름은 판이 바뀌어도 그대로 둡니다. 문자열 안의 UTF\\-8이 "
+    "표시한 필드는 어떤 출력에만 있습니다. 필드 이름은 버전이 바뀌어도 그대로 둡니다. 문자열 안의 UTF\\-8이 "
     "아닌 바이트는 U+FFFD로 바뀝니다.\n";
 
 constexpr const char* kTail =
