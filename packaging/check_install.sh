@@ -30,6 +30,8 @@ if [ -s "$prefix/share/doc/ruvanta/manual/index.html" ]; then
 fi
 need "share/applications/$id.desktop"
 need "share/metainfo/$id.metainfo.xml"
+need share/man/man1/ruvanta-cli.1
+need share/bash-completion/completions/ruvanta-cli
 for size in "$@"; do
   png="share/icons/hicolor/${size}x${size}/apps/$id.png"
   need "$png"
@@ -57,6 +59,54 @@ home=$prefix/home
 mkdir -p "$home/Data"
 cp "$prefix/share/ruvanta/원료성분표.std" "$home/Data/"
 RUVANTA_HOME=$home "$prefix/bin/ruvanta-cli" new "$prefix/farm.mdb" --demo >/dev/null || fail=1
+
+# `man ruvanta-cli` finds the installed page, which formats without a warning and names itself
+# for whatis; its usage lines are the installed tool's.
+if command -v man >/dev/null; then
+  page=$(MANPATH="$prefix/share/man" man -w ruvanta-cli) || fail=1
+  [ "$page" = "$prefix/share/man/man1/ruvanta-cli.1" ] || { echo "man -w ruvanta-cli: $page"; fail=1; }
+  warnings=$(MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/ruvanta-cli.1" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || { echo "man page warnings: $warnings"; fail=1; }
+  text=$(MANWIDTH=200 man -l "$prefix/share/man/man1/ruvanta-cli.1" 2>/dev/null)
+  usage=$("$prefix/bin/ruvanta-cli" solve --help | head -1)
+  [[ $text == *"${usage#사용법: ruvanta-cli }"* ]] || { echo "man page lacks: $usage"; fail=1; }
+  if command -v lexgrog >/dev/null; then
+    lexgrog "$prefix/share/man/man1/ruvanta-cli.1" | grep -q 'ruvanta-cli - ' || { echo "lexgrog: no NAME"; fail=1; }
+  fi
+fi
+
+# The installed completion completes commands, options not given yet, and the group names of
+# the farm on the line (a name with blanks as one word).
+completions=$(
+  cli=$prefix/bin/ruvanta-cli
+  # shellcheck source=/dev/null
+  source "$prefix/share/bash-completion/completions/ruvanta-cli"
+  ask() {
+    COMP_WORDS=("$@")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    COMPREPLY=()
+    _ruvanta_cli
+    printf '%s|' "${COMPREPLY[@]}"
+    echo
+  }
+  cd "$prefix"
+  ask "$cli" so
+  ask "$cli" solve --json --
+  ask "$cli" solve farm.mdb "거세우 비육 후"
+  ask "$cli" report farm.mdb ""
+  ask "$cli" requirements --kind ""
+  ask "$cli" check far
+)
+expected="solve|
+--save|--help|
+거세우 비육 후기|
+거세우 비육 전기|거세우 비육 중기|거세우 비육 후기|암소 육성|임신우|포유모우|
+1|2|3|4|5|6|
+farm.mdb|"
+if [ "$completions" != "$expected" ]; then
+  printf 'completion:\n%s\nexpected:\n%s\n' "$completions" "$expected"
+  fail=1
+fi
 
 if [ "$fail" -ne 0 ]; then
   echo "install layout: FAILED"

@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "command.h"
 #include "farm_access.h"
@@ -15,13 +14,8 @@
 namespace ruvanta::cli {
 namespace {
 
-int runCheck(const std::vector<std::string>& args) {
-    const auto files = positional(args);
-    if (files.size() != 1) {
-        std::fprintf(stderr, "사용법: ruvanta-cli check FARM.mdb\n");
-        return 2;
-    }
-    const std::string& path = files[0];
+int runCheck(const Args& args) {
+    const std::string& path = args["FARM.mdb"];
     ScriptedMessages messages;
     FarmDb farm;
     // Opening runs the quick check and the column check; the full check follows.
@@ -36,12 +30,17 @@ int runCheck(const std::vector<std::string>& args) {
     CloseFarmFile(farm, messages);
     printMessages(messages);
     if (ok) std::printf("%s: 농장 자료파일\n", terminalText(path).c_str());
-    return ok ? 0 : 1;
+    return ok ? kExitDone : kExitFailed;
 }
 
-const bool registered =
-    addCommand({"check", "check FARM.mdb", runCheck,
-                "농장 자료파일인지, 손상된 곳이 없는지 검사합니다. 파일은 바꾸지 않습니다."});
+const bool registered = addCommand({
+    .name = "check",
+    .summary = "농장 자료파일인지, 손상된 곳이 없는지 검사합니다. 파일은 읽기만 합니다.",
+    .positionals = {{"FARM.mdb", "검사할 농장 자료파일", Completion::FarmFile}},
+    .options = {},
+    .run = runCheck,
+    .notes = "자료파일이 온전하면 0, 아니면 이유를 알리고 1로 끝납니다.",
+});
 
 }  // namespace
 }  // namespace ruvanta::cli

@@ -1,12 +1,11 @@
 // ruvanta-cli export FARM.mdb OUT.xlsx [--overwrite]
 // Writes the farm's composition table to a workbook, as 원료성분표 엑셀저장 does. An
-// existing OUT.xlsx is replaced only with --overwrite (the save dialog would ask).
-// Messages go to stderr. Exit status: 0 written, 1 refused or failed, 2 usage.
+// existing OUT.xlsx is replaced only with --overwrite (the save dialog would ask). The farm
+// file is only read. Messages go to stderr.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
-#include <vector>
 
 #include "command.h"
 #include "farm_access.h"
@@ -15,30 +14,35 @@
 namespace ruvanta::cli {
 namespace {
 
-constexpr const char* kUsage = "export FARM.mdb OUT.xlsx [--overwrite]";
-
-int runExport(const std::vector<std::string>& args) {
-    const auto files = positional(args);
-    if (files.size() != 2) {
-        std::fprintf(stderr, "사용법: ruvanta-cli %s\n", kUsage);
-        return 2;
-    }
+int runExport(const Args& args) {
+    const std::string& farmPath = args["FARM.mdb"];
+    const std::string& out = args["OUT.xlsx"];
     std::error_code ec;
-    if (std::filesystem::exists(files[1], ec) && !hasFlag(args, "--overwrite")) {
+    if (std::filesystem::exists(out, ec) && !args.has("--overwrite")) {
         std::fprintf(stderr, "%s 파일이 이미 있습니다. 바꾸려면 --overwrite를 붙이십시오.\n",
-                     files[1].c_str());
-        return 1;
+                     terminalText(out).c_str());
+        return kExitFailed;
     }
     ScriptedMessages messages;
-    messages.files.push_back(files[1]);
+    messages.files.push_back(out);
     messages.answers.push_back(Answer::No);  // do not open the workbook
-    const int status = runOnFarm(files[0], OpenMode::ReadWrite, messages, Shown::AnswersLeftOut,
-                                 [&](FarmDb& farm) { return export원료성분표(farm, messages, {}) ? 0 : 1; });
-    if (status == 0) std::printf("원료성분표를 %s 에 저장하였습니다.\n", terminalText(files[1]).c_str());
+    const int status = runOnFarm(
+        farmPath, OpenMode::ReadOnly, messages, Shown::AnswersLeftOut,
+        [&](FarmDb& farm) -> int { return export원료성분표(farm, messages, {}) ? kExitDone : kExitFailed; });
+    if (status == kExitDone) std::printf("원료성분표를 %s 에 저장하였습니다.\n", terminalText(out).c_str());
     return status;
 }
 
-const bool registered = addCommand({"export", kUsage, runExport});
+const bool registered = addCommand({
+    .name = "export",
+    .summary = "농장의 원료성분표를 엑셀 통합문서(.xlsx)로 저장합니다(원료성분표 엑셀저장과 같습니다). "
+               "농장 자료파일은 읽기만 합니다.",
+    .positionals = {{"FARM.mdb", "농장 자료파일", Completion::FarmFile},
+                    {"OUT.xlsx", "저장할 통합문서", Completion::File}},
+    .options = {{"--overwrite",
+                 "OUT.xlsx가 이미 있으면 바꿉니다. 없으면 있는 파일은 그대로 두고 1로 끝납니다."}},
+    .run = runExport,
+});
 
 }  // namespace
 }  // namespace ruvanta::cli

@@ -14,28 +14,21 @@
 namespace ruvanta::cli {
 namespace {
 
-constexpr const char* kUsage = "groups FARM.mdb [--json]";
-
-int runGroups(const std::vector<std::string>& args) {
-    const auto files = positional(args);
-    if (files.size() != 1) {
-        std::fprintf(stderr, "사용법: ruvanta-cli %s\n", kUsage);
-        return 2;
-    }
+int runGroups(const Args& args) {
     ScriptedMessages messages;
     FarmDb farm;
-    if (!openFarm(farm, files[0], OpenMode::ReadOnly, messages)) {
+    if (!openFarm(farm, args["FARM.mdb"], OpenMode::ReadOnly, messages)) {
         printMessages(messages);
-        return 1;
+        return kExitFailed;
     }
     std::vector<GroupSummary> groups;
     try {
         groups = listGroups(farm.db());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", terminalText("축군 목록 읽기:" + engineErrorText(e), true).c_str());
-        return 1;
+        return kExitFailed;
     }
-    if (hasFlag(args, "--json")) {
+    if (args.has("--json")) {
         std::string out = "{\"groups\":[";
         for (size_t i = 0; i < groups.size(); ++i) {
             const auto& g = groups[i];
@@ -65,13 +58,33 @@ int runGroups(const std::vector<std::string>& args) {
                         numberText(R(g.amount, 3)).c_str(), numberText(R(g.costPerKg, 1)).c_str());
         }
     }
-    return 0;
+    return kExitDone;
 }
 
-const bool registered =
-    addCommand({"groups", kUsage, runGroups,
-                "축군마다 축종, 사양단계, 체중과 저장된 배합비를 보여 줍니다. 파일은 바꾸지 "
-                "않습니다. --json: 기계가 읽는 JSON으로 출력합니다."});
+const bool registered = addCommand({
+    .name = "groups",
+    .summary = "축군마다 축종, 사양단계, 체중과 저장된 배합비를 탭으로 나눈 표로 보여 줍니다(첫 줄은 "
+               "제목, 최근 축군에는 *). 파일은 읽기만 합니다.",
+    .positionals = {{"FARM.mdb", "농장 자료파일", Completion::FarmFile}},
+    .options = {{"--json", "표 대신 JSON으로 출력합니다."}},
+    .run = runGroups,
+    .json =
+        {
+            {"groups", "array", "축군마다 하나, 축군명 순서입니다."},
+            {"groups[]", "object", "축군 하나입니다."},
+            {"groups[].name", "string", "축군명입니다."},
+            {"groups[].recent", "boolean", "최근 축군(프로그램이 마지막으로 보여 준 축군)이면 true입니다."},
+            {"groups[].kind", "number", "축종 번호(1~6)입니다. 축종이 없으면 0입니다."},
+            {"groups[].kind_name", "string|null",
+             "축종 이름입니다. 축종이 없거나 모르는 번호이면 null입니다."},
+            {"groups[].stage", "string|null", "사양단계입니다. 없으면 null입니다."},
+            {"groups[].weight", "number|null", "체중(kg)입니다. 없으면 null입니다."},
+            {"groups[].ingredients", "number", "고른 원료(밑사료 포함)의 수입니다."},
+            {"groups[].amount", "number",
+             "저장된 배합비의 원물 배합량 합계(kg/두/일, 소수 셋째 자리)입니다."},
+            {"groups[].cost_per_kg", "number", "저장된 배합비의 원물 1 kg 값(원/kg, 소수 첫째 자리)입니다."},
+        },
+});
 
 }  // namespace
 }  // namespace ruvanta::cli

@@ -1,11 +1,9 @@
 // ruvanta-cli import FARM.mdb BOOK.xlsx|BOOK.xls [--library]
 // Replaces the farm's ingredient list and composition table with a composition workbook,
 // as 원료성분표 가져오기 does; --library answers the library question with yes, so the
-// workbook also becomes the standard ingredient library. Messages go to stderr. Exit
-// status: 0 imported (and, with --library, the library written), 1 refused, 2 usage.
+// workbook also becomes the standard ingredient library. Messages go to stderr.
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "command.h"
 #include "farm_access.h"
@@ -15,38 +13,41 @@
 namespace ruvanta::cli {
 namespace {
 
-constexpr const char* kUsage = "import FARM.mdb BOOK.xlsx|BOOK.xls [--library]";
-
-int runImport(const std::vector<std::string>& args) {
-    const auto files = positional(args);
-    if (files.size() != 2) {
-        std::fprintf(stderr, "사용법: ruvanta-cli %s\n", kUsage);
-        return 2;
-    }
-    const bool library = hasFlag(args, "--library");
+int runImport(const Args& args) {
+    const bool library = args.has("--library");
     ScriptedMessages messages;
     messages.answers.push_back(library ? Answer::Yes : Answer::No);
     int rows = 0;
     bool librarySaved = false;
-    const int status =
-        runOnFarm(files[0], OpenMode::ReadWrite, messages, Shown::AnswersLeftOut, [&](FarmDb& farm) {
-            CompositionImport model(farm, messages);
-            model.txt자료파일 = files[1];
-            const bool ok = model.cmd가져오기_Click();
-            rows = model.dataRows();
-            librarySaved = model.librarySaved;
-            return ok ? 0 : 1;
-        });
-    if (status != 0) return status;
+    const int status = runOnFarm(args["FARM.mdb"], OpenMode::ReadWrite, messages, Shown::AnswersLeftOut,
+                                 [&](FarmDb& farm) -> int {
+                                     CompositionImport model(farm, messages);
+                                     model.txt자료파일 = args["BOOK.xlsx|BOOK.xls"];
+                                     const bool ok = model.cmd가져오기_Click();
+                                     rows = model.dataRows();
+                                     librarySaved = model.librarySaved;
+                                     return ok ? kExitDone : kExitFailed;
+                                 });
+    if (status != kExitDone) return status;
     std::printf("원료 %d개를 가져왔습니다.\n", rows);
     if (library) {
-        if (!librarySaved) return 1;
+        if (!librarySaved) return kExitFailed;
         std::printf("원료 라이브러리를 저장하였습니다: %s\n", terminalText(standardLibraryPath()).c_str());
     }
-    return 0;
+    return kExitDone;
 }
 
-const bool registered = addCommand({"import", kUsage, runImport});
+const bool registered = addCommand({
+    .name = "import",
+    .summary = "원료성분표 통합문서로 농장의 원료 목록과 원료성분표를 바꿉니다(원료성분표 가져오기와 "
+               "같습니다). 농장의 잠금을 잡고 씁니다.",
+    .positionals = {{"FARM.mdb", "농장 자료파일", Completion::FarmFile},
+                    {"BOOK.xlsx|BOOK.xls", "가져올 원료성분표 통합문서", Completion::Workbook}},
+    .options = {{"--library",
+                 "가져온 원료성분표를 표준 원료 라이브러리로도 저장합니다. 라이브러리를 저장하지 "
+                 "못하면 1로 끝납니다."}},
+    .run = runImport,
+});
 
 }  // namespace
 }  // namespace ruvanta::cli

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "command.h"
 #include "farm_access.h"
@@ -19,14 +18,9 @@
 namespace ruvanta::cli {
 namespace {
 
-int runNew(const std::vector<std::string>& args) {
-    const auto files = positional(args);
-    if (files.size() != 1) {
-        std::fprintf(stderr, "사용법: ruvanta-cli new FARM.mdb [--overwrite] [--demo]\n");
-        return 2;
-    }
+int runNew(const Args& args) {
     std::error_code ec;
-    const std::string path = std::filesystem::absolute(files[0], ec).string();
+    const std::string path = std::filesystem::absolute(args["FARM.mdb"], ec).string();
 
     // As on the program's first start: the shipped library goes into the Data folder.
     installStandardLibrary();
@@ -34,7 +28,7 @@ int runNew(const std::vector<std::string>& args) {
     ScriptedMessages messages;
     messages.files.push_back(path);  // the file dialog's answer
     // Without --overwrite the safe answer: an existing file stays as it is.
-    const Answer overwrite = hasFlag(args, "--overwrite") ? Answer::Yes : Answer::No;
+    const Answer overwrite = args.has("--overwrite") ? Answer::Yes : Answer::No;
     messages.answers.push_back(overwrite);  // "... 이미 있습니다.  덮어 쓸까요?"
     messages.answers.push_back(overwrite);  // "농장명이 중복됩니다. ..."
     FarmDb farm;
@@ -42,18 +36,23 @@ int runNew(const std::vector<std::string>& args) {
     const FarmCommandResult result = mnu새_농장_등록_Click(ctx);
     bool ok = result.status == FarmCommandStatus::Done && !result.openedPath.empty();
     // --demo: then the example groups, each calculated and saved.
-    if (ok && hasFlag(args, "--demo")) ok = farm.isOpen() && addDemoGroups(farm, messages);
+    if (ok && args.has("--demo")) ok = farm.isOpen() && addDemoGroups(farm, messages);
     if (farm.isOpen()) CloseFarmFile(farm, messages);
     printMessages(messages);
     if (result.status == FarmCommandStatus::Cancelled && std::filesystem::exists(path, ec))
         std::fprintf(stderr, "기존 파일을 바꾸려면 --overwrite 를 붙이십시오.\n");
-    return ok ? 0 : 1;
+    return ok ? kExitDone : kExitFailed;
 }
 
-const bool registered =
-    addCommand({"new", "new FARM.mdb [--overwrite] [--demo]", runNew,
-                "새 농장 자료파일을 만듭니다. --overwrite: 있는 파일을 .dbk 백업으로 옮기고 "
-                "새로 만듭니다. --demo: 예제 축군을 넣고 계산하여 저장합니다."});
+const bool registered = addCommand({
+    .name = "new",
+    .summary = "새 농장 자료파일을 만듭니다(새 농장 등록과 같습니다): 열두 개의 표와 표준 원료 라이브러리의 "
+               "원료가 들어갑니다. 있는 파일은 --overwrite 없이는 그대로 두고 1로 끝납니다.",
+    .positionals = {{"FARM.mdb", "만들 농장 자료파일", Completion::FarmFile}},
+    .options = {{"--overwrite", "FARM.mdb가 이미 있으면 FARM.dbk 백업으로 옮기고 새로 만듭니다."},
+                {"--demo", "예제 축군들을 넣고 하나씩 계산하여 저장합니다."}},
+    .run = runNew,
+});
 
 }  // namespace
 }  // namespace ruvanta::cli

@@ -1,6 +1,6 @@
 // ruvanta-cli composition-report FARM.mdb OUT.pdf
 // Writes the farm's composition table as the printed composition report (A4 landscape).
-// Exit status: 0 written, 1 an error (or nothing to print), 2 usage.
+// The farm file is only read.
 #include <cstdio>
 
 #include "cmd_report_gui.h"
@@ -14,33 +14,36 @@
 namespace ruvanta::cli {
 namespace {
 
-constexpr const char* kUsage = "composition-report FARM.mdb OUT.pdf";
-
-int runCompositionReport(const std::vector<std::string>& args) {
-    const auto words = positional(args);
-    if (words.size() != 2) {
-        std::fprintf(stderr, "사용법: ruvanta-cli %s\n", kUsage);
-        return 2;
-    }
+int runCompositionReport(const Args& args) {
+    const std::string& path = args["FARM.mdb"];
     auto app = startReportGui();
     ScriptedMessages messages;
-    return runOnFarm(words[0], OpenMode::ReadWrite, messages, Shown::All, [&](FarmDb& farm) {
+    return runOnFarm(path, OpenMode::ReadOnly, messages, Shown::All, [&](FarmDb& farm) -> int {
         ui::QtFontMeasure measure;
         // The table as the composition window loads and shows it.
         CompositionWindowModel window(farm, messages);
-        if (!window.load원료성분표()) return 1;
+        if (!window.load원료성분표()) return kExitFailed;
         const CompositionSource source = compositionSourceFromGrid(window.grid, measure);
         ReportDocument doc(measure, compositionPageSetup());
-        buildCompositionReport(doc, {&source, fullPath(words[0]), todayText()});
+        buildCompositionReport(doc, {&source, fullPath(path), todayText()});
         if (doc.pageCount() == 0) {
             messages.show(kMsgNothingToPrint, Icon::Information);
-            return 1;
+            return kExitFailed;
         }
-        return writeReportPdf(doc, words[1], messages);
+        return writeReportPdf(doc, args["OUT.pdf"], messages);
     });
 }
 
-const bool registered = addCommand({"composition-report", kUsage, runCompositionReport});
+const bool registered = addCommand({
+    .name = "composition-report",
+    .summary = "농장의 원료성분표를 인쇄용 원료성분표 보고서(A4 가로)로 PDF에 저장하고, 파일 이름과 쪽 수를 "
+               "보여 줍니다. 농장 자료파일은 읽기만 합니다.",
+    .positionals = {{"FARM.mdb", "농장 자료파일", Completion::FarmFile},
+                    {"OUT.pdf", "저장할 PDF 파일", Completion::File}},
+    .options = {},
+    .run = runCompositionReport,
+    .notes = "인쇄할 원료가 없거나 PDF를 저장하지 못하면 1로 끝납니다.",
+});
 
 }  // namespace
 }  // namespace ruvanta::cli

@@ -34,16 +34,16 @@ inline std::string fullPath(const std::string& path) {
     return ec ? path : p.lexically_normal().string();
 }
 
-// Writes `doc` to `out` and prints the file and its page count; 0 when written, 1 after
-// saying why it could not be.
+// Writes `doc` to `out` and prints the file and its page count; kExitDone when written,
+// kExitFailed after saying why it could not be.
 inline int writeReportPdf(const ReportDocument& doc, const std::string& out, Messages& messages) {
     QString error;
     if (!ui::writePdf(doc, QString::fromStdString(out), &error)) {
         messages.show("PDF 파일을 저장할 수 없습니다.\n" + out + "\n" + error.toStdString(), Icon::Error);
-        return 1;
+        return kExitFailed;
     }
     std::printf("%s\t%d쪽\n", terminalText(out).c_str(), doc.pageCount());
-    return 0;
+    return kExitDone;
 }
 
 }  // namespace ruvanta::cli

@@ -19,38 +19,10 @@
 namespace ruvanta::cli {
 namespace {
 
-constexpr const char* kUsage =
-    "requirements --kind K --weight W [--gain G] [--days-pregnant D] [--milk Y] [--json]";
-
-// Reads a numeric flag; absent gives `fallback`, a text that is not a number fails.
-bool numberFlag(const std::vector<std::string>& args, const std::string& flag, double fallback, double& out) {
-    const std::string* text = flagValue(args, flag);
-    if (!text) {
-        out = fallback;
-        return !hasFlag(args, flag);  // a flag given as the last word has no value
-    }
-    if (!isNumeric(*text)) {
-        std::fprintf(stderr, "%s: 숫자가 아닙니다: %s\n", flag.c_str(), text->c_str());
-        return false;
-    }
-    out = valueOf(*text);
-    return true;
-}
-
-int runRequirements(const std::vector<std::string>& args) {
-    double kind = 0, weight = 0, gain = 0, days = 0, milk = 0;
-    const std::vector<std::string> valueFlags = {"--kind", "--weight", "--gain", "--days-pregnant", "--milk"};
-    if (!flagValue(args, "--kind") || !flagValue(args, "--weight") || !positional(args, valueFlags).empty() ||
-        !numberFlag(args, "--kind", 0, kind) || !numberFlag(args, "--weight", 0, weight) ||
-        !numberFlag(args, "--gain", 0, gain) || !numberFlag(args, "--days-pregnant", 0, days) ||
-        !numberFlag(args, "--milk", 0, milk)) {
-        std::fprintf(stderr, "사용법: ruvanta-cli %s\n", kUsage);
-        return 2;
-    }
-    if (!(kind >= 1 && kind <= 6) || kind != static_cast<int>(kind)) {  // range first: the cast needs it
-        std::fprintf(stderr, "축종은 1부터 6까지의 번호입니다.\n");
-        return 2;
-    }
+int runRequirements(const Args& args) {
+    // The parser has checked the numbers and their ranges.
+    const double kind = args.number("--kind"), weight = args.number("--weight"), gain = args.number("--gain"),
+                 days = args.number("--days-pregnant"), milk = args.number("--milk");
 
     // The parameter table's own checks, with its messages, for the values given: the
     // kinds' weight ranges and stages come from the tables a new farm file receives.
@@ -65,7 +37,7 @@ int runRequirements(const std::vector<std::string>& args) {
             ws.stages.load(kinds, static_cast<int>(kind));
         } catch (const std::exception&) {
             printMessages(messages);
-            return 1;
+            return kExitFailed;
         }
         ws.setupTables();
         const int code = static_cast<int>(kind);
@@ -77,7 +49,7 @@ int runRequirements(const std::vector<std::string>& args) {
                                                      {pcol::산유량, "--milk"}};
         bool ok = true;
         for (const auto& [col, flag] : given) {
-            if (!flagValue(args, flag)) continue;
+            if (!args.has(flag)) continue;
             const double value = col == pcol::체중       ? weight
                                  : col == pcol::일당증체 ? gain
                                  : col == pcol::임신일수 ? days
@@ -86,7 +58,7 @@ int runRequirements(const std::vector<std::string>& args) {
         }
         if (!ok) {
             printMessages(messages);
-            return 1;
+            return kExitFailed;
         }
     }
 
@@ -100,10 +72,10 @@ int runRequirements(const std::vector<std::string>& args) {
     RequirementResult r;
     if (!calc요구량(in, r)) {
         std::fprintf(stderr, "체중은 0보다 커야 합니다.\n");
-        return 1;
+        return kExitFailed;
     }
 
-    if (hasFlag(args, "--json")) {
+    if (args.has("--json")) {
         std::printf(
             "{\"kind\":%d,\"weight\":%s,\"gain\":%s,\"days_pregnant\":%s,\"milk\":%s,"
             "\"dmi\":%s,\"roughage\":%s,\"tdn\":%s,\"cp\":%s,\"ca\":%s,\"p\":%s}\n",
@@ -119,14 +91,55 @@ int runRequirements(const std::vector<std::string>& args) {
         std::printf("칼슘\t%s\tg\n", numberText(r.ca).c_str());
         std::printf("인\t%s\tg\n", numberText(r.p).c_str());
     }
-    return 0;
+    return kExitDone;
 }
 
-const bool registered =
-    addCommand({"requirements", kUsage, runRequirements,
-                "한 마리의 하루 영양소 요구량(건물섭취량, 조사료비율, TDN, 조단백, 칼슘, 인)을 "
-                "계산합니다. 축종: 1 숫소 육성 및 비육, 2 거세우 육성 및 비육, 3 암소 육성, "
-                "4 성빈우 유지, 5 임신우, 6 포유모우."});
+// A number option of the parameter table: the parser asks only for a number not below
+// zero; the table's own ranges (with its messages, exit 1) come after.
+OptionSpec parameter(const char* name, const char* value, const char* help, bool required = false) {
+    return {.name = name,
+            .help = help,
+            .value = value,
+            .kind = ValueKind::Number,
+            .min = 0,
+            .required = required};
+}
+
+const bool registered = addCommand({
+    .name = "requirements",
+    .summary = "한 마리의 하루 영양소 요구량(건물섭취량, 조사료비율, TDN, 조단백, 칼슘, 인)을 배합비 계산 "
+               "창과 같이 계산합니다. 값은 매개변수 표처럼 축종의 범위로 검사하며, 범위를 벗어나면 그 "
+               "메시지를 알리고 1로 끝납니다. 농장 자료파일은 쓰지 않습니다.",
+    .positionals = {},
+    .options = {{.name = "--kind",
+                 .help = "축종 번호: 1 숫소 육성 및 비육, 2 거세우 육성 및 비육, 3 암소 육성, 4 성빈우 유지, "
+                         "5 임신우, 6 포유모우.",
+                 .value = "K",
+                 .kind = ValueKind::Integer,
+                 .min = 1,
+                 .max = 6,
+                 .required = true},
+                parameter("--weight", "W", "체중(kg).", true),
+                parameter("--gain", "G", "일당증체(kg/일)."),
+                parameter("--days-pregnant", "D", "임신일수(일)."),
+                parameter("--milk", "Y", "산유량(kg/일)."),
+                {"--json", "JSON으로 출력합니다."}},
+    .run = runRequirements,
+    .json =
+        {
+            {"kind", "number", "축종 번호입니다."},
+            {"weight", "number", "체중(kg)입니다."},
+            {"gain", "number", "일당증체(kg/일)입니다. 주지 않았으면 0입니다."},
+            {"days_pregnant", "number", "임신일수(일)입니다. 주지 않았으면 0입니다."},
+            {"milk", "number", "산유량(kg/일)입니다. 주지 않았으면 0입니다."},
+            {"dmi", "number", "건물섭취량(kg/일)입니다."},
+            {"roughage", "number", "조사료비율(건물의 %)입니다."},
+            {"tdn", "number", "TDN(kg/일)입니다."},
+            {"cp", "number", "조단백(g/일)입니다."},
+            {"ca", "number", "칼슘(g/일)입니다."},
+            {"p", "number", "인(g/일)입니다."},
+        },
+});
 
 }  // namespace
 }  // namespace ruvanta::cli

@@ -2,8 +2,7 @@
 // Loads a livestock group as the ration window does, runs its calculation and prints every
 // ingredient and every requirement with the result; --save then saves the group as the save
 // button does. Without --save the farm file is only read (the group is not even marked as
-// the recent one). Exit status: 0 feasible, 3 no ration within the limits, 1 an error
-// (also a group whose stored data cannot be used), 2 usage.
+// the recent one).
 #include <SQLiteCpp/Statement.h>
 
 #include <cstdio>
@@ -14,10 +13,10 @@
 #include "command.h"
 #include "farm_access.h"
 #include "farmfile/engine_errors.h"
-#include "formulation/group_store.h"
 #include "formulation/model_assembly.h"
 #include "formulation/ration_lines.h"
 #include "formulation/ration_window_model.h"
+#include "group_access.h"
 #include "lp/lp_problem.h"
 #include "shell/numbers.h"
 #include "shell/scripted_messages.h"
@@ -25,8 +24,6 @@
 
 namespace ruvanta::cli {
 namespace {
-
-constexpr const char* kUsage = "solve FARM.mdb GROUP [--save] [--json]";
 
 // A figure as a JSON number, null when its cell is empty.
 std::string jsonFigure(const Figure& f) { return f ? jsonNumber(*f) : std::string("null"); }
@@ -57,7 +54,7 @@ void printJson(const Printed& p, const FormulationWorksheet& ws) {
                ",\"status\":" + jsonString(l.status) + ",\"reduced_cost\":" + jsonFigure(l.reducedCost);
         const int entry = ws.find원료(l.name);
         if (p.extras.ranges && entry >= 0)
-            out += ",\"price_range\":" + jsonRange(p.extras.ranges->price[static_cast<size_t>(entry)]);
+            out += ",\"price_range\":" + jsonPriceRange(p.extras.ranges->price[static_cast<size_t>(entry)]);
         out += "}";
     }
     out += "],\"requirements\":[";
@@ -110,15 +107,10 @@ void printText(const Printed& p, const FormulationWorksheet& ws) {
     printExtrasText(p.extras, ws);
 }
 
-int runSolve(const std::vector<std::string>& args) {
-    const auto words = positional(args);
-    if (words.size() != 2) {
-        std::fprintf(stderr, "사용법: ruvanta-cli %s\n", kUsage);
-        return 2;
-    }
-    const std::string& path = words[0];
-    const std::string& group = words[1];
-    const bool save = hasFlag(args, "--save");
+int runSolve(const Args& args) {
+    const std::string& path = args["FARM.mdb"];
+    const std::string& group = args["GROUP"];
+    const bool save = args.has("--save");
     ScriptedMessages messages;  // questions get their default answer
     size_t reported = 0;
     auto report = [&] { printMessages(messages, reported); };
@@ -127,40 +119,23 @@ int runSolve(const std::vector<std::string>& args) {
     // Only a save writes: without it the file is opened for reading only.
     if (!openFarm(farm, path, save ? OpenMode::ReadWrite : OpenMode::ReadOnly, messages)) {
         report();
-        return 1;
+        return kExitFailed;
     }
-    int status = 1;
+    int status = kExitFailed;
     try {
         RationWindowModel w(farm, messages);
-        // What the window does on its first activation, without choosing a group yet.
-        SQLite::Database& db = farm.db();
-        w.ws.species.load(db);
-        load요구항목명(w.ws, db, messages);
-        {
-            SQLite::Statement q(db, "select 축군명 from 축군명 order by 축군명");
-            while (q.executeStep()) w.groups.push_back(q.getColumn(0).getString());
-        }
-        bool known = false;
-        for (const auto& g : w.groups) known = known || g == group;
-        if (!known) {
-            report();
-            std::fprintf(stderr, "축군을 찾을 수 없습니다: %s\n", terminalText(group).c_str());
-        } else {
-            if (save) {
+        if (findGroup(w, group)) {
+            if (save)
                 w.select축군(group);  // as the group list does: it becomes the recent group
-            } else {
-                for (size_t i = 0; i < w.groups.size(); ++i)
-                    if (w.groups[i] == group) w.listIndex = static_cast<int>(i);
-                w.cur축군명 = group;
-                w.loadGroup(group);
-            }
+            else
+                loadGroupForReading(w);
             if (w.cur축군명 == group && !w.unusable) {
                 w.calc배합비();
                 const SolveOutcome outcome = w.lastSolve.outcome;
                 const bool ran = w.ws.status == CalcStatus::Done || w.ws.status == CalcStatus::Infeasible;
                 if (ran && (outcome == SolveOutcome::Solved || outcome == SolveOutcome::Infeasible)) {
                     Printed p;
-                    p.json = hasFlag(args, "--json");
+                    p.json = args.has("--json");
                     p.group = group;
                     p.feasible = outcome == SolveOutcome::Solved;
                     // The cost of the ration from the solver's own values (the table shows
@@ -180,10 +155,10 @@ int runSolve(const std::vector<std::string>& args) {
                         printJson(p, w.ws);
                     else
                         printText(p, w.ws);
-                    status = p.feasible ? 0 : 3;
+                    status = p.feasible ? kExitDone : kExitNoRation;
                     if (save) {
                         w.cmd저장_Click();
-                        if (w.ws.unsaved) status = 1;
+                        if (w.ws.unsaved) status = kExitFailed;
                     }
                 }
             }
@@ -194,17 +169,94 @@ int runSolve(const std::vector<std::string>& args) {
         std::fprintf(
             stderr, "%s\n",
             terminalText("배합비 계산 오류 (축군 " + group + "):\n" + engineErrorText(e), true).c_str());
-        status = 1;
+        status = kExitFailed;
     }
     CloseFarmFile(farm, messages);
     return status;
 }
 
-const bool registered =
-    addCommand({"solve", kUsage, runSolve,
-                "축군을 배합비 계산 창처럼 불러와 계산하고, 원료마다 배합량과 요구항목마다 "
-                "공급량을 보여 줍니다. --save: 저장 단추처럼 결과를 저장합니다. --json: JSON으로 "
-                "출력합니다."});
+const bool registered = addCommand({
+    .name = "solve",
+    .summary = "축군을 배합비 계산 창처럼 불러와 계산하고, 원료마다 배합량과 요구항목마다 공급량을 "
+               "보여 줍니다. 배합비를 구하면 가격 범위와 제한 범위를, 제한 안의 배합비가 없으면 조정안을 "
+               "덧붙입니다. --save 없이는 자료파일을 읽기만 합니다(최근 축군도 바꾸지 않습니다).",
+    .positionals = {{"FARM.mdb", "농장 자료파일", Completion::FarmFile},
+                    {"GROUP", "계산할 축군명", Completion::Group}},
+    .options = {{"--save",
+                 "저장 단추처럼 계산 결과를 저장합니다. 농장의 잠금을 잡고 쓰며, 저장하지 못하면 1로 "
+                 "끝납니다."},
+                {"--json", "JSON으로 출력합니다."}},
+    .run = runSolve,
+    .json =
+        {
+            {"group", "string", "축군명입니다."},
+            {"feasible", "boolean",
+             "제한 안의 배합비를 구했으면 true입니다(종료 상태 0). false이면 3입니다."},
+            {"objective", "number|null", "배합비용(원/두/일)입니다."},
+            {"ingredients", "array", "원료마다 하나, 배합비 계산 창의 원료 표 순서입니다."},
+            {"ingredients[]", "object", "원료 하나입니다."},
+            {"ingredients[].category", "string", "원료구분입니다."},
+            {"ingredients[].name", "string", "원료명입니다."},
+            {"ingredients[].price", "number|null", "단가(원/kg)입니다."},
+            {"ingredients[].amount", "number|null", "배합량(kg/두/일)입니다."},
+            {"ingredients[].lower", "number|null", "배합량 하한(kg)입니다. 없으면 null입니다."},
+            {"ingredients[].upper", "number|null", "배합량 상한(kg)입니다. 없으면 null입니다."},
+            {"ingredients[].share", "number|null", "배합비(원물 배합의 %)입니다."},
+            {"ingredients[].cost", "number|null", "금액(배합사료 1 kg당 원)입니다."},
+            {"ingredients[].status", "string",
+             "배합량이 걸린 제한: \"하한\", \"상한\" 또는 빈 문자열입니다."},
+            {"ingredients[].reduced_cost", "number|null",
+             "할인가(원/kg): 쓰이지 않은 원료가 이만큼 싸져야 배합에 들어옵니다."},
+            {"ingredients[].price_range", "array|null",
+             "가격 범위 [하한, 상한](원/kg): 이 안에서 단가가 바뀌면 배합비가 그대로 최적입니다. 끝이 없는 "
+             "쪽은 null이며, 0 이하의 하한은 없는 것으로 봅니다(창의 \"아래쪽 끝 없음\"). feasible일 때만 "
+             "있습니다.",
+             true},
+            {"ingredients[].price_range[]", "number|null", "범위의 한쪽 끝입니다."},
+            {"requirements", "array", "요구항목마다 하나, 요구량 표 순서입니다."},
+            {"requirements[]", "object", "요구항목 하나입니다."},
+            {"requirements[].item", "string", "요구항목입니다."},
+            {"requirements[].unit", "string", "단위입니다."},
+            {"requirements[].requirement", "number|null", "요구량입니다."},
+            {"requirements[].lower_pct", "number|null", "하한(요구량의 %)입니다."},
+            {"requirements[].upper_pct", "number|null", "상한(요구량의 %)입니다."},
+            {"requirements[].supply", "number|null", "공급량입니다."},
+            {"requirements[].deviation", "number|null", "편차입니다."},
+            {"requirements[].content", "string|null", "함량(표에 보이는 글자)입니다. 없으면 null입니다."},
+            {"requirements[].status", "string",
+             "공급량이 걸린 제한: \"하한\", \"상한\" 또는 빈 문자열입니다."},
+            {"requirements[].shadow_price", "number|null", "잠재가(원/단위)입니다."},
+            {"requirements[].limit_range", "array|null",
+             "걸린 제한의 범위 [하한, 상한](요구량의 %): 이 안에서 잠재가가 그대로입니다. 끝이 없는 쪽은 "
+             "null입니다. feasible일 때 걸린 제한에만 값이 있습니다.",
+             true},
+            {"requirements[].limit_range[]", "number|null", "범위의 한쪽 끝입니다."},
+            {"repair", "object|null",
+             "조정안입니다. feasible이 false일 때만 있으며, 제한을 바꾸어도 풀 수 없으면 null입니다.", true},
+            {"repair.objective", "number",
+             "제한을 늦춘 정도의 합(요구량의 %)입니다. 가장 작은 것을 고릅니다."},
+            {"repair.tier", "number", "1: 요구량 제한만 바꿉니다. 2: 원료 배합량 제한도 바꿉니다."},
+            {"repair.changes", "array", "바꿀 요구량 제한입니다."},
+            {"repair.changes[]", "object", "제한 하나입니다."},
+            {"repair.changes[].item", "string", "요구항목입니다."},
+            {"repair.changes[].side", "string", "\"하한\" 또는 \"상한\"입니다."},
+            {"repair.changes[].from_pct", "number|null", "지금의 제한(요구량의 %)입니다."},
+            {"repair.changes[].to_pct", "number|null", "조정한 제한(요구량의 %)입니다."},
+            {"repair.changes[].from", "number|null", "지금의 제한(요구항목의 단위)입니다."},
+            {"repair.changes[].to", "number|null", "조정한 제한(요구항목의 단위)입니다."},
+            {"repair.ingredient_changes", "array", "바꿀 원료 배합량 제한입니다(tier 2)."},
+            {"repair.ingredient_changes[]", "object", "제한 하나입니다."},
+            {"repair.ingredient_changes[].name", "string", "원료명입니다."},
+            {"repair.ingredient_changes[].side", "string", "\"하한\" 또는 \"상한\"입니다."},
+            {"repair.ingredient_changes[].from", "number|null", "지금의 제한(kg)입니다."},
+            {"repair.ingredient_changes[].to", "number|null", "조정한 제한(kg)입니다."},
+            {"repair.feasible", "boolean", "조정한 제한으로 배합비를 구했으면 true입니다."},
+            {"repair.cost", "number|null", "조정 후 배합비용(원/두/일)입니다. 구하지 못했으면 null입니다."},
+        },
+    .notes =
+        "제한 안의 배합비를 구하면 0, 구할 수 없으면 결과와 조정안을 보여 주고 3, 축군이 없거나 그 자료를 "
+        "쓸 수 없거나 저장하지 못하면 1로 끝납니다.",
+});
 
 }  // namespace
 }  // namespace ruvanta::cli

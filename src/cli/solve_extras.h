@@ -17,6 +17,8 @@ struct SolveExtras {
 // JSON value of one ingredient's price range, or of one requirement's limit range:
 // [lo, hi] with null for an open end; null for no range.
 std::string jsonRange(const std::optional<LpRange>& range);
+// An ingredient's price range as the window shows it (no lower end at or below zero).
+std::string jsonPriceRange(const LpRange& range);
 // The "repair" object.
 std::string jsonRepair(const RepairPlan& plan);
 // The text sections: ranges after a feasible ration, the plan after an infeasible one.

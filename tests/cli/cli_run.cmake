@@ -8,3 +8,11 @@ function(run expected_rc)
   set(out "${out}" PARENT_SCOPE)
   set(err "${err}" PARENT_SCOPE)
 endfunction()
+
+# expect_in(TEXT PART): stops the test when PART is not in TEXT.
+function(expect_in text part)
+  string(FIND "${text}" "${part}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "expected\n  ${part}\nin\n  ${text}")
+  endif()
+endfunction()

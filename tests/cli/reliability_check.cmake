@@ -7,6 +7,8 @@ set(ENV{RUVANTA_HOME} "${WORK}/home")
 set(base "${WORK}/base.mdb")
 set(farm "${WORK}/farm.mdb")
 
+include(${CMAKE_CURRENT_LIST_DIR}/cli_run.cmake)  # expect_in; run is this file's own
+
 # Runs the tool; `out`, `err` and the raw output's bytes in hex (`hex`) for the caller.
 function(run expected_rc)
   execute_process(COMMAND ${CLI} ${ARGN} RESULT_VARIABLE rc OUTPUT_FILE "${WORK}/out.txt" ERROR_VARIABLE err)
@@ -18,13 +20,6 @@ function(run expected_rc)
   set(out "${out}" PARENT_SCOPE)
   set(err "${err}" PARENT_SCOPE)
   set(hex "${hex}" PARENT_SCOPE)
-endfunction()
-
-function(expect_in text part)
-  string(FIND "${text}" "${part}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "expected\n  ${part}\nin\n  ${text}")
-  endif()
 endfunction()
 
 function(sql file statement)

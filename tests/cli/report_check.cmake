@@ -2,7 +2,7 @@
 # with pdftotext. Most texts are compared without blanks (a reader rebuilds the blanks from
 # the gaps and may join or split table cells); texts with blanks must read back with real
 # blanks, never with U+0001 or another stand-in.
-# Run with -DCLI=<path> -DWORK=<scratch folder> -DPDFTOTEXT=<path>.
+# Run with -DCLI=<path> -DWORK=<scratch folder> -DPDFTOTEXT=<path> -DSQLITE3=<path>.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(ENV{RUVANTA_HOME} ${WORK}/home)
@@ -93,3 +93,63 @@ if(at LESS 0)
 endif()
 run(1 composition-report ${WORK}/없는파일.mdb ${WORK}/y.pdf)
 run(2 report ${farm})
+
+# --- report only reads ------------------------------------------------------------------------
+# No lock is taken (another program holding the farm does not stop it) and nothing is written,
+# not even the recent group (거세우 비육 전기 after --demo; another group is printed).
+function(expect_unchanged file hash)
+  file(SHA256 ${file} now)
+  if(NOT now STREQUAL hash)
+    message(FATAL_ERROR "report changed ${file}")
+  endif()
+endfunction()
+set(copy ${WORK}/copy.mdb)
+file(COPY_FILE ${farm} ${copy})
+file(SHA256 ${copy} hash)
+cmake_host_system_information(RESULT host QUERY HOSTNAME)
+file(WRITE ${copy}.lock "1\n${host}\nruvanta\n")  # process 1 always runs
+run(0 report ${copy} "암소 육성" ${WORK}/cow.pdf)
+expect_unchanged(${copy} ${hash})
+file(REMOVE ${copy}.lock)
+run(0 composition-report ${copy} ${WORK}/composition2.pdf)
+expect_unchanged(${copy} ${hash})
+
+# --- a ration that cannot pass for a valid one: printed, said on stderr, exit 3 ---------------------
+function(sql file statement)
+  execute_process(COMMAND ${SQLITE3} ${file} "${statement}" RESULT_VARIABLE rc ERROR_VARIABLE e)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "sqlite3 ${statement}: ${e}")
+  endif()
+endfunction()
+function(expect_err what)
+  string(FIND "${err}" "${what}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "'${what}' not on stderr:\n${err}")
+  endif()
+endfunction()
+# The library price of one of the group's feeds changed since the ration was calculated.
+file(COPY_FILE ${farm} ${copy})
+sql(${copy} "update 원료성분표 set 함량 = 함량 + 50 where 영양소명 = '단가' and 원료명 = '대두박'")
+file(SHA256 ${copy} hash)
+file(REMOVE ${WORK}/stale.pdf)
+run(3 report ${copy} "암소 육성" ${WORK}/stale.pdf)
+expect_err("원료성분표가 변경되었습니다.")
+expect_err("암소 육성: 재계산이 필요한 배합비입니다.")
+expect_unchanged(${copy} ${hash})
+if(NOT EXISTS ${WORK}/stale.pdf)
+  message(FATAL_ERROR "the report of a stale ration was not written")
+endif()
+# Limits no ration can meet: the saved ration breaks them. solve says the same with its 3.
+file(COPY_FILE ${farm} ${copy})
+sql(${copy} "update 요구항목 set 요구량하한_P = 400, 요구량상한_P = 500 where 축군명 = '암소 육성' and 요구항목 = '조단백'")
+file(SHA256 ${copy} hash)
+run(3 report ${copy} "암소 육성" ${WORK}/infeasible.pdf)
+expect_err("암소 육성: 제한 안에서는 배합비를 구할 수 없습니다(허용범위 초과).")
+expect_unchanged(${copy} ${hash})
+run(3 solve ${copy} "암소 육성")
+# A group without a calculated ration.
+sql(${copy} "insert into 축군명 (축군명) values ('빈 축군'); insert into 축군 (축군명, 축종) values ('빈 축군', 2)")
+run(3 report ${copy} "빈 축군" ${WORK}/empty.pdf)
+expect_err("빈 축군: 계산된 배합비가 없습니다.")
+# A PDF that cannot be written is a failure, not a 3.
+run(1 report ${copy} "암소 육성" ${WORK}/없는폴더/x.pdf)

@@ -11,7 +11,16 @@ include(${CMAKE_CURRENT_LIST_DIR}/cli_run.cmake)
 
 run(0 new --demo ${demo})
 run(0 new ${plain})
+# Export only reads the farm: no lock is needed and the file stays byte for byte.
+file(SHA256 ${demo} before)
+cmake_host_system_information(RESULT host QUERY HOSTNAME)
+file(WRITE ${demo}.lock "1\n${host}\nruvanta\n")  # process 1 always runs
 run(0 export ${demo} ${WORK}/demo.xlsx)
+file(REMOVE ${demo}.lock)
+file(SHA256 ${demo} after)
+if(NOT before STREQUAL after)
+  message(FATAL_ERROR "export changed the farm file")
+endif()
 
 # The plain farm takes the example farm's table; exported again it is the same workbook
 # sheet (both farms have the same file name, so even the title in A1 agrees).

@@ -155,6 +155,12 @@ void applyRepair(FormulationWorksheet& ws, const RepairPlan& plan) {
     }
 }
 
+LpRange shownPriceRange(const LpRange& range) {
+    LpRange shown = range;
+    if (shown.lo && *shown.lo <= 0) shown.lo.reset();
+    return shown;
+}
+
 std::optional<RationRanges> rangeRation(const FormulationWorksheet& ws, const LpProblem& solved) {
     const auto ranging = rangeLp(solved);
     if (!ranging) return std::nullopt;

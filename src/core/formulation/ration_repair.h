@@ -71,4 +71,11 @@ struct RationRanges {
 // Ranges the ration of `solved`, the worksheet's problem as runSimplex solved it (Solved).
 std::optional<RationRanges> rangeRation(const FormulationWorksheet& ws, const LpProblem& solved);
 
+// A price interval as it is shown (tooltips, ruvanta-cli): no price is below zero, so a
+// lower end at or below zero is no lower end.
+LpRange shownPriceRange(const LpRange& range);
+// The words for the open end of a shown interval.
+inline constexpr const char* kNoLowerEnd = "아래쪽 끝 없음";
+inline constexpr const char* kNoUpperEnd = "위쪽 끝 없음";
+
 }  // namespace ruvanta

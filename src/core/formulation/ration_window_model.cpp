@@ -297,8 +297,8 @@ std::string interval(const std::optional<double>& lo, const std::optional<double
 
 // Which end of an interval is open, for the tooltips.
 std::string openEnd(const std::optional<double>& lo, const std::optional<double>& hi) {
-    if (!lo) return ", 아래쪽 끝 없음";
-    if (!hi) return ", 위쪽 끝 없음";
+    if (!lo) return std::string(", ") + kNoLowerEnd;
+    if (!hi) return std::string(", ") + kNoUpperEnd;
     return {};
 }
 
@@ -385,10 +385,8 @@ bool RationWindowModel::rangesCurrent() const {
 std::string RationWindowModel::priceTip(int entry) const {
     if (entry < 0 || entry >= static_cast<int>(ranges_->price.size())) return {};
     if (ws.ingredients[static_cast<size_t>(entry)].name.empty()) return {};
-    const LpRange& r = ranges_->price[static_cast<size_t>(entry)];
-    // No price is below zero: a lower end there means no lower end.
-    std::optional<double> lo = r.lo;
-    if (lo && *lo <= 0) lo.reset();
+    const LpRange r = shownPriceRange(ranges_->price[static_cast<size_t>(entry)]);
+    const std::optional<double>& lo = r.lo;
     if (!lo && !r.hi) return "이 원료의 단가가 얼마로 바뀌어도 지금의 배합비가 최적입니다.";
     return "단가 범위: " + interval(lo, r.hi, "원/kg", amount) + openEnd(lo, r.hi) +
            "\n이 원료의 단가가 이 범위 안에서 바뀌면 지금의 배합비가 그대로 최적입니다."

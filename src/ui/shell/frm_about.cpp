@@ -14,12 +14,7 @@
 
 namespace ruvanta::ui {
 
-QString versionText() {
-    return QStringLiteral("Ver. %1.%2.%3")
-        .arg(RUVANTA_VERSION_MAJOR)
-        .arg(RUVANTA_VERSION_MINOR)
-        .arg(RUVANTA_VERSION_PATCH);
-}
+QString versionText() { return QStringLiteral("Ver. ") + QString::fromLatin1(RUVANTA_VERSION); }
 
 frm_About::frm_About(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |

@@ -6,7 +6,7 @@ class QLabel;
 
 namespace ruvanta::ui {
 
-// "Ver. " + major.minor.revision of this build.
+// "Ver. " + the build's version (RUVANTA_VERSION, also what ruvanta-cli --version prints).
 QString versionText();
 
 class frm_About : public QDialog {
