@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "shell/atomic_file.h"
 #include "shell/text.h"
 
 namespace ruvanta::workbooks {
@@ -23,7 +24,11 @@ double textWidth(const std::string& text) { return AnsiByteLen(text); }
 
 bool writeCompositionWorkbook(const std::string& path, const CompositionTable& table,
                               const std::string& title, std::string& error) {
-    lxw_workbook* wb = workbook_new(path.c_str());
+    // Written beside the target and renamed over it once complete: a failure leaves the
+    // workbook that was there.
+    ReplacingFile file(path);
+    if (!file.open(error)) return false;
+    lxw_workbook* wb = workbook_new(file.temporaryPath().c_str());
     if (!wb) {
         error = "엑셀 자료파일을 만들 수 없습니다: " + path;
         return false;
@@ -97,7 +102,7 @@ bool writeCompositionWorkbook(const std::string& path, const CompositionTable& t
         error = std::string("엑셀 자료파일을 저장할 수 없습니다: ") + lxw_strerror(rc);
         return false;
     }
-    return true;
+    return file.commit(error);
 }
 
 }  // namespace ruvanta::workbooks
