@@ -3,6 +3,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 #include "shell/atomic_file.h"
@@ -97,9 +98,13 @@ bool writeCompositionWorkbook(const std::string& path, const CompositionTable& t
                              widths[static_cast<size_t>(c)] + 1.5, nullptr);
     worksheet_write_string(ws, 0, 0, title.c_str(), nullptr);
 
+    errno = 0;
     const lxw_error rc = workbook_close(wb);
     if (rc != LXW_NO_ERROR) {
-        error = std::string("엑셀 자료파일을 저장할 수 없습니다: ") + lxw_strerror(rc);
+        // The system's reason (a full disk) says more than the library's own text.
+        const int why = errno;
+        error = why != 0 ? "엑셀 자료파일을 저장할 수 없습니다.\n" + fileErrorText(why)
+                         : std::string("엑셀 자료파일을 저장할 수 없습니다: ") + lxw_strerror(rc);
         return false;
     }
     return file.commit(error);
