@@ -90,6 +90,9 @@ TEST_F(LimitsTest, BombsMadeSmallAreRefusedWithAMessageForTheWholeWorkbook) {
 // A .xls whose sheets claim 65536 x 256 cells makes FreeXL ask for memory for all of them:
 // the reader stops at its memory limit with a message, and the next file reads as usual.
 TEST_F(LimitsTest, AXlsClaimingMillionsOfCellsStopsAtTheReadersMemoryLimit) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a sanitizer build runs the reader without its memory limit";
+#endif
     std::vector<ruvanta::test::XlsSheet> sheets;
     for (int i = 1; i <= 4; ++i)
         sheets.push_back({"s" + std::to_string(i), 0, {{1, 1, 1.0}, {65536, 256, 2.0}}});
