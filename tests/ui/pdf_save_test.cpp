@@ -20,7 +20,7 @@ std::string contents(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-struct PdfSaveTest : test::UiFixture {};
+struct PdfSaveTest : ruvanta::ui::test::UiFixture {};
 
 }  // namespace
 
