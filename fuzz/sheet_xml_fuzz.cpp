@@ -23,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     limits.maxRow = 300;
     limits.maxCol = 40;
     limits.maxPartBytes = std::size_t{1} << 20;
+    limits.maxTextBytes = std::size_t{1} << 20;
     const std::string xml(reinterpret_cast<const char*>(data), size);
 
     Sheet fast, tree;

@@ -18,6 +18,7 @@ need() {
 }
 need bin/ruvanta
 need bin/ruvanta-cli
+need libexec/ruvanta/ruvanta-xls-reader
 need "share/ruvanta/원료성분표.std"
 need share/ruvanta/prices_2024.csv
 need share/ruvanta/composition_gaps.csv
@@ -46,6 +47,7 @@ for size in "$@"; do
   fi
 done
 [ -x "$prefix/bin/ruvanta" ] || { echo "not executable: bin/ruvanta"; fail=1; }
+[ -x "$prefix/libexec/ruvanta/ruvanta-xls-reader" ] || { echo "not executable: the .xls reader"; fail=1; }
 
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$prefix/share/applications/$id.desktop" || fail=1

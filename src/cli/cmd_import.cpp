@@ -18,18 +18,25 @@ int runImport(const Args& args) {
     ScriptedMessages messages;
     messages.answers.push_back(library ? Answer::Yes : Answer::No);
     int rows = 0;
+    CompositionImport::Removal removed;
     bool librarySaved = false;
     const int status = runOnFarm(args["FARM.mdb"], OpenMode::ReadWrite, messages, Shown::AnswersLeftOut,
                                  [&](FarmDb& farm) -> int {
                                      CompositionImport model(farm, messages);
                                      model.txt자료파일 = args["BOOK.xlsx|BOOK.xls"];
+                                     // No one to ask: the output says what was removed.
+                                     model.askBeforeReplacing = false;
                                      const bool ok = model.cmd가져오기_Click();
                                      rows = model.dataRows();
+                                     removed = model.removed;
                                      librarySaved = model.librarySaved;
                                      return ok ? kExitDone : kExitFailed;
                                  });
     if (status != kExitDone) return status;
     std::printf("원료 %d개를 가져왔습니다.\n", rows);
+    std::printf(
+        "엑셀 파일에 없는 원료 %d개를 원료 목록에서 삭제했습니다(그 가운데 축군에서 쓰던 원료 %d개).\n",
+        removed.count, removed.inUse);
     if (library) {
         if (!librarySaved) return kExitFailed;
         std::printf("원료 라이브러리를 저장하였습니다: %s\n", terminalText(standardLibraryPath()).c_str());

@@ -25,7 +25,7 @@ endif()
 # The plain farm takes the example farm's table; exported again it is the same workbook
 # sheet (both farms have the same file name, so even the title in A1 agrees).
 run(0 import ${plain} ${WORK}/demo.xlsx)
-if(NOT out MATCHES "원료 [0-9]+개를 가져왔습니다")
+if(NOT out MATCHES "원료 [0-9]+개를 가져왔습니다.\n엑셀 파일에 없는 원료 [0-9]+개를 원료 목록에서 삭제했습니다")
   message(FATAL_ERROR "import said: ${out}")
 endif()
 run(0 export ${plain} ${WORK}/plain.xlsx)

@@ -44,7 +44,7 @@ inline bool readSheetFromTree(std::string xml, const std::vector<std::string>& s
     }
     const pugi::xml_node data = childElement(doc.document_element(), "sheetData");
     int row = 0;
-    std::size_t textBytes = 0;
+    std::size_t textBytes = 0, cells = 0;
     for (pugi::xml_node r = data.first_child(); r; r = r.next_sibling()) {
         if (!isElement(r, "row")) continue;
         if (const char* ref = plainAttribute(r, "r", false)) {
@@ -91,7 +91,7 @@ inline bool readSheetFromTree(std::string xml, const std::vector<std::string>& s
             }
             if (value.kind == CellKind::Empty) continue;
             textBytes += value.text.size();
-            if (textBytes > limits.maxPartBytes) {
+            if (textBytes > limits.maxTextBytes || ++cells > limits.maxCells) {
                 error = "size";
                 return false;
             }

@@ -24,6 +24,7 @@ struct XlsCell {
     int row = 1;  // from 1
     int col = 1;  // from 1 (A)
     std::variant<double, std::string> value;
+    bool formula = false;  // a FORMULA record (=1) with `value` as its cached result
 };
 
 struct XlsSheet {
@@ -99,7 +100,7 @@ inline std::string xlsWorkbookStream(const std::vector<XlsSheet>& sheets, bool p
     for (size_t s = 0; s < sheets.size(); ++s)
         for (const auto& c : sheets[s].cells) {
             long index = -1;
-            if (const auto* text = std::get_if<std::string>(&c.value)) {
+            if (const auto* text = std::get_if<std::string>(&c.value); text && !c.formula) {
                 const auto units = utf16Of(*text);
                 if (sstItems.bytes.size() + 3 + 2 * units.size() < 8000) {
                     sstItems.u16(static_cast<unsigned>(units.size()));
@@ -135,7 +136,28 @@ inline std::string xlsWorkbookStream(const std::vector<XlsSheet>& sheets, bool p
             b.u16(static_cast<unsigned>(c.row - 1));
             b.u16(static_cast<unsigned>(c.col - 1));
             b.u16(kXf);
-            if (const auto* number = std::get_if<double>(&c.value)) {
+            if (c.formula) {
+                const auto* number = std::get_if<double>(&c.value);
+                if (number) {
+                    b.f64(*number);
+                } else {  // a text result: marked here, the text in the STRING record after
+                    for (unsigned k : {0u, 0u, 0u, 0u, 0u, 0u, 0xFFu, 0xFFu}) b.u8(k);
+                }
+                b.u16(0);  // options
+                b.u32(0);  // not used
+                b.u16(3);  // formula size: ptgInt 1
+                b.u8(0x1E);
+                b.u16(1);
+                sub.record(0x0006, b);
+                if (!number) {
+                    const auto units = utf16Of(std::get<std::string>(c.value));
+                    XlsBytes t;
+                    t.u16(static_cast<unsigned>(units.size()));
+                    t.u8(0x01);
+                    for (auto u : units) t.u16(u);
+                    sub.record(0x0207, t);
+                }
+            } else if (const auto* number = std::get_if<double>(&c.value)) {
                 b.f64(*number);
                 sub.record(0x0203, b);
             } else if (sstIndex[s][i] >= 0) {

@@ -48,10 +48,14 @@ TEST_F(ImportWindowTest, TypedFileIsImportedIntoTheTableAndTheFarm) {
     EXPECT_EQ(window.model.iGrid.text(0, 3), "건물\n%원물");
 
     window.txt자료파일->setText(QString::fromStdString(book));  // QTest types ASCII only
+    messages.answers.push_back(Answer::Yes);                    // replace the farm's list
     messages.answers.push_back(Answer::No);
     QTest::mouseClick(window.cmd가져오기, Qt::LeftButton);
-    EXPECT_EQ(messages.texts(),
-              std::vector<std::string>{"원료 40개를 가져오기 하였습니다.\n원료 라이브러리를 생성할까요?"});
+    ASSERT_EQ(messages.texts().size(), 2u);
+    EXPECT_EQ(
+        messages.texts()[0].rfind("가져오기를 하면 농장의 원료 목록 전체가 이 통합문서의 원료 40개로", 0),
+        0u);
+    EXPECT_EQ(messages.texts()[1], "원료 40개를 가져오기 하였습니다.\n원료 라이브러리를 생성할까요?");
     EXPECT_TRUE(window.model.replaced);
     EXPECT_EQ(ingredients(), 40);
     EXPECT_EQ(window.iGrid->model()->rowCount() + window.model.iGrid.fixedRows(), 41);

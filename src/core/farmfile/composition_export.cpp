@@ -92,14 +92,6 @@ bool export원료성분표(FarmDb& farm, Messages& messages,
         return false;
     }
 
-    std::error_code ec;
-    fs::remove(fs::path(path), ec);
-    if (fs::exists(fs::path(path), ec)) {
-        messages.show(
-            "저장하려는 엑셀파일과 같은 이름의 파일이 열려있습니다.\n열린 엑셀파일을 닫고 다시 시도하십시오.",
-            Icon::Warning);
-        return false;
-    }
     std::string error;
     {
         BusyGuard busy(messages);

@@ -12,13 +12,17 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <system_error>
 
 #include "farmfile/pending_changes.h"
 #include "farmfile/schema.h"
 #include "farmfile/standard_library.h"
+#include "shell/name_entry.h"
 #include "shell/numbers.h"
 #include "shell/scripted_messages.h"
+#include "shell/text.h"
 #include "workbooks/workbook.h"
 
 namespace fs = std::filesystem;
@@ -42,6 +46,25 @@ int nutrientColumn(const std::string& name) {
     for (size_t i = 0; i < list.size(); ++i)
         if (name == list[i].name) return impcol::firstNutrient + static_cast<int>(i);
     return -1;
+}
+
+// Whether a name is longer than its column (code page 949 bytes); a text of more than
+// four UTF-8 bytes a column byte is too long whatever it holds.
+bool tooLongName(const std::string& text) {
+    return text.size() > 4 * static_cast<std::size_t>(kNameMaxBytes) || AnsiByteLen(text) > kNameMaxBytes;
+}
+
+// The beginning of a name too long for its column, as the table shows it.
+std::string shortenedName(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t n = utf8SequenceLength(static_cast<unsigned char>(text[i]));
+        n = std::min(n, text.size() - i);
+        if (AnsiByteLen(out + text.substr(i, n)) > kNameMaxBytes) break;
+        out += text.substr(i, n);
+        i += n;
+    }
+    return out + "…";
 }
 
 // A sheet cell as the import takes a content: a number, or a text that is one, rounded
@@ -286,11 +309,15 @@ bool CompositionImport::cmd가져오기_Click() {
     }
     controlsEnabled = false;
     librarySaved = false;
-    bool ok = false;
-    {
-        BusyGuard busy(messages_);
-        ok = get_원료성분표() && replace원료성분표();
+    std::optional<BusyGuard> busy(std::in_place, messages_);
+    bool ok = get_원료성분표();
+    if (ok && askBeforeReplacing) {
+        busy.reset();  // no busy cursor over the question
+        ok = confirmReplace();
+        if (ok) busy.emplace(messages_);
     }
+    if (ok) ok = replace원료성분표();
+    busy.reset();
     if (ok && dataRows() > 0 &&
         messages_.ask(
             "원료 " + std::to_string(dataRows()) + "개를 가져오기 하였습니다.\n원료 라이브러리를 생성할까요?",
@@ -343,28 +370,53 @@ bool CompositionImport::readSheet(const workbooks::Sheet& sheet) {
         ranged.push_back(name != "단가" && name != "TDN" && name != "조단백");
     }
 
-    bool failed = false;
+    bool outOfRange = false, beyondLimit = false, dated = false, longNames = false;
     int emptyRows = 0;
     for (int r = kFirstDataRow; r <= 10000; ++r) {
-        const std::string category = cellText(sheet, r, 1);
-        const std::string name = cellText(sheet, r, 2);
+        std::string category = cellText(sheet, r, 1);
+        std::string name = cellText(sheet, r, 2);
         if (category.empty() && name.empty()) {
             if (++emptyRows == kEmptyRowsToStop) break;
             continue;
         }
         const int row = iGrid.rows();
         iGrid.setRows(row + 1);
+        // A name longer than its column is refused here, and the table shows only its
+        // beginning (a crafted workbook may hold names of megabytes).
+        bool rowTooLong = false;
+        for (std::string* text : {&category, &name}) {
+            if (tooLongName(*text)) {
+                *text = shortenedName(*text);
+                rowTooLong = true;
+            }
+        }
         iGrid.setText(row, impcol::원료구분, category);
         iGrid.setText(row, impcol::원료명, name);
+        if (rowTooLong) {
+            for (int c = 0; c < iGrid.cols(); ++c) iGrid.cell(row, c).back = clrRejected;
+            longNames = true;
+        }
         for (size_t m = 0; m < mapped.size(); ++m) {
             const int tableCol = mapped[m].second;
+            const workbooks::CellValue* raw = sheet.cell(r, mapped[m].first);
+            if (raw && raw->kind == workbooks::CellKind::Date) {
+                // A date is not a content: its serial number would pass for one.
+                Cell& cell = iGrid.cell(row, tableCol);
+                cell.text = sheet.text(r, mapped[m].first);
+                cell.back = clrRejected;
+                dated = true;
+                continue;
+            }
             const double v = contentOf(sheet, r, mapped[m].first);
             if (v == 0) continue;
             Cell& cell = iGrid.cell(row, tableCol);
             cell.text = hundredthsText(v);  // as setValue writes it
-            if (ranged[m] && (v < 0 || v > 100)) {
+            if (ranged[m] && !(v >= 0 && v <= 100)) {
                 cell.back = clrRejected;
-                failed = true;
+                outOfRange = true;
+            } else if (!(v >= 0 && v <= kLargestImportedValue)) {
+                cell.back = clrRejected;
+                beyondLimit = true;
             }
         }
         if (has건물) {
@@ -383,14 +435,84 @@ bool CompositionImport::readSheet(const workbooks::Sheet& sheet) {
             messages_.processEvents();
         }
     }
-    if (failed) {
+    if (outOfRange && !beyondLimit && !dated && !longNames) {
         messages_.show(
             "영양소 함량이 0~100% 범위를 벗어나는 자료가 있습니다(노란색).\n영양소 함량을 수정 후 다시 "
             "가져오기 하십시오.",
             Icon::Warning);
         return false;
     }
+    std::string problems;
+    if (longNames)
+        problems += "원료구분이나 원료명이 " + std::to_string(kNameMaxBytes) + "바이트(한글 " +
+                    std::to_string(kNameMaxBytes / 2) + "자)보다 긴 자료가 있습니다(노란색).\n";
+    if (outOfRange) problems += "영양소 함량이 0~100% 범위를 벗어나는 자료가 있습니다(노란색).\n";
+    if (beyondLimit) problems += kMsgBeyondLimit + std::string("\n");
+    if (dated) problems += "영양소 칸에 날짜가 들어 있는 자료가 있습니다(노란색).\n";
+    if (!problems.empty()) {
+        messages_.show(problems + "노란색 칸을 수정 후 다시 가져오기 하십시오.", Icon::Warning);
+        return false;
+    }
     return true;
+}
+
+CompositionImport::Removal CompositionImport::removal() const {
+    auto folded = [](std::string text) {
+        for (char& c : text)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return text;
+    };
+    std::set<std::string> kept;
+    for (int r = 1; r < iGrid.rows(); ++r) kept.insert(folded(iGrid.text(r, impcol::원료명)));
+    std::set<std::string> used;
+    SQLite::Database& db = farm_.db();
+    {
+        SQLite::Statement q(db, "select distinct 원료명 from 원료선택");
+        while (q.executeStep()) used.insert(folded(q.getColumn(0).getString()));
+    }
+    Removal out;
+    SQLite::Statement q(db, "select 원료명 from 원료명");
+    while (q.executeStep()) {
+        const std::string name = folded(q.getColumn(0).getString());
+        if (kept.count(name)) continue;
+        ++out.count;
+        if (used.count(name)) ++out.inUse;
+    }
+    return out;
+}
+
+bool CompositionImport::confirmReplace() {
+    if (!farm_.isOpen() || dataRows() == 0) return true;  // the replacement refuses on its own
+    // A table the replacement will refuse (a category not known, a name twice) is refused
+    // without a question first.
+    const auto& categories = ingredientCategories();
+    std::set<std::string> names;
+    for (int r = 1; r < iGrid.rows(); ++r) {
+        if (std::find(categories.begin(), categories.end(), iGrid.text(r, impcol::원료구분)) ==
+            categories.end())
+            return true;
+        std::string name = iGrid.text(r, impcol::원료명);
+        for (char& c : name)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (!names.insert(name).second) return true;
+    }
+    Removal r;
+    try {
+        r = removal();
+    } catch (const std::exception& e) {
+        messages_.show(std::string(kSaveError) + e.what(), Icon::Warning);
+        return false;
+    }
+    if (r.count == 0) return true;
+    std::string question = "가져오기를 하면 농장의 원료 목록 전체가 이 통합문서의 원료 " +
+                           std::to_string(dataRows()) + "개로 바뀝니다.\n통합문서에 없는 원료 " +
+                           std::to_string(r.count) + "개가 원료 목록에서 삭제됩니다";
+    if (r.inUse > 0)
+        question += ". 그 가운데 " + std::to_string(r.inUse) +
+                    "개는 축군에서 쓰고 있습니다(원료선택).\n그 축군들은 축군에 저장된 성분과 단가로 계속 "
+                    "계산합니다";
+    question += ".\n\n가져오기를 계속하시겠습니까?";
+    return messages_.ask(question, Buttons::YesNo, Answer::No, Icon::Question) == Answer::Yes;
 }
 
 void CompositionImport::markRows(int col, const std::string& text) {
@@ -417,8 +539,10 @@ bool CompositionImport::replace원료성분표() {
     }
     SQLite::Database& db = farm_.db();
     std::string repeated;
+    Removal removing;
     try {
         NestedChange transaction(db);
+        removing = removal();
         db.exec("delete from 원료명");
         db.exec("delete from 원료성분표");
 
@@ -470,6 +594,7 @@ bool CompositionImport::replace원료성분표() {
         return false;
     }
     replaced = true;
+    removed = removing;
     return true;
 }
 

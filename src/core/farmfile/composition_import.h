@@ -38,6 +38,13 @@ inline constexpr int count = 14;
 
 inline constexpr Rgb clrRejected{255, 255, 0};  // a rejected value or row
 
+// The largest price or content the import takes: the largest value the calculation takes
+// from the farm file (a group using a larger one can be neither calculated nor saved).
+// No price or content is negative.
+inline constexpr double kLargestImportedValue = 1e9;
+inline constexpr const char* kMsgBeyondLimit =
+    "단가나 영양소 함량이 0보다 작거나 1,000,000,000보다 큰 자료가 있습니다(노란색).";
+
 // The numbers of the import without going through text where the result is certain: the
 // same values as R(x, 2), numberText(x) and valueOf(text), only faster (a workbook holds
 // 120 000 of them).
@@ -64,6 +71,21 @@ public:
     bool replaced = false;
     bool librarySaved = false;
 
+    // The farm's ingredients that the import table does not hold, which a replacement
+    // removes, and how many of them groups use (원료선택). Names compare as the farm file
+    // compares them (Latin letters without regard to case).
+    struct Removal {
+        int count = 0;
+        int inUse = 0;
+    };
+    Removal removal() const;
+    // Whether 가져오기 asks before it replaces a list from which ingredients would be
+    // removed (Yes/No, No by default; No leaves everything as it was). The command line
+    // turns it off and reports `removed` instead.
+    bool askBeforeReplacing = true;
+    // What the last replacement removed.
+    Removal removed;
+
     // Hooks for the window: show a row of the table; the name columns should fit their
     // texts again (called every tenth sheet row). Both may stay empty.
     std::function<void(int row)> scrollTo;
@@ -85,6 +107,8 @@ public:
     bool get_원료성분표();
     // Reads an already opened workbook (the same steps after opening).
     bool get_원료성분표(const workbooks::Workbook& book);
+    // The question before a replacement that removes ingredients; true to go on.
+    bool confirmReplace();
     // Replaces 원료명 and 원료성분표 of the open farm file with the table's rows, all or
     // nothing. Refuses a table without any row: that would empty the farm's library.
     bool replace원료성분표();

@@ -1,26 +1,30 @@
 #pragma once
-// Runs a piece of reading work in a child process, so that a library that crashes on a
-// hostile file takes down only the child. The child hands its result back as bytes over
-// a pipe; the parent caps how much it accepts and how long it waits, and reaps the child
-// in every case.
+// Runs a piece of reading work in a separate program, so that a library that crashes on a
+// hostile file takes down only that program. The program is started afresh (posix_spawn:
+// nothing of this process's threads, locks or handlers carries over) and hands its result
+// back as bytes on its standard output; the caller caps how much it accepts and how long
+// it waits, and reaps the program in every case.
 #include <cstddef>
-#include <functional>
 #include <string>
+#include <vector>
 
 namespace ruvanta::workbooks {
 
 enum class ChildOutcome {
-    Finished,    // the child wrote its reply and exited with status 0
-    Crashed,     // the child was killed by a signal or exited with another status
+    Finished,    // the program wrote its reply and exited with status 0
+    Crashed,     // the program was killed by a signal or exited with another status
     TimedOut,    // still running after the time allowed: stopped
     TooLarge,    // wrote more than the bytes allowed: stopped
-    NotStarted,  // no pipe or no process could be made
+    NotStarted,  // no pipe or no process could be made, or the program is missing
 };
 
-// Forks; the child runs `work` and writes what it returns to the pipe, then ends with
-// _exit (none of the parent's exit handlers run in it). `reply` holds what the child wrote
+// Starts `program` with the arguments `args` (after its own name), its standard input
+// and error on /dev/null and its standard output on a pipe. `reply` holds what it wrote
 // (only complete when the outcome is Finished).
-ChildOutcome runInChild(const std::function<std::string()>& work, std::size_t maxBytes, int maxMilliseconds,
-                        std::string& reply);
+ChildOutcome runProgram(const std::string& program, const std::vector<std::string>& args,
+                        std::size_t maxBytes, int maxMilliseconds, std::string& reply);
+
+// The folder of the running executable (empty when it cannot be told).
+std::string ownExecutableFolder();
 
 }  // namespace ruvanta::workbooks

@@ -3,8 +3,10 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
+#include "shell/atomic_file.h"
 #include "shell/text.h"
 
 namespace ruvanta::workbooks {
@@ -23,7 +25,11 @@ double textWidth(const std::string& text) { return AnsiByteLen(text); }
 
 bool writeCompositionWorkbook(const std::string& path, const CompositionTable& table,
                               const std::string& title, std::string& error) {
-    lxw_workbook* wb = workbook_new(path.c_str());
+    // Written beside the target and renamed over it once complete: a failure leaves the
+    // workbook that was there.
+    ReplacingFile file(path);
+    if (!file.open(error)) return false;
+    lxw_workbook* wb = workbook_new(file.temporaryPath().c_str());
     if (!wb) {
         error = "엑셀 자료파일을 만들 수 없습니다: " + path;
         return false;
@@ -92,12 +98,16 @@ bool writeCompositionWorkbook(const std::string& path, const CompositionTable& t
                              widths[static_cast<size_t>(c)] + 1.5, nullptr);
     worksheet_write_string(ws, 0, 0, title.c_str(), nullptr);
 
+    errno = 0;
     const lxw_error rc = workbook_close(wb);
     if (rc != LXW_NO_ERROR) {
-        error = std::string("엑셀 자료파일을 저장할 수 없습니다: ") + lxw_strerror(rc);
+        // The system's reason (a full disk) says more than the library's own text.
+        const int why = errno;
+        error = why != 0 ? "엑셀 자료파일을 저장할 수 없습니다.\n" + fileErrorText(why)
+                         : std::string("엑셀 자료파일을 저장할 수 없습니다: ") + lxw_strerror(rc);
         return false;
     }
-    return true;
+    return file.commit(error);
 }
 
 }  // namespace ruvanta::workbooks

@@ -29,8 +29,8 @@ struct CompositionTable {
 // (double-byte) character counts as two.
 double textWidth(const std::string& text);
 
-// Writes the workbook at `path` (replacing a file there). False with the reason in
-// `error` when the library reports a failure.
+// Writes the workbook at `path`, replacing a file there only once the new one is complete.
+// False with the reason in `error` (the file at `path` is then as it was).
 bool writeCompositionWorkbook(const std::string& path, const CompositionTable& table,
                               const std::string& title, std::string& error);
 

@@ -83,8 +83,16 @@ bool needsDecoding(std::string_view raw) {
 class SheetXmlReader {
 public:
     SheetXmlReader(std::string_view xml, const std::string& part, const std::vector<std::string>& shared,
-                   const ReadLimits& limits, Sheet& sheet, std::string& error)
-        : xml_(xml), part_(part), shared_(shared), limits_(limits), sheet_(sheet), error_(error) {}
+                   const ReadLimits& limits, ReadBudget& used, const std::vector<bool>& dateStyles,
+                   Sheet& sheet, std::string& error)
+        : xml_(xml),
+          part_(part),
+          shared_(shared),
+          limits_(limits),
+          used_(used),
+          dateStyles_(dateStyles),
+          sheet_(sheet),
+          error_(error) {}
 
     // The cells are the <c> children of the <row> children of the first <sheetData> child
     // of the root element; a cell's value is its first <v> child's first text, or for an
@@ -227,14 +235,16 @@ private:
     }
 
     bool startCell() {
-        std::string_view ref, type = "n";
+        std::string_view ref, type = "n", style;
         bool hasRef = false;
-        for (const auto& a : xml_.attributes()) {  // the last "r" and the last "t" count
+        for (const auto& a : xml_.attributes()) {  // the last "r", "t" and "s" count
             if (a.name == "r") {
                 ref = attributeText(a.raw, refScratch_);
                 hasRef = true;
             } else if (a.name == "t") {
                 type = attributeText(a.raw, typeScratch_);
+            } else if (a.name == "s") {
+                style = a.raw;
             }
         }
         if (hasRef) {
@@ -250,6 +260,10 @@ private:
         }
         inCell_ = col_ <= limits_.maxCol;  // cells beyond the window are stepped over
         if (inCell_) {
+            std::size_t s = 0;
+            const auto [stop, ec] = std::from_chars(style.data(), style.data() + style.size(), s);
+            cell_.date = !style.empty() && ec == std::errc() && stop == style.data() + style.size() &&
+                         s < dateStyles_.size() && dateStyles_[s];
             cell_.type = std::string(type);
             cell_.hasV = cell_.hasIs = cell_.vTextSeen = false;
             cell_.v = {};
@@ -273,11 +287,16 @@ private:
             return false;
         }
         if (value.kind == CellKind::Empty) return true;
-        // One long shared string referenced from every cell would otherwise grow without bound.
-        textBytes_ += value.text.size();
-        if (textBytes_ > limits_.maxPartBytes) {
-            error_ = "엑셀 자료파일의 시트(" + sheet_.name + ")가 너무 큽니다(글자 " +
-                     std::to_string(limits_.maxPartBytes >> 20) + "MB 초과).";
+        if (value.kind == CellKind::Number && cell_.date) value.kind = CellKind::Date;
+        // One long shared string referenced from every cell of every sheet would otherwise
+        // grow without bound: the whole workbook shares one allowance.
+        used_.textBytes += value.text.size();
+        if (used_.textBytes > limits_.maxTextBytes) {
+            error_ = tooMuchTextMessage(limits_);
+            return false;
+        }
+        if (++used_.cells > limits_.maxCells) {
+            error_ = tooManyCellsMessage(limits_);
             return false;
         }
         if (row_ != filledRow_) {  // room for as many cells as the row before had
@@ -292,7 +311,7 @@ private:
 
     struct Cell {
         std::string type;
-        bool hasV = false, hasIs = false, vTextSeen = false;
+        bool hasV = false, hasIs = false, vTextSeen = false, date = false;
         std::string_view v;    // the first text of <v>
         std::string vDecoded;  // ... when it had to be decoded
         std::string is;        // the inline string's text
@@ -302,6 +321,8 @@ private:
     const std::string& part_;
     const std::vector<std::string>& shared_;
     const ReadLimits& limits_;
+    ReadBudget& used_;
+    const std::vector<bool>& dateStyles_;
     Sheet& sheet_;
     std::string& error_;
 
@@ -310,7 +331,6 @@ private:
     int row_ = 0, col_ = 0;
     int filledRow_ = 0;         // the last row a cell was written to
     std::size_t rowCells_ = 0;  // ... and how many
-    std::size_t textBytes_ = 0;
     Cell cell_;
     std::string scratch_, refScratch_, typeScratch_;
 };
@@ -319,7 +339,108 @@ private:
 
 bool readSheetXml(std::string_view xml, const std::string& part, const std::vector<std::string>& shared,
                   const ReadLimits& limits, Sheet& sheet, std::string& error) {
-    return SheetXmlReader(xml, part, shared, limits, sheet, error).read();
+    ReadBudget used;
+    return readSheetXml(xml, part, shared, limits, used, {}, sheet, error);
+}
+
+bool readSheetXml(std::string_view xml, const std::string& part, const std::vector<std::string>& shared,
+                  const ReadLimits& limits, ReadBudget& used, const std::vector<bool>& dateStyles,
+                  Sheet& sheet, std::string& error) {
+    return SheetXmlReader(xml, part, shared, limits, used, dateStyles, sheet, error).read();
+}
+
+bool isDateFormat(int id, std::string_view code) {
+    // Built-in: 14-22 dates and times, 27-36 and 50-58 the East Asian dates, 45-47 times.
+    if ((id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58))
+        return true;
+    if (code.empty()) return false;
+    // Only the first section (positive numbers) decides.
+    bool quoted = false;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        const char c = code[i];
+        if (quoted) {
+            quoted = c != '"';
+            continue;
+        }
+        if (c == '"') {
+            quoted = true;
+        } else if (c == '\\' || c == '_' || c == '*') {
+            ++i;  // the next character is shown as it is (or is padding)
+        } else if (c == '[') {
+            // [h], [mm], [ss]: elapsed time; other sections are colours and conditions.
+            const std::size_t close = code.find(']', i);
+            if (close == std::string_view::npos) return false;
+            const std::string_view inside = code.substr(i + 1, close - i - 1);
+            if (!inside.empty() && inside.find_first_not_of("hHmMsS") == std::string_view::npos) return true;
+            i = close;
+        } else if (c == ';') {
+            return false;
+        } else if (std::string_view("yYmMdDhHsS").find(c) != std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool readSharedStringsXml(std::string_view xml, const std::string& part, const ReadLimits& limits,
+                          ReadBudget& used, std::vector<std::string>& shared, std::string& error) {
+    // The items are the <si> children of the root; an item's text is its <t> children and
+    // the <t> children of its <r> runs (phonetic runs <rPh> are not part of it).
+    XmlPull in(xml);
+    bool inItem = false, inT = false, inRun = false, inRunT = false;
+    std::string text;
+    for (;;) {
+        switch (in.next()) {
+            case XmlPull::Token::Error:
+                error = std::string(kDamagedXlsx) + ": " + part + "의 XML 형식이 올바르지 않습니다(위치 " +
+                        std::to_string(in.errorOffset()) + ", " + in.errorText() + ").";
+                return false;
+            case XmlPull::Token::End:
+                return true;
+            case XmlPull::Token::StartTag:
+                if (in.depth() == 2) {
+                    inItem = named(in.name(), "si");
+                    text.clear();
+                } else if (in.depth() == 3 && inItem) {
+                    inT = named(in.name(), "t");
+                    inRun = !inT && named(in.name(), "r");
+                } else if (in.depth() == 4 && inRun) {
+                    inRunT = named(in.name(), "t");
+                }
+                break;
+            case XmlPull::Token::EndTag:
+                if (in.depth() == 2 && inItem) {
+                    inItem = false;
+                    // The table itself is held while the sheets are read.
+                    used.textBytes += text.size();
+                    if (used.textBytes > limits.maxTextBytes) {
+                        error = tooMuchTextMessage(limits);
+                        return false;
+                    }
+                    if (shared.size() >= limits.maxCells) {
+                        error = tooManyCellsMessage(limits);
+                        return false;
+                    }
+                    shared.push_back(std::move(text));
+                    text.clear();
+                } else if (in.depth() == 3) {
+                    inT = inRun = false;
+                } else if (in.depth() == 4) {
+                    inRunT = false;
+                }
+                break;
+            case XmlPull::Token::Text:
+                if (((inT && in.depth() == 3) || (inRunT && in.depth() == 4)) &&
+                    (in.cdata() || !XmlPull::isSpace(in.raw()))) {
+                    XmlPull::appendText(in.raw(), in.cdata(), text);
+                    if (text.size() > limits.maxTextBytes) {
+                        error = tooMuchTextMessage(limits);
+                        return false;
+                    }
+                }
+                break;
+        }
+    }
 }
 
 bool cellValueOf(std::string_view type, std::string_view raw, const std::vector<std::string>& shared,
@@ -331,8 +452,11 @@ bool cellValueOf(std::string_view type, std::string_view raw, const std::vector<
             return false;
         value.kind = CellKind::Text;
         value.text = shared[static_cast<std::size_t>(index)];
-    } else if (type == "str" || type == "d") {
+    } else if (type == "str") {
         value.kind = CellKind::Text;
+        value.text = raw;
+    } else if (type == "d") {  // an ISO 8601 date
+        value.kind = CellKind::Date;
         value.text = raw;
     } else if (type == "e") {
         value.kind = CellKind::Error;

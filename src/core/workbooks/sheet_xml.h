@@ -18,6 +18,22 @@ inline constexpr const char* kDamagedXlsx = "엑셀 자료파일(.xlsx)이 손�
 // failure returns false with a message for the user in `error`.
 bool readSheetXml(std::string_view xml, const std::string& part, const std::vector<std::string>& shared,
                   const ReadLimits& limits, Sheet& sheet, std::string& error);
+// The same for one sheet of a workbook: its cells and texts count against what the
+// sheets before it (and the shared strings) took of the workbook's limits, in `used`; a
+// number whose style `s` is marked in `dateStyles` is a Date.
+bool readSheetXml(std::string_view xml, const std::string& part, const std::vector<std::string>& shared,
+                  const ReadLimits& limits, ReadBudget& used, const std::vector<bool>& dateStyles,
+                  Sheet& sheet, std::string& error);
+
+// Whether a number format shows a date or a time: a built-in format id, or a format code
+// with date or time letters outside its quoted texts and [..] sections.
+bool isDateFormat(int id, std::string_view code);
+
+// The shared-string table of an .xlsx (xl/sharedStrings.xml), read in one pass: the text
+// of each <si> item (its <t> and the <t> of its rich-text runs). The table counts against
+// the workbook's text and cell limits in `used`.
+bool readSharedStringsXml(std::string_view xml, const std::string& part, const ReadLimits& limits,
+                          ReadBudget& used, std::vector<std::string>& shared, std::string& error);
 
 // The value of a cell of type `type` ("n" for a cell without one) whose <v> says `raw`.
 // False when a shared-string index ("s") is not one of `shared`'s.

@@ -36,6 +36,8 @@ std::string Sheet::text(int row, int col) const {
         case CellKind::Text:
         case CellKind::Error:
             return v->text;
+        case CellKind::Date:
+            return v->text.empty() ? numberText(v->number) : v->text;
         case CellKind::Empty:
             break;
     }
@@ -47,23 +49,39 @@ void Sheet::set(int row, int col, CellValue value) {
     if (static_cast<size_t>(row) > rows_.size()) rows_.resize(static_cast<size_t>(row));
     auto& line = rows_[static_cast<size_t>(row - 1)];
     // Readers write a row's cells from left to right: appending is the usual case.
+    textBytes_ += value.text.size();
     if (line.empty() || line.back().first < col) {
         line.emplace_back(col, std::move(value));
+        ++cells_;
         return;
     }
     auto it =
         std::lower_bound(line.begin(), line.end(), col,
                          [](const std::pair<int, CellValue>& c, int wanted) { return c.first < wanted; });
-    if (it != line.end() && it->first == col)
+    if (it != line.end() && it->first == col) {
+        textBytes_ -= it->second.text.size();
         it->second = std::move(value);
-    else
+    } else {
         line.insert(it, {col, std::move(value)});
+        ++cells_;
+    }
 }
 
 void Sheet::reserveRow(int row, std::size_t cells) {
     if (row < 1) return;
     if (static_cast<size_t>(row) > rows_.size()) rows_.resize(static_cast<size_t>(row));
     rows_[static_cast<size_t>(row - 1)].reserve(cells);
+}
+
+std::string tooMuchTextMessage(const ReadLimits& limits) {
+    return "엑셀 자료파일의 글자가 너무 많습니다(모든 시트를 합해 " +
+           std::to_string(limits.maxTextBytes >> 20) +
+           "MB 초과).\n원료성분표만 남긴 통합문서로 다시 가져오기 하십시오.";
+}
+
+std::string tooManyCellsMessage(const ReadLimits& limits) {
+    return "엑셀 자료파일의 셀이 너무 많습니다(모든 시트를 합해 " + std::to_string(limits.maxCells) +
+           "개 초과).\n원료성분표만 남긴 통합문서로 다시 가져오기 하십시오.";
 }
 
 int columnNumber(std::string_view letters) {

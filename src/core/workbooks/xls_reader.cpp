@@ -6,11 +6,17 @@
 #include <gsf/gsf-input-stdio.h>
 #include <gsf/gsf-input.h>
 #include <gsf/gsf-utils.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
+#include <system_error>
 
 #include "workbooks/child_process.h"
 
@@ -18,6 +24,7 @@ namespace ruvanta::workbooks {
 namespace {
 
 constexpr const char* kDamaged = "엑셀 자료파일(.xls)이 손상되었습니다";
+constexpr const char* kReaderName = "ruvanta-xls-reader";
 constexpr const char* kPassword =
     "암호가 걸린 엑셀 자료파일은 읽을 수 없습니다.\n암호를 해제한 후 다시 가져오기 하십시오.";
 
@@ -103,10 +110,17 @@ bool readWorkbookStream(const std::string& path, std::size_t cap, std::string& o
     return true;
 }
 
-std::string freexlError(int code) {
+std::string memoryMessage(const ReadLimits& limits) {
+    return "엑셀 자료파일(.xls)을 읽는 데 메모리가 너무 많이 필요합니다(" +
+           std::to_string(limits.maxReaderMemory >> 20) +
+           "MB 초과).\n파일이 손상되었거나 원료성분표가 아닌 "
+           "자료가 들어 있습니다.";
+}
+
+std::string freexlError(int code, const ReadLimits& limits) {
     switch (code) {
         case FREEXL_INSUFFICIENT_MEMORY:
-            return "엑셀 자료파일을 읽을 메모리가 부족합니다.";
+            return memoryMessage(limits);
         case FREEXL_INVALID_CFBF_HEADER:
         case FREEXL_CFBF_INVALID_SIGNATURE:
             return "엑셀 자료파일(.xls) 형식이 아닙니다.";
@@ -141,6 +155,7 @@ bool parseWorkbookGlobals(const unsigned char* data, std::size_t size, WorkbookG
         pos += 4 + len;
         if (first) {
             if (type != kBof && type != kBof4 && type != kBof3 && type != kBof2) return false;
+            out.biff8 = len >= 2 && u16(body) == 0x0600;
             first = false;
             continue;
         }
@@ -148,6 +163,7 @@ bool parseWorkbookGlobals(const unsigned char* data, std::size_t size, WorkbookG
         if (type == kFilePass) out.encrypted = true;
         if (type != kBoundSheet || len < 7) continue;
         SheetRecord sheet;
+        std::memcpy(&sheet.offset, body, 4);
         sheet.state = body[4] & 0x03;
         sheet.type = body[5];
         const std::size_t count = body[6];
@@ -174,9 +190,101 @@ bool parseWorkbookGlobals(const unsigned char* data, std::size_t size, WorkbookG
     return !first;
 }
 
+std::vector<FormulaCell> parseFormulaCells(const unsigned char* data, std::size_t size, std::size_t offset,
+                                           bool biff8) {
+    constexpr std::uint16_t kFormula = 0x0006, kString = 0x0207;
+    std::vector<FormulaCell> out;
+    std::size_t pos = offset;
+    bool first = true;
+    bool textPending = false;  // the last formula's text is in the next STRING record
+    while (pos + 4 <= size) {
+        const std::uint16_t type = u16(data + pos);
+        const std::size_t len = u16(data + pos + 2);
+        const unsigned char* body = data + pos + 4;
+        if (pos + 4 + len > size) break;
+        pos += 4 + len;
+        if (first) {
+            if (type != kBof && type != kBof4 && type != kBof3 && type != kBof2) break;
+            first = false;
+            continue;
+        }
+        if (type == kEof) break;
+        if (type == kFormula && len >= 14) {
+            textPending = false;
+            FormulaCell cell;
+            cell.row = u16(body) + 1;
+            cell.col = u16(body + 2) + 1;
+            const unsigned char* result = body + 6;
+            if (u16(result + 6) != 0xFFFF) {
+                double number = 0;
+                std::memcpy(&number, result, 8);
+                if (!std::isfinite(number)) continue;
+                cell.value.kind = CellKind::Number;
+                cell.value.number = number;
+            } else if (result[0] == 0) {
+                cell.value.kind = CellKind::Text;  // the text follows
+                textPending = true;
+            } else if (result[0] == 1) {
+                cell.value.kind = CellKind::Boolean;
+                cell.value.number = result[2] != 0 ? 1 : 0;
+            } else if (result[0] == 2) {
+                static const std::pair<int, const char*> kErrors[] = {
+                    {0x00, "#NULL!"}, {0x07, "#DIV/0!"}, {0x0F, "#VALUE!"}, {0x17, "#REF!"},
+                    {0x1D, "#NAME?"}, {0x24, "#NUM!"},   {0x2A, "#N/A"}};
+                cell.value.kind = CellKind::Error;
+                cell.value.text = "#N/A";
+                for (const auto& [code, text] : kErrors)
+                    if (code == result[2]) cell.value.text = text;
+            } else {
+                continue;  // an empty text
+            }
+            out.push_back(std::move(cell));
+        } else if (type == kString && textPending && !out.empty()) {
+            textPending = false;
+            std::string text;
+            if (len >= 2) {
+                const std::size_t count = u16(body);
+                std::size_t at = 2;
+                bool wide = false;
+                if (biff8 && len >= 3) {
+                    wide = (body[2] & 0x01) != 0;
+                    at = 3;
+                }
+                for (std::size_t i = 0; i < count; ++i) {
+                    if (at + (wide ? 2 : 1) > len) break;
+                    appendUtf8(text, wide ? u16(body + at) : body[at]);
+                    at += wide ? 2 : 1;
+                }
+            }
+            if (text.empty())
+                out.pop_back();
+            else
+                out.back().value.text = std::move(text);
+        }
+    }
+    if (textPending && !out.empty()) out.pop_back();
+    return out;
+}
+
 namespace {
 
-// The reading itself, run inside the child process.
+// A cell kept within the workbook's limits; false (with the message) once they are passed.
+bool keepCell(Sheet& sheet, int row, int col, CellValue value, const ReadLimits& limits, ReadBudget& used,
+              std::string& error) {
+    used.textBytes += value.text.size();
+    if (used.textBytes > limits.maxTextBytes) {
+        error = tooMuchTextMessage(limits);
+        return false;
+    }
+    if (++used.cells > limits.maxCells) {
+        error = tooManyCellsMessage(limits);
+        return false;
+    }
+    sheet.set(row, col, std::move(value));
+    return true;
+}
+
+// The reading itself, run inside the reader program.
 std::optional<Workbook> readXlsHere(const std::string& path, std::string& error, const ReadLimits& limits) {
     std::string stream;
     bool encryptedPackage = false;
@@ -198,7 +306,7 @@ std::optional<Workbook> readXlsHere(const std::string& path, std::string& error,
     FreeXlHandle xl;
     int rc = freexl_open(path.c_str(), &xl.h);
     if (rc != FREEXL_OK) {
-        error = freexlError(rc);
+        error = freexlError(rc, limits);
         return std::nullopt;
     }
     unsigned int info = 0;
@@ -208,11 +316,12 @@ std::optional<Workbook> readXlsHere(const std::string& path, std::string& error,
     }
     unsigned int sheetCount = 0;
     if ((rc = freexl_get_info(xl.h, FREEXL_BIFF_SHEET_COUNT, &sheetCount)) != FREEXL_OK) {
-        error = freexlError(rc);
+        error = freexlError(rc, limits);
         return std::nullopt;
     }
 
     Workbook book;
+    ReadBudget used;
     for (unsigned int i = 0; i < sheetCount; ++i) {
         Sheet sheet;
         const char* name = nullptr;
@@ -233,13 +342,13 @@ std::optional<Workbook> readXlsHere(const std::string& path, std::string& error,
         sheet.visible = !record || record->state == 0;
         if (sheet.visible && (!record || record->type == 0)) {
             if ((rc = freexl_select_active_worksheet(xl.h, static_cast<unsigned short>(i))) != FREEXL_OK) {
-                error = freexlError(rc);
+                error = freexlError(rc, limits);
                 return std::nullopt;
             }
             unsigned int rows = 0;
             unsigned short cols = 0;
             if ((rc = freexl_worksheet_dimensions(xl.h, &rows, &cols)) != FREEXL_OK) {
-                error = freexlError(rc);
+                error = freexlError(rc, limits);
                 return std::nullopt;
             }
             const unsigned int lastRow =
@@ -261,18 +370,33 @@ std::optional<Workbook> readXlsHere(const std::string& path, std::string& error,
                             break;
                         case FREEXL_CELL_TEXT:
                         case FREEXL_CELL_SST_TEXT:
+                            if (!v.value.text_value) continue;
+                            value.kind = CellKind::Text;
+                            value.text = v.value.text_value;
+                            break;
                         case FREEXL_CELL_DATE:
                         case FREEXL_CELL_DATETIME:
                         case FREEXL_CELL_TIME:
                             if (!v.value.text_value) continue;
-                            value.kind = CellKind::Text;
+                            value.kind = CellKind::Date;
                             value.text = v.value.text_value;
                             break;
                         default:
                             continue;
                     }
                     if (value.kind == CellKind::Number && !std::isfinite(value.number)) continue;
-                    sheet.set(static_cast<int>(r) + 1, c + 1, std::move(value));
+                    if (!keepCell(sheet, static_cast<int>(r) + 1, c + 1, std::move(value), limits, used,
+                                  error))
+                        return std::nullopt;
+                }
+            }
+            // Formula cells, which FreeXL leaves out: their cached results.
+            if (record && record->offset < stream.size()) {
+                for (auto& f : parseFormulaCells(reinterpret_cast<const unsigned char*>(stream.data()),
+                                                 stream.size(), record->offset, globals.biff8)) {
+                    if (f.row > limits.maxRow || f.col > limits.maxCol || sheet.cell(f.row, f.col)) continue;
+                    if (!keepCell(sheet, f.row, f.col, std::move(f.value), limits, used, error))
+                        return std::nullopt;
                 }
             }
         }
@@ -282,12 +406,13 @@ std::optional<Workbook> readXlsHere(const std::string& path, std::string& error,
 }
 
 // The reply: "RVXL" and a version byte; 0 and the message, or 1, the sheet count and
-// per sheet its name, visibility, cell count and cells (row, column, kind, value);
+// per sheet its name, visibility, cell count and cells (row, column, kind, value: a
+// number, a text, or for a date its serial number and its text);
 // then "DONE". Counts and lengths are 32-bit, numbers 8-byte doubles, all as the machine
-// lays them out (parent and child are the same program).
+// lays them out (the reader is built with the program, for the same machine).
 constexpr char kMagic[] = "RVXL";
 constexpr char kEnd[] = "DONE";
-constexpr unsigned char kVersion = 1;
+constexpr unsigned char kVersion = 2;
 constexpr std::size_t kMaxMessage = 4096;
 constexpr std::size_t kMaxSheetName = 1024;
 constexpr std::uint32_t kMaxSheets = 65535;
@@ -410,10 +535,14 @@ std::string encodeXlsReply(const std::optional<Workbook>& book, const std::strin
                 put32(out, static_cast<std::uint32_t>(row));
                 put32(out, static_cast<std::uint32_t>(col));
                 out += static_cast<char>(v.kind);
-                if (v.kind == CellKind::Number || v.kind == CellKind::Boolean)
+                if (v.kind == CellKind::Number || v.kind == CellKind::Boolean) {
                     out.append(reinterpret_cast<const char*>(&v.number), 8);
-                else
+                } else if (v.kind == CellKind::Date) {
+                    out.append(reinterpret_cast<const char*>(&v.number), 8);
                     putText(out, v.text);
+                } else {
+                    putText(out, v.text);
+                }
                 ++count;
             });
             std::memcpy(out.data() + countAt, &count, 4);
@@ -441,6 +570,7 @@ bool decodeXlsReply(std::string_view reply, const ReadLimits& limits, std::optio
     } else {
         std::uint32_t sheets = 0;
         if (!in.u32(sheets) || sheets > kMaxSheets) return false;
+        std::size_t totalCells = 0, textBytes = 0;
         for (std::uint32_t i = 0; i < sheets; ++i) {
             Sheet sheet;
             std::string_view name;
@@ -475,7 +605,9 @@ bool decodeXlsReply(std::string_view reply, const ReadLimits& limits, std::optio
                             return false;
                         break;
                     case CellKind::Text:
-                    case CellKind::Error: {
+                    case CellKind::Error:
+                    case CellKind::Date: {
+                        if (value.kind == CellKind::Date && !in.number(value.number)) return false;
                         std::string_view text;
                         if (!in.text(limits.maxPartBytes, text)) return false;
                         value.text = std::string(text);
@@ -484,6 +616,8 @@ bool decodeXlsReply(std::string_view reply, const ReadLimits& limits, std::optio
                     default:
                         return false;
                 }
+                textBytes += value.text.size();
+                if (++totalCells > limits.maxCells || textBytes > limits.maxTextBytes) return false;
                 sheet.set(r, k, std::move(value));
             }
             result.sheets.push_back(std::move(sheet));
@@ -498,21 +632,124 @@ bool decodeXlsReply(std::string_view reply, const ReadLimits& limits, std::optio
     return true;
 }
 
+std::string readXlsReply(const std::string& path, const ReadLimits& limits) {
+    std::string error;
+    std::optional<Workbook> book;
+    try {
+        book = readXlsHere(path, error, limits);
+    } catch (const std::bad_alloc&) {
+        book.reset();
+        error = memoryMessage(limits);
+    }
+    if (!book && error.empty()) error = kDamaged + std::string(".");
+    std::string reply = encodeXlsReply(book, error);
+    if (reply.size() > limits.maxPartBytes)
+        reply = encodeXlsReply(std::nullopt, childMessage(ChildOutcome::TooLarge, limits));
+    return reply;
+}
+
+std::string xlsReaderProgram() {
+    namespace fs = std::filesystem;
+    const std::string folder = ownExecutableFolder();
+    std::vector<fs::path> candidates;
+    if (!folder.empty()) {
+        candidates.push_back(fs::path(folder) / kReaderName);
+        candidates.push_back(fs::path(folder) / ".." / "libexec" / "ruvanta" / kReaderName);
+    }
+#ifdef RUVANTA_BUILD_TREE
+    // An executable of the build tree (the tests, the benchmark, the program before it is
+    // installed) uses the reader the build made; an installed one never looks there.
+    const std::string tree = RUVANTA_BUILD_TREE;
+    if (!folder.empty() && (folder == tree || folder.rfind(tree + "/", 0) == 0))
+        candidates.push_back(RUVANTA_BUILD_XLS_READER);
+#endif
+    for (const auto& c : candidates)
+        if (access(c.c_str(), X_OK) == 0) return c.lexically_normal().string();
+    return {};
+}
+
+namespace {
+
+// The limits travel as numbers on the reader's command line, after the file.
+std::vector<std::string> readerArguments(const std::string& path, const ReadLimits& limits) {
+    return {path,
+            std::to_string(limits.maxRow),
+            std::to_string(limits.maxCol),
+            std::to_string(limits.maxPartBytes),
+            std::to_string(limits.maxTextBytes),
+            std::to_string(limits.maxCells),
+            std::to_string(limits.maxReaderMemory)};
+}
+
+bool parseCount(const char* text, std::size_t& out) {
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long v = std::strtoull(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0') return false;
+    out = static_cast<std::size_t>(v);
+    return true;
+}
+
+// Whether this build runs under a sanitizer, whose shadow memory an address-space limit
+// would not leave room for.
+constexpr bool kSanitized =
+#if defined(__SANITIZE_ADDRESS__)
+    true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
+    true;
+#else
+    false;
+#endif
+#else
+    false;
+#endif
+
+}  // namespace
+
+int xlsReaderMain(int argc, char** argv) {
+    if (argc != 8) {
+        std::fprintf(stderr, "사용법: %s 파일 행 열 부분바이트 글자바이트 셀 메모리바이트\n", kReaderName);
+        return 2;
+    }
+    ReadLimits limits;
+    std::size_t row = 0, col = 0, memory = 0;
+    if (!parseCount(argv[2], row) || !parseCount(argv[3], col) || !parseCount(argv[4], limits.maxPartBytes) ||
+        !parseCount(argv[5], limits.maxTextBytes) || !parseCount(argv[6], limits.maxCells) ||
+        !parseCount(argv[7], memory) || row < 1 || row > 1048576 || col < 1 || col > 16384)
+        return 2;
+    limits.maxRow = static_cast<int>(row);
+    limits.maxCol = static_cast<int>(col);
+    limits.maxReaderMemory = memory;
+    // The memory limit: an allocation beyond it fails here, in the reader, instead of
+    // growing until the machine runs out.
+    if (memory > 0 && !kSanitized) {
+        const rlimit cap{static_cast<rlim_t>(memory), static_cast<rlim_t>(memory)};
+        if (setrlimit(RLIMIT_AS, &cap) != 0) return 3;
+    }
+    // libgsf's complaints about damaged files stay out of the terminal.
+    g_log_set_default_handler([](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
+    const std::string reply = readXlsReply(argv[1], limits);
+    std::size_t done = 0;
+    while (done < reply.size()) {
+        const ssize_t n = write(1, reply.data() + done, reply.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return 3;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
 std::optional<Workbook> readXls(const std::string& path, std::string& error, const ReadLimits& limits) {
-    initGsf();  // here, once, so that each reading process starts with libgsf ready
-    const auto work = [&]() {
-        // In the child: libgsf's complaints about damaged files stay out of the terminal.
-        g_log_set_default_handler([](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
-        std::string childError;
-        const auto book = readXlsHere(path, childError, limits);
-        if (!book && childError.empty()) childError = kDamaged + std::string(".");
-        std::string reply = encodeXlsReply(book, childError);
-        if (reply.size() > limits.maxPartBytes)
-            reply = encodeXlsReply(std::nullopt, childMessage(ChildOutcome::TooLarge, limits));
-        return reply;
-    };
+    const std::string program = xlsReaderProgram();
+    if (program.empty()) {
+        error = std::string("엑셀 자료파일(.xls)을 읽는 프로그램(") + kReaderName +
+                ")을 찾을 수 없습니다.\n프로그램을 다시 설치하십시오.";
+        return std::nullopt;
+    }
     std::string reply;
-    const ChildOutcome outcome = runInChild(work, limits.maxPartBytes + 64, limits.maxSeconds * 1000, reply);
+    const ChildOutcome outcome = runProgram(program, readerArguments(path, limits), limits.maxPartBytes + 64,
+                                            limits.maxSeconds * 1000, reply);
     std::optional<Workbook> book;
     if (outcome != ChildOutcome::Finished) {
         error = childMessage(outcome, limits);

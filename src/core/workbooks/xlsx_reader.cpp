@@ -4,7 +4,9 @@
 #include <sys/mman.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <pugixml.hpp>
@@ -248,9 +250,13 @@ public:
             !parsePart(workbookPart, text, doc, error))
             return std::nullopt;
 
-        std::string sharedPart;
-        for (const auto& [id, rel] : rels)
+        std::string sharedPart, stylesPart;
+        for (const auto& [id, rel] : rels) {
             if (rel.type == "sharedStrings") sharedPart = rel.target;
+            if (rel.type == "styles") stylesPart = rel.target;
+        }
+        if (stylesPart.empty()) stylesPart = "xl/styles.xml";
+        if (zip_.has(stylesPart) && !readDateStyles(stylesPart, error)) return std::nullopt;
         if (sharedPart.empty() && zip_.has("xl/sharedStrings.xml")) sharedPart = "xl/sharedStrings.xml";
         if (!sharedPart.empty() && zip_.has(sharedPart) && !readSharedStrings(sharedPart, error))
             return std::nullopt;
@@ -309,24 +315,53 @@ private:
     }
 
     bool readSharedStrings(const std::string& part, std::string& error) {
+        // Read as a stream: a tree of millions of tiny items would take many times the
+        // part's size.
         std::string text;
-        pugi::xml_document doc;
-        if (!zip_.read(part, limits_.maxPartBytes, text, error) || !parsePart(part, text, doc, error))
-            return false;
-        for (pugi::xml_node si = doc.document_element().first_child(); si; si = si.next_sibling())
-            if (isElement(si, "si")) shared_.push_back(stringItem(si));
-        return true;
+        return zip_.read(part, limits_.maxPartBytes, text, error) &&
+               readSharedStringsXml(text, part, limits_, used_, shared_, error);
     }
 
     bool readSheet(const std::string& part, Sheet& sheet, std::string& error) {
         std::string text;
         return zip_.read(part, limits_.maxPartBytes, text, error) &&
-               readSheetXml(text, part, shared_, limits_, sheet, error);
+               readSheetXml(text, part, shared_, limits_, used_, dateStyles_, sheet, error);
+    }
+
+    // Which cell styles (<cellXfs> entries) show numbers as dates or times.
+    bool readDateStyles(const std::string& part, std::string& error) {
+        // A style part is small; a large one is read as a tree, so it is kept smaller still.
+        constexpr std::size_t kMostStyleBytes = std::size_t{16} << 20;
+        std::string text;
+        pugi::xml_document doc;
+        if (!zip_.read(part, std::min(limits_.maxPartBytes, kMostStyleBytes), text, error) ||
+            !parsePart(part, text, doc, error))
+            return false;
+        const pugi::xml_node root = doc.document_element();
+        std::unordered_map<int, std::string> codes;
+        for (pugi::xml_node f = childElement(childElement(root, "numFmts"), "numFmt"); f;
+             f = f.next_sibling()) {
+            if (!isElement(f, "numFmt")) continue;
+            const char* id = attributeValue(f, "numFmtId");
+            const char* code = attributeValue(f, "formatCode");
+            if (id && code) codes[std::atoi(id)] = code;
+        }
+        for (pugi::xml_node xf = childElement(childElement(root, "cellXfs"), "xf"); xf;
+             xf = xf.next_sibling()) {
+            if (!isElement(xf, "xf")) continue;
+            const char* id = attributeValue(xf, "numFmtId");
+            const int n = id ? std::atoi(id) : 0;
+            const auto code = codes.find(n);
+            dateStyles_.push_back(isDateFormat(n, code == codes.end() ? std::string_view() : code->second));
+        }
+        return true;
     }
 
     Archive& zip_;
     const ReadLimits& limits_;
     std::vector<std::string> shared_;
+    ReadBudget used_;  // of the whole workbook
+    std::vector<bool> dateStyles_;
 };
 
 }  // namespace

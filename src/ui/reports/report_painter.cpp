@@ -1,5 +1,6 @@
 #include "ui/reports/report_painter.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageSize>
@@ -7,12 +8,12 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPen>
-#include <QSaveFile>
 #include <QStringList>
 #include <algorithm>
 #include <map>
 #include <type_traits>
 
+#include "shell/atomic_file.h"
 #include "ui/shell/look.h"
 #include "ui/shell/picture_art.h"
 
@@ -173,27 +174,27 @@ void paintPages(QPainter& painter, QPagedPaintDevice& device, const ReportDocume
 }
 
 bool writePdf(const ReportDocument& doc, const QString& path, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = file.errorString();
-        return false;
-    }
+    // The document is made in memory and then written beside the target and renamed over
+    // it: a full disk or a failed write leaves the file that was there, and is reported.
+    QByteArray bytes;
     {
-        QPdfWriter writer(&file);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
         writer.setResolution(1200);
         writer.setCreator(QStringLiteral("Ruvanta"));
         writer.setPageLayout(pageLayoutOf(doc.setup()));
         QPainter painter;
         if (!painter.begin(&writer)) {
-            if (error) *error = QStringLiteral("PDF");
-            file.cancelWriting();
+            if (error) *error = QStringLiteral("PDF 문서를 만들 수 없습니다.");
             return false;
         }
         paintPages(painter, writer, doc, 1, doc.pageCount());
         painter.end();
     }
-    if (!file.commit()) {
-        if (error) *error = file.errorString();
+    std::string why;
+    if (!replaceFileContents(path.toStdString(), std::string_view(bytes.constData(), bytes.size()), why)) {
+        if (error) *error = QString::fromStdString(why);
         return false;
     }
     return true;

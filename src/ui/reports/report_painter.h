@@ -30,8 +30,9 @@ void paintPage(QPainter& painter, const Page& page, const PageSetup& setup);
 // a new device page between them.
 void paintPages(QPainter& painter, QPagedPaintDevice& device, const ReportDocument& doc, int from, int to);
 
-// Writes the whole document as a PDF file. False with the reason in `error` when the file
-// cannot be written (a missing or read-only folder).
+// Writes the whole document as a PDF file, replacing a file there only once the new one is
+// complete. False with the reason in `error` when it cannot be written (a missing or
+// read-only folder, a full disk); a file that was there is then unchanged.
 bool writePdf(const ReportDocument& doc, const QString& path, QString* error = nullptr);
 
 }  // namespace ruvanta::ui

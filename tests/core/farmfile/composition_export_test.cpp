@@ -6,6 +6,8 @@
 #include <zip.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "farmfile/composition_import.h"
 #include "farmfile/farm_file.h"
 #include "shell/scripted_messages.h"
+#include "support/full_disk.h"
 #include "workbooks/xlsx_reader.h"
 
 namespace fs = std::filesystem;
@@ -189,7 +192,7 @@ TEST_F(ExportTest, AnExportReadBackByTheImportGivesTheSameLibrary) {
     for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i], before[i]);
 }
 
-TEST_F(ExportTest, CancelOverwriteAndAFileThatCannotBeReplaced) {
+TEST_F(ExportTest, CancelOverwriteAFullDiskAndAFolderOfTheSameName) {
     // Cancel: nothing said, nothing written.
     EXPECT_FALSE(export원료성분표(farm, messages, {}, "2012-05-01"));
     EXPECT_TRUE(messages.log.empty());
@@ -202,14 +205,30 @@ TEST_F(ExportTest, CancelOverwriteAndAFileThatCannotBeReplaced) {
     std::string error;
     EXPECT_TRUE(workbooks::readXlsx(file, error)) << error;
 
-    // A name that cannot be freed: the two-line message, and nothing written.
+    // A full disk while the new workbook is written: the message, and the workbook that
+    // was there is still whole (the new one goes beside it and replaces it only when done).
+    std::ifstream in(file, std::ios::binary);
+    const std::string old{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    for (rlim_t room : {rlim_t{0}, rlim_t{2048}}) {
+        messages.clear();
+        EXPECT_FALSE(test::withFileSizeLimit(room, [&] { return exportTo(file); }));
+        ASSERT_EQ(messages.texts().size(), 1u);
+        EXPECT_EQ(messages.texts()[0].rfind("원료성분표 엑셀저장 오류:\n", 0), 0u) << messages.texts()[0];
+        EXPECT_EQ(messages.log[0].icon, Icon::Warning);
+        std::ifstream again(file, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), std::istreambuf_iterator<char>()), old);
+    }
+    for (const auto& e : fs::directory_iterator(path("")))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+
+    // A folder of that name is never replaced.
     messages.clear();
-    fs::create_directories(fs::path(path("열림.xlsx")) / "안");
-    EXPECT_FALSE(exportTo(path("열림.xlsx")));
-    EXPECT_EQ(messages.texts(),
-              std::vector<std::string>{"저장하려는 엑셀파일과 같은 이름의 파일이 열려있습니다.\n"
-                                       "열린 엑셀파일을 닫고 다시 시도하십시오."});
-    EXPECT_EQ(messages.log[0].icon, Icon::Warning);
+    fs::create_directories(fs::path(path("폴더.xlsx")) / "안");
+    EXPECT_FALSE(exportTo(path("폴더.xlsx")));
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{
+                                    "원료성분표 엑셀저장 오류:\n같은 이름으로 일반 파일이 아닌 것(폴더, 장치 "
+                                    "등)이 있어 저장할 수 없습니다."});
+    EXPECT_TRUE(fs::is_directory(fs::path(path("폴더.xlsx")) / "안"));
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // all-or-nothing replacement of the farm's library, and writing the standard library.
 #include "farmfile/composition_import.h"
 
+#include <SQLiteCpp/Statement.h>
 #include <gtest/gtest.h>
+#include <xlsxwriter.h>
 
 #include <cmath>
 #include <cstring>
@@ -13,6 +15,7 @@
 
 #include "farm_test_support.h"
 #include "farmfile/farm_file.h"
+#include "formulation/load_checks.h"
 #include "shell/numbers.h"
 #include "shell/scripted_messages.h"
 #include "support/composition_books.h"
@@ -42,6 +45,8 @@ protected:
         installLibrary();
         ASSERT_TRUE(CreateFarmFile(farm, path("농장.mdb"), messages));
         messages.clear();
+        // The question before a replacement that removes feeds has a test of its own.
+        model.askBeforeReplacing = false;
     }
 
     // The farm's library as text: one line per ingredient, then one per value.
@@ -181,6 +186,136 @@ TEST_F(ImportTest, EveryRefusalLeavesTheFarmUntouchedAndMarksWhatWasWrong) {
     // Only the cells at fault are yellow.
     import({sheet({"조지방"}, {{t("농후사료"), t("우지"), n(101)}, { t("조사료"), t("볏짚"), n(3) }})});
     EXPECT_NE(model.iGrid.cell(2, 7).back, clrRejected);
+}
+
+// The import takes no value that the calculation would refuse to load: a group using the
+// feed could then be neither calculated nor saved.
+static_assert(kLargestImportedValue == kLargestStoredValue);
+
+TEST_F(ImportTest, ValuesTheCalculationRefusesAndNamesLongerThanTheirColumnAreRefused) {
+    const std::string before = farmLibrary();
+    const std::string again = "\n노란색 칸을 수정 후 다시 가져오기 하십시오.";
+    const std::string limit = kMsgBeyondLimit + again;
+    const std::string tooLong =
+        "원료구분이나 원료명이 30바이트(한글 15자)보다 긴 자료가 있습니다(노란색)." + again;
+    const std::string hangul31 = "가나다라마바사아자차카타파하거A";  // 15 x 2 + 1 bytes
+    const struct {
+        const char* what;
+        std::vector<std::vector<BookValue>> rows;
+        std::string message;
+        std::pair<int, int> yellow;
+        std::string shown;  // the yellow cell's text, when it matters
+    } cases[] = {
+        {"price 1e308", {{t("농후사료"), t("옥수수"), n(1e308), n(80)}}, limit, {1, 2}, ""},
+        {"price -5000", {{t("농후사료"), t("옥수수"), n(-5000), n(80)}}, limit, {1, 2}, "-5000"},
+        {"price as text", {{t("농후사료"), t("옥수수"), t("2e9"), n(80)}}, limit, {1, 2}, ""},
+        {"TDN 1e300", {{t("농후사료"), t("옥수수"), n(300), n(1e300)}}, limit, {1, 5}, ""},
+        {"name of 31 bytes",
+         {{t("농후사료"), t(hangul31.c_str()), n(300), n(80)}},
+         tooLong,
+         {1, 1},
+         "가나다라마바사아자차카타파하거…"},
+        {"name of 32000 bytes",
+         {{t("농후사료"), std::string(32000, 'A'), n(300)}},
+         tooLong,
+         {1, 1},
+         std::string(30, 'A') + "…"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string ext : {"xlsx", "xls"}) {
+            if (ext == "xls" && std::string(c.what) == "name of 32000 bytes") continue;  // beyond a record
+            messages.clear();
+            EXPECT_FALSE(import({sheet({"단가", "TDN"}, c.rows)}, ext));
+            EXPECT_EQ(messages.texts(), std::vector<std::string>{c.message}) << ext;
+            EXPECT_EQ(model.iGrid.cell(c.yellow.first, c.yellow.second).back, clrRejected) << ext;
+            if (!c.shown.empty()) {
+                EXPECT_EQ(model.iGrid.text(c.yellow.first, c.yellow.second), c.shown);
+            }
+            EXPECT_EQ(farmLibrary(), before);
+        }
+    }
+
+    // At the limits: a name of exactly 30 bytes, a price of 1,000,000,000.
+    messages.clear();
+    ASSERT_TRUE(import({sheet({"단가"}, {{t("농후사료"), t("가나다라마바사아자차카타파하거"), n(1e9)}})}))
+        << testing::PrintToString(messages.texts());
+    EXPECT_EQ(column(farm.db(), "SELECT 원료명 || '=' || 함량 FROM 원료성분표"),
+              std::vector<std::string>{"가나다라마바사아자차카타파하거=1000000000.0"});
+}
+
+// A date in a nutrient column is refused: its serial number is no content.
+TEST_F(ImportTest, ADateInANutrientCellIsRefusedAsTheSheetShowsIt) {
+    const std::string before = farmLibrary();
+    const std::string file = path("날짜.xlsx");
+    lxw_workbook* wb = workbook_new(file.c_str());
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "s");
+    lxw_format* date = workbook_add_format(wb);
+    format_set_num_format(date, "yyyy-mm-dd");
+    worksheet_write_string(ws, 1, 2, "TDN", nullptr);
+    worksheet_write_string(ws, 3, 0, "조사료", nullptr);
+    worksheet_write_string(ws, 3, 1, "볏짚", nullptr);
+    worksheet_write_number(ws, 3, 2, 45, date);
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    model.txt자료파일 = file;
+    EXPECT_FALSE(model.cmd가져오기_Click());
+    EXPECT_EQ(messages.texts(),
+              std::vector<std::string>{"영양소 칸에 날짜가 들어 있는 자료가 있습니다(노란색).\n"
+                                       "노란색 칸을 수정 후 다시 가져오기 하십시오."});
+    EXPECT_EQ(model.iGrid.cell(1, 5).back, clrRejected);
+    EXPECT_EQ(farmLibrary(), before);
+}
+
+// The import replaces the whole list: before it removes feeds, it says how many and how
+// many of them groups use, and No leaves everything as it was.
+TEST_F(ImportTest, ReplacingAListThatLosesFeedsAsksFirstAndNoLeavesEverything) {
+    const auto names = column(farm.db(), "SELECT 원료명 FROM 원료명 ORDER BY 원료명");
+    ASSERT_GE(names.size(), 3u);
+    const auto count = static_cast<int>(names.size());
+    SQLite::Statement choose(farm.db(),
+                             "INSERT INTO 원료선택 (축군명, 원료명, 원료구분) VALUES ('한우', ?, '조사료')");
+    for (const std::string& name : {names[0], names[1]}) {
+        choose.bind(1, name);
+        choose.exec();
+        choose.reset();
+    }
+    const std::string before = farmLibrary();
+    // The workbook keeps the first of the two chosen feeds and brings a new one.
+    const auto book = std::vector<BookSheet>{
+        sheet({"건물"}, {{t("조사료"), BookValue(names[0]), n(88)}, {t("조사료"), t("새 원료"), n(90)}})};
+    const std::string question =
+        "가져오기를 하면 농장의 원료 목록 전체가 이 통합문서의 원료 2개로 바뀝니다.\n"
+        "통합문서에 없는 원료 " +
+        std::to_string(count - 1) +
+        "개가 원료 목록에서 삭제됩니다. 그 가운데 1개는 축군에서 쓰고 있습니다(원료선택).\n"
+        "그 축군들은 축군에 저장된 성분과 단가로 계속 계산합니다.\n\n가져오기를 "
+        "계속하시겠습니까?";
+    model.askBeforeReplacing = true;
+
+    EXPECT_FALSE(import(book, "xlsx", Answer::No));
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{question});
+    EXPECT_EQ(messages.log[0].buttons, Buttons::YesNo);
+    EXPECT_EQ(messages.log[0].defaultAnswer, Answer::No);
+    EXPECT_EQ(farmLibrary(), before);
+    EXPECT_FALSE(model.replaced);
+
+    messages.clear();
+    messages.answers.push_back(Answer::Yes);
+    EXPECT_TRUE(import(book, "xlsx", Answer::No));
+    ASSERT_EQ(messages.texts().size(), 2u);
+    EXPECT_EQ(messages.texts()[0], question);
+    EXPECT_EQ(model.removed.count, count - 1);
+    EXPECT_EQ(model.removed.inUse, 1);
+    EXPECT_EQ(column(farm.db(), "SELECT 원료명 FROM 원료명 ORDER BY 원료명"),
+              (std::vector<std::string>{std::min(names[0], std::string("새 원료")),
+                                        std::max(names[0], std::string("새 원료"))}));
+    EXPECT_EQ(column(farm.db(), "SELECT count(*) FROM 원료선택"), std::vector<std::string>{"2"});
+
+    // Nothing to remove: no question.
+    messages.clear();
+    EXPECT_TRUE(import(book, "xlsx", Answer::No));
+    EXPECT_EQ(messages.texts().size(), 1u);
+    EXPECT_EQ(model.removed.count, 0);
 }
 
 // The contents are stored in the table's row order (rowid 1, 2, ...: what a reader of the

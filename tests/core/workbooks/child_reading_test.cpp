@@ -25,37 +25,43 @@ namespace {
 const std::string kCrashMessage =
     "엑셀 자료파일(.xls)이 손상되었습니다: 파일을 읽는 도중 읽기가 비정상적으로 끝났습니다.";
 
-TEST(ChildProcess, EveryWayTheWorkCanEndIsToldApart) {
+TEST(ChildProcess, EveryWayTheProgramCanEndIsToldApart) {
     const struct {
         const char* what;
-        std::function<std::string()> work;
+        const char* script;
         ChildOutcome outcome;
     } cases[] = {
-        {"answers", [] { return std::string("네, 읽었습니다"); }, ChildOutcome::Finished},
-        {"aborts", []() -> std::string { std::abort(); }, ChildOutcome::Crashed},
-        {"segfaults",
-         []() -> std::string {
-             std::raise(SIGSEGV);
-             return "x";
-         },
-         ChildOutcome::Crashed},
-        {"throws", []() -> std::string { throw std::runtime_error("x"); }, ChildOutcome::Crashed},
-        {"exits", []() -> std::string { _exit(4); }, ChildOutcome::Crashed},
-        {"hangs",
-         []() -> std::string {
-             std::this_thread::sleep_for(std::chrono::seconds(60));
-             return "late";
-         },
-         ChildOutcome::TimedOut},
-        {"answers too much", [] { return std::string(5000, 'x'); }, ChildOutcome::TooLarge},
+        {"answers", "printf '네, 읽었습니다'", ChildOutcome::Finished},
+        {"aborts", "kill -ABRT $$", ChildOutcome::Crashed},
+        {"segfaults", "kill -SEGV $$", ChildOutcome::Crashed},
+        {"exits", "printf x; exit 4", ChildOutcome::Crashed},
+        {"hangs", "exec sleep 60", ChildOutcome::TimedOut},
+        {"answers too much", "head -c 5000 /dev/zero", ChildOutcome::TooLarge},
+        {"answers, then lingers", "printf x; exec >&-; exec sleep 60", ChildOutcome::TimedOut},
     };
     for (const auto& c : cases) {
         std::string reply;
-        EXPECT_EQ(runInChild(c.work, 4096, 500, reply), c.outcome) << c.what;
+        EXPECT_EQ(runProgram("/bin/sh", {"-c", c.script}, 4096, 500, reply), c.outcome) << c.what;
         if (c.outcome == ChildOutcome::Finished) {
             EXPECT_EQ(reply, "네, 읽었습니다");
         }
     }
+    std::string reply;
+    EXPECT_EQ(runProgram("/없는/프로그램", {}, 4096, 500, reply), ChildOutcome::NotStarted);
+}
+
+// The reader is a program of its own, found from the running executable (here: the test
+// program in the build tree); it refuses limits that are not numbers.
+TEST(ChildProcess, TheReaderProgramIsFoundFromTheRunningExecutable) {
+    const std::string program = xlsReaderProgram();
+    ASSERT_FALSE(program.empty());
+    EXPECT_EQ(access(program.c_str(), X_OK), 0);
+
+    ruvanta::test::TempFolder temp{"ruvanta-reader"};
+    std::string reply;
+    EXPECT_EQ(runProgram(program, {temp.path("없음.xls"), "10", "10", "1000", "1000", "10", "abc"}, 4096,
+                         5000, reply),
+              ChildOutcome::Crashed);  // refused with status 2
 }
 
 TEST(XlsInChild, FilesThatCrashTheLibraryEndInAMessageAndReadingGoesOn) {

@@ -186,6 +186,7 @@ TEST_F(ReaderTest, BrokenOrHostileFilesEndInAClearMessage) {
 
     ReadLimits small;
     small.maxPartBytes = 2 << 20;
+    small.maxTextBytes = 2 << 20;
     const struct {
         const char* file;
         const char* message;
@@ -200,7 +201,7 @@ TEST_F(ReaderTest, BrokenOrHostileFilesEndInAClearMessage) {
         {"ref.xlsx", "셀 주소(A1B)가 올바르지 않습니다"},
         {"rowref.xlsx", "행 번호(0)가 올바르지 않습니다"},
         {"bigsst.xlsx", "너무 큽니다"},
-        {"manyrefs.xlsx", "너무 큽니다"},
+        {"manyrefs.xlsx", "글자가 너무 많습니다(모든 시트를 합해 2MB 초과)"},
         {"password.xls", "암호가 걸린 엑셀 자료파일"},
         {"encrypted.xlsx", "암호가 걸린 엑셀 자료파일"},
         {"nostream.xls", "Workbook"},

@@ -103,8 +103,7 @@ TEST(SheetXmlTest, ReadsEveryWellFormedPartAsATreeOfItReads) {
          worksheetXml(
              "<row><c t=\"b\"><v>true</v></c><c t=\"e\"><v>#N/A</v></c><c t=\"d\"><v>2026-12-16</v></c>"
              "<c t=\"zz\"><v>7</v></c><c t=\"s\"><v>1.0</v></c><c t=\"n\"><v>x1</v></c></row>"),
-         "1,1:3:1:\n1,2:4:0:#N/A\n" + text(1, 3, "2026-12-16") + "1,4:1:7:\n" + text(1, 5, "볏짚") +
-             text(1, 6, "x1")},
+         "1,1:3:1:\n1,2:4:0:#N/A\n1,3:5:0:2026-12-16\n1,4:1:7:\n" + text(1, 5, "볏짚") + text(1, 6, "x1")},
         {"a document type declaration is stepped over, its entities never expanded",
          "\xEF\xBB\xBF<?xml version=\"1.0\"?><!DOCTYPE worksheet [<!ENTITY big \"AAAA\"><!-- ' --><!ATTLIST "
          "c r CDATA "
