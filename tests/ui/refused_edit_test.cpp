@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <functional>
 
 #include "animals/stage_window_model.h"
@@ -97,12 +98,27 @@ struct RefusedEditTest : UiFixture {
 
     // Puts the cursor on a cell and types the text: the first key opens the editor.
     static void typeInto(GridView* v, int row, int col, const QString& text) {
-        v->window()->activateWindow();
+        activate(v);
         v->setFocus();
         v->grid().setCursor(row, col);
         v->syncCursor();
         QApplication::processEvents();
-        for (QChar ch : text) QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+        for (QChar ch : text) {
+            QWidget* target = QApplication::focusWidget();
+            if (ch.unicode() < 0x80) {
+                QTest::keyClicks(target, QString(ch));
+            } else {  // Hangul, as an input method delivers it: a key event with its text
+                QTest::sendKeyEvent(QTest::Press, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+                QTest::sendKeyEvent(QTest::Release, QApplication::focusWidget(), Qt::Key_unknown, QString(ch),
+                                    Qt::NoModifier);
+            }
+        }
+    }
+    // A box that closed may leave the frame inactive here (no window manager hands it back).
+    static void activate(QWidget* w) {
+        if (w->window()->isActiveWindow()) return;
+        w->window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w->window()));
     }
     static void clickCell(GridView* v, int row, int col) {
         const QModelIndex index = v->gridModel()->indexOfCell(row, col);
@@ -159,8 +175,11 @@ struct RefusedEditTest : UiFixture {
         EXPECT_EQ(v->editorText(), typed);
         EXPECT_EQ(v->grid().row(), row);
         EXPECT_EQ(v->grid().col(), col);
-        EXPECT_EQ(QApplication::focusWidget(), v->indexWidget(v->currentIndex()));
-        key(Qt::Key_Escape);
+        QWidget* editor = v->indexWidget(v->currentIndex());
+        EXPECT_EQ(v->window()->focusWidget(), editor);  // it has the focus when the frame is active
+        activate(v);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QApplication::processEvents();
         EXPECT_FALSE(v->isEditing());
     }
 };
