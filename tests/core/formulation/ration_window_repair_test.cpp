@@ -220,9 +220,10 @@ TEST_F(RationWindowRepairTest, RangeTipsFollowTheCalculatedRation) {
     EXPECT_NE(w().cellTip(RationControl::IngredientTable, first, icol::단가), "");
     // A Delete in the requirement table and a moisture limit leave "계산 완료" on display
     // but change the problem.
-    w().requirementTable.deleteKey(w().ws.reqRow(w().ws.pos칼슘), rcol::요구량);
+    w().requirementTable.deleteKey(tdnRow(), rcol::상한);
     EXPECT_EQ(w().ws.status, CalcStatus::Done);
     EXPECT_EQ(w().cellTip(RationControl::IngredientTable, first, icol::단가), "");
+    ASSERT_TRUE(w().requirementTable.edit(tdnRow(), rcol::상한, "200"));
     w().calc배합비();
     EXPECT_NE(w().cellTip(RationControl::IngredientTable, first, icol::단가), "");
     const double moistureHigh = w().ws.pGrid.value(kParamRow, pcol::수분상한);
