@@ -4,6 +4,7 @@
 #include "shell/colors.h"
 #include "shell/messages.h"
 #include "shell/numbers.h"
+#include "shell/table_edit.h"
 
 namespace ruvanta {
 
@@ -33,7 +34,13 @@ bool IngredientEditor::edit(int row, int col, const std::string& text) {
     if (row < kIngFirstRow || col < icol::단가 || col > icol::상한 || !canEdit(row, col)) return false;
     const std::string old = g.text(row, col);
     if (text == old) return true;
-    double value = R(valueOf(text), col == icol::단가 ? 1 : 3);
+    const std::optional<double> entered = enteredNumber(text);
+    if (!entered) {
+        c_.messages.show(kMsgNumberOnly, Icon::Warning);
+        c_.focus = RationControl::IngredientTable;
+        return false;
+    }
+    double value = R(*entered, col == icol::단가 ? 1 : 3);
     if (col == icol::하한 && g.value(row, icol::상한) < value) {
         c_.messages.show(kMsgIngLowerAboveUpper, Icon::Warning);
         c_.focus = RationControl::IngredientTable;

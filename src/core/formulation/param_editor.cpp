@@ -5,6 +5,7 @@
 #include "formulation/requirement_writers.h"
 #include "shell/messages.h"
 #include "shell/numbers.h"
+#include "shell/table_edit.h"
 
 namespace ruvanta {
 
@@ -38,19 +39,26 @@ bool ParamEditor::edit(int row, int col, const std::string& text) {
     Grid& g = grid_;
     const std::string old = g.text(row, col);
     if (text == old) return true;
-    double value = R(valueOf(text), 2);
+    const std::optional<double> entered = enteredNumber(text);
+    if (!entered) {
+        c_.messages.show(kMsgNumberOnly, Icon::Warning);
+        c_.focus = RationControl::ParamTable;
+        return false;
+    }
+    double value = R(*entered, 2);
     if (!checkParam(ws, col, value, c_.messages)) {
         c_.focus = RationControl::ParamTable;
         return false;
     }
-    g.setText(row, col, text);
+    // A grouped number ("1,000") is kept as plain number text, as every cell holds it.
+    g.setText(row, col, text.find(',') == std::string::npos ? text : numberText(*entered));
     ws.unsaved = true;
-    bool zero = valueOf(text) == 0;
+    bool zero = *entered == 0;
     switch (col) {
         case pcol::월령: {
             if (zero) g.setText(row, col, "");
             int s = paramStage(ws);
-            if (s >= 0) setAgeDefault(ws, s, static_cast<int>(R(valueOf(text), 0)));
+            if (s >= 0) setAgeDefault(ws, s, static_cast<int>(R(*entered, 0)));
             putStandard(paramKind(ws));
             break;
         }

@@ -268,6 +268,13 @@ void RationWindowModel::cmd표준_요구량_Click() {
     }
     int s = paramStage(ws);
     if (s >= 0) setStageDefault(ws, s);
+    // Without a weight there is nothing to compute from: the figures in the table would be
+    // those of the last group computed.
+    if (!(ws.pGrid.value(kParamRow, pcol::체중) > 0)) {
+        messages_.show(kMsgStandardNeedsWeight, Icon::Warning);
+        focus = RationControl::ParamTable;
+        return;
+    }
     paramTable.putStandard(paramKind(ws));
 }
 
@@ -367,19 +374,27 @@ bool RationWindowModel::applyRepairPlan() {
 }
 
 void RationWindowModel::computeRanges(const LpProblem& solved) {
-    rangedPrices_.clear();
     // From the calculation's own final basis: nothing is solved again.
     ranges_ = rangeRation(ws, solved);
-    for (int i = 0; i < ws.ingredientCount(); ++i)
-        rangedPrices_.push_back(ws.iGrid.text(ws.ingRow(i), icol::단가));
+    rangedInputs_ = problemInputs();
+}
+
+std::vector<std::string> RationWindowModel::problemInputs() const {
+    // Some changes leave the status at "계산 완료" (a Delete in the requirement table, a
+    // moisture limit, a price): the ranges then belong to a problem no longer shown.
+    std::vector<std::string> inputs;
+    if (kParamRow < ws.pGrid.rows())
+        for (int c = 0; c < ws.pGrid.cols(); ++c) inputs.push_back(ws.pGrid.text(kParamRow, c));
+    for (int r = kReqFirstRow; r < ws.rGrid.rows(); ++r)
+        for (int c : {rcol::요구량, rcol::하한, rcol::상한}) inputs.push_back(ws.rGrid.text(r, c));
+    for (int r = kIngFirstRow; r < ws.iGrid.rows(); ++r)
+        for (int c : {icol::원료명, icol::단가, icol::하한, icol::상한})
+            inputs.push_back(ws.iGrid.text(r, c));
+    return inputs;
 }
 
 bool RationWindowModel::rangesCurrent() const {
-    if (!ranges_ || ws.status != CalcStatus::Done) return false;
-    if (static_cast<int>(rangedPrices_.size()) != ws.ingredientCount()) return false;
-    for (int i = 0; i < ws.ingredientCount(); ++i)
-        if (ws.iGrid.text(ws.ingRow(i), icol::단가) != rangedPrices_[static_cast<size_t>(i)]) return false;
-    return true;
+    return ranges_ && ws.status == CalcStatus::Done && problemInputs() == rangedInputs_;
 }
 
 std::string RationWindowModel::priceTip(int entry) const {
@@ -415,6 +430,7 @@ std::string RationWindowModel::limitTip(int item) const {
 }
 
 std::string RationWindowModel::cellTip(RationControl table, int row, int col) const {
+    if (table == RationControl::RequirementTable && col == rcol::편차) return deviationNotHeld(ws, row);
     if (!rangesCurrent()) return {};
     if (table == RationControl::IngredientTable && col == icol::단가 && row >= kIngFirstRow)
         return priceTip(row - kIngFirstRow);

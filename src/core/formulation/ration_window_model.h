@@ -65,6 +65,8 @@ struct RationCommands {
 inline constexpr const char* kMsgNoGroups =
     "등록된 축군이 없습니다.\n축군메뉴를 클릭하여 축군등록을 하십시오.";
 inline constexpr const char* kMsgAddGroup = "축군을 추가하십시오.";
+inline constexpr const char* kMsgStandardNeedsWeight =
+    "평균체중이 없어 표준 요구량을 계산할 수 없습니다. 평균체중을 입력하십시오.";
 inline constexpr const char* kMsgChooseIngredients = "원료선택을 하십시오.";
 inline constexpr const char* kMsgRegisterGroupFirst = "먼저 축군을 등록하십시오.";
 inline constexpr const char* kAskSaveSwitch = "현재 계산중인 축군의 변경된 자료를 저장할까요?";
@@ -170,7 +172,8 @@ public:
     // The tooltip of a cell, empty for none: on a price, the interval within which the
     // calculated ration stays optimal; on the 잠재가 of a binding requirement, the interval
     // of its limit over which the shadow price holds. Only while the calculated ration is on
-    // display ("계산 완료", and no price changed since).
+    // display ("계산 완료", and nothing of the problem changed since: no parameter, limit,
+    // requirement, price or ingredient).
     std::string cellTip(RationControl table, int row, int col) const;
     // A control lost the focus (the group list or one of the three editable tables).
     void focusLost(RationControl control);
@@ -181,9 +184,11 @@ private:
     std::string priceTip(int entry) const;
     std::string limitTip(int item) const;
     bool rangesCurrent() const;
+    // The texts of every cell the calculation's problem is made from.
+    std::vector<std::string> problemInputs() const;
     RepairPlan plan_;
     std::optional<RationRanges> ranges_;
-    std::vector<std::string> rangedPrices_;  // the price texts the ranges were computed for
+    std::vector<std::string> rangedInputs_;  // problemInputs() when the ranges were computed
     FarmDb& farm_;
     Messages& messages_;
     SolveRunOptions solveOptions_;

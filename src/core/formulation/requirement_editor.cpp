@@ -4,6 +4,7 @@
 #include "formulation/requirement_writers.h"
 #include "shell/messages.h"
 #include "shell/numbers.h"
+#include "shell/table_edit.h"
 
 namespace ruvanta {
 
@@ -22,7 +23,13 @@ bool RequirementEditor::edit(int row, int col, const std::string& text) {
     if (col < rcol::요구량 || col > rcol::상한 || !canEdit(row, col)) return false;
     const std::string old = g.text(row, col);
     if (text == old) return true;
-    double value = R(valueOf(text), 2);
+    const std::optional<double> entered = enteredNumber(text);
+    if (!entered) {
+        c_.messages.show(kMsgNumberOnly, Icon::Warning);
+        c_.focus = RationControl::RequirementTable;
+        return false;
+    }
+    double value = R(*entered, 2);
     int p = row - kReqFirstRow;
     if (col == rcol::요구량) {
         g.setText(row, rcol::하한, numberText(ws.defaultLower(p)));

@@ -1,5 +1,6 @@
 #include "formulation/requirement_writers.h"
 
+#include "formulation/evaluation.h"
 #include "shell/numbers.h"
 
 namespace ruvanta {
@@ -105,6 +106,8 @@ void set편차(FormulationWorksheet& ws, int row) {
         cell.fore = kRed;
     else
         cell.fore = kGreen;
+    cell.italic = !deviationNotHeld(ws, row).empty();
+    if (cell.italic) cell.fore = kNotHeldFore;
 }
 
 }  // namespace ruvanta

@@ -312,7 +312,12 @@ bool CompositionWindowModel::editValue(int row, int col, std::string& text) {
         text = grid.text(row, col);
         return true;
     }
-    const double v = R(valueOf(trim(text)), 2);
+    const std::optional<double> entered = enteredNumber(text);
+    if (!entered) {
+        messages_.show(kMsgNumberOnly, Icon::Warning);
+        return false;
+    }
+    const double v = R(*entered, 2);
     const std::string& nutrient = nutrientOf(col);
     const bool moistureOrDry = nutrient == "건물" || nutrient == "수분";
     if (moistureOrDry && (v < 0 || v > 100)) return false;

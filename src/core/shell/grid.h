@@ -17,6 +17,7 @@ struct Cell {
     Rgb back = clrEditBack;
     Rgb fore = clrEditFore;
     bool bold = false;
+    bool italic = false;
 };
 
 struct GridColumn {

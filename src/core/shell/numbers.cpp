@@ -239,6 +239,37 @@ bool isNumeric(std::string_view text) {
     return i == t.size() && std::isfinite(std::strtod(t.c_str(), nullptr));
 }
 
+std::optional<double> enteredNumber(std::string_view text) {
+    const std::string t = trim(text);
+    if (t.empty()) return 0.0;
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    // The whole part: digits, or groups of three after a first group of one to three.
+    std::string plain;
+    size_t i = 0;
+    int group = 0;  // digits in the current group
+    bool grouped = false;
+    while (i < t.size() && (digit(t[i]) || t[i] == ',')) {
+        if (t[i] == ',') {
+            if (group == 0 || (grouped && group != 3) || (!grouped && group > 3)) return std::nullopt;
+            grouped = true;
+            group = 0;
+        } else {
+            plain.push_back(t[i]);
+            ++group;
+        }
+        ++i;
+    }
+    if (grouped && group != 3) return std::nullopt;
+    if (i < t.size() && t[i] == '.') {
+        plain.push_back(t[i++]);
+        while (i < t.size() && digit(t[i])) plain.push_back(t[i++]);
+    }
+    if (i != t.size()) return std::nullopt;
+    if (plain == ".") return 0.0;  // a lone point, as it can be typed, is no number: 0
+    if (!isNumeric(plain)) return std::nullopt;
+    return valueOf(plain);
+}
+
 int decimalsOf(std::string_view text) {
     std::string t = trim(text);
     while (!t.empty() && t.back() == '0') t.pop_back();

@@ -1,6 +1,7 @@
 #pragma once
 // Number text and rounding, used everywhere a value becomes text or is rounded.
 // None of these depend on the process locale.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,13 @@ double valueOf(std::string_view text);
 
 // True when the text (blanks trimmed) is a complete number, as an edit must be.
 bool isNumeric(std::string_view text);
+
+// The number a user's text for a numeric cell stands for, typed or pasted: digits with at
+// most one decimal point, the whole part optionally grouped by commas in threes ("1,300",
+// "1,234.5", as the tables show numbers), blanks around it; the empty text is 0. Anything
+// else (a sign, a unit, letters, two numbers) gives nothing, so that it can be refused
+// rather than read as the number it begins with.
+std::optional<double> enteredNumber(std::string_view text);
 
 // Decimals a number text needs, at most 3 ("1.50" -> 1, "100" -> 0, "0.12345" -> 3).
 int decimalsOf(std::string_view text);

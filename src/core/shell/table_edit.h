@@ -15,6 +15,9 @@ inline constexpr int kKindEditable = 0;
 inline constexpr int kKindHidden = 3;  // any other kind: shown, not editable
 inline constexpr int kRowHeightTwipsPerPoint = 35;
 
+// A numeric cell given text that is no number (pasted text with a unit, words, two values).
+inline constexpr const char* kMsgNumberOnly = "숫자만 입력할 수 있습니다.";
+
 struct ColumnDef {
     std::string field;   // database column shown
     std::string header;  // header text

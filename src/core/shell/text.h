@@ -18,4 +18,9 @@ size_t utf8SequenceLength(unsigned char lead);
 // Splits a text at carriage returns ("a\rb" -> {"a", "b"}); always at least one part.
 std::vector<std::string> splitLines(std::string_view text);
 
+// The cells of a block of text as spreadsheets and tables put it on the clipboard: rows end
+// with a line break (LF, CR LF or CR), cells within a row are separated by tabs. A final line
+// break ends the last row and adds none. The empty text is one empty cell.
+std::vector<std::vector<std::string>> splitCells(std::string_view text);
+
 }  // namespace ruvanta

@@ -57,6 +57,7 @@ frm_사양단계_등록::frm_사양단계_등록(frm_Main& main, QWidget* parent
     eGrid = new GridView(model.eGrid, this);
     eGrid->setObjectName(QStringLiteral("eGrid"));
     eGrid->registry = &model.registry;
+    eGrid->messages = &main_.messages();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

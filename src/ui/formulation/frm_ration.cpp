@@ -212,6 +212,7 @@ void frm_배합비_계산::buildToolbar() {
 
 void frm_배합비_계산::wireTable(EditGridView* view, RationControl control) {
     view->standardKeys = false;  // the window moves the cursor itself
+    view->messages = &main_.messages();
     view->installEventFilter(this);
     view->viewport()->installEventFilter(this);
     view->editHooks().startEdit = [this, control](int row, int col) {

@@ -59,9 +59,10 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         case Qt::ForegroundRole:
             return toQColor(cell.fore);
         case Qt::FontRole: {
-            if (!cell.bold) return {};
+            if (!cell.bold && !cell.italic) return {};
             QFont f = baseFont_;
-            f.setBold(true);
+            f.setBold(cell.bold);
+            f.setItalic(cell.italic);
             return f;
         }
         case Qt::TextAlignmentRole:

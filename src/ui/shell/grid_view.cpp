@@ -1,15 +1,19 @@
 #include "ui/shell/grid_view.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 #include "shell/startup.h"
+#include "shell/text.h"
 #include "ui/shell/look.h"
+#include "ui/shell/qt_messages.h"
 
 namespace ruvanta::ui {
 namespace {
@@ -22,6 +26,46 @@ constexpr int kMaxFittedWidth = 520;
 
 bool isEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 bool isNavigationKey(int key) { return key == Qt::Key_Left || key == Qt::Key_Right || isEnterKey(key); }
+// Keys with which the table itself would move its cursor away from an open editor.
+bool isCursorKey(int key) {
+    switch (key) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return true;
+        default:
+            return isNavigationKey(key);
+    }
+}
+
+constexpr const char* kMsgPasteDoesNotFit = "붙여 넣을 값이 표를 벗어나거나 고칠 수 없는 칸에 놓입니다.";
+
+// Eats the mouse press now being delivered: the click that took the focus from an edit
+// whose checks refused it did not happen. Gone at the next turn of the event loop.
+class PendingClickEater : public QObject {
+public:
+    PendingClickEater() {
+        qApp->installEventFilter(this);
+        QTimer::singleShot(0, this, [this] { deleteLater(); });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (done_ ||
+            (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick))
+            return false;
+        done_ = true;
+        return true;
+    }
+
+private:
+    bool done_ = false;
+};
 
 int lineCount(const std::string& text) {
     int n = 1;
@@ -304,31 +348,41 @@ public:
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
         auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && event->type() == QEvent::FocusOut) {
+            // The edit ends only when the focus goes to another widget of this window. While
+            // a message box, a pop-up list or another program has it, the edit stays open.
+            QWidget* focus = QApplication::focusWidget();
+            if (!view_->committing_ && focus && focus != editor && !editor->isAncestorOf(focus) &&
+                focus->window() == editor->window())
+                view_->editorLostFocus(editor, static_cast<QFocusEvent*>(event)->reason());
+            return false;  // the editor still draws itself without the focus
+        }
         if (!editor || event->type() != QEvent::KeyPress)
             return QStyledItemDelegate::eventFilter(object, event);
+        view_->refused_ = nullptr;
         auto* key = static_cast<QKeyEvent*>(event);
         if (view_->keyHooks.keyDown && view_->keyHooks.keyDown(key->key(), key->modifiers(), true))
             return true;
         const int row = editor->property("gridRow").toInt();
         const int col = editor->property("gridCol").toInt();
+        if (auto* line = qobject_cast<QLineEdit*>(editor); line && key->matches(QKeySequence::Paste)) {
+            // One value goes into the editor, checked when the edit ends; a block of cells is
+            // pasted from this cell on.
+            const QString clip = QGuiApplication::clipboard()->text();
+            const auto cells = splitCells(clip.toStdString());
+            if (cells.size() == 1 && cells.front().size() == 1) {
+                line->insert(QString::fromStdString(cells.front().front()));
+            } else {
+                view_->QTableView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+                view_->pasteText(clip);
+            }
+            return true;
+        }
         if (view_->standardKeys && isNavigationKey(key->key())) {
             auto* combo = qobject_cast<QComboBox*>(editor);
             if (combo && isEnterKey(key->key()) && combo->view() && combo->view()->isVisible())
                 return QStyledItemDelegate::eventFilter(object, event);
-            const QModelIndex index = view_->gridModel()->indexOfCell(row, col);
-            QString text;
-            if (auto* line = qobject_cast<QLineEdit*>(editor))
-                text = line->text();
-            else if (combo)
-                text = combo->currentText();
-            const bool unchanged = index.isValid() && text == index.data(Qt::EditRole).toString();
-            if (!unchanged && !view_->gridModel()->setData(index, text)) {
-                if (auto* line = qobject_cast<QLineEdit*>(editor)) line->selectAll();
-                return true;  // refused: keep editing
-            }
-            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-            view_->refresh();
-            view_->navigate(key->key());
+            if (view_->finishEdit()) view_->navigate(key->key());
             return true;
         }
         if (qobject_cast<QLineEdit*>(editor) && !key->text().isEmpty() && key->text().at(0).isPrint() &&
@@ -553,6 +607,19 @@ void GridView::syncCursor() {
 }
 
 void GridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    // The cursor leaving an open edit ends it first; a refused edit keeps the cursor.
+    if (!reverting_ && previous.isValid() && previous != current && isEditing()) {
+        if (QPointer<QWidget> editor = indexWidget(previous)) {
+            if (!commitEditor(editor)) {
+                reverting_ = true;
+                selectionModel()->setCurrentIndex(previous, QItemSelectionModel::ClearAndSelect);
+                reverting_ = false;
+                keepEditing(editor);
+                return;
+            }
+            if (editor) QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
     QTableView::currentChanged(current, previous);
     if (syncing_ || !current.isValid()) return;
     const int row = model_->gridRow(current.row());
@@ -574,6 +641,163 @@ void GridView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (index.isValid() && keyHooks.doubleClicked)
         keyHooks.doubleClicked(model_->gridRow(index.row()), model_->gridCol(index.column()));
     QTableView::mouseDoubleClickEvent(event);
+}
+
+QWidget* GridView::openEditor() const {
+    if (!isEditing()) return nullptr;
+    return indexWidget(currentIndex());
+}
+
+QString GridView::editorText() const {
+    QWidget* editor = openEditor();
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) return line->text();
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) return combo->currentText();
+    return {};
+}
+
+bool GridView::commitEditor(QWidget* editor) {
+    if (committing_) return false;
+    const QModelIndex index =
+        model_->indexOfCell(editor->property("gridRow").toInt(), editor->property("gridCol").toInt());
+    if (!index.isValid()) return true;
+    QString text;
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        text = line->text();
+    } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        if (combo->currentIndex() < 0) return true;
+        text = combo->currentText();
+    } else {
+        return true;
+    }
+    if (text == index.data(Qt::EditRole).toString()) return true;
+    // The checks may show a message box: it takes the focus, and the editor must neither
+    // commit again nor close meanwhile.
+    committing_ = true;
+    const bool accepted = model_->setData(index, text);
+    committing_ = false;
+    return accepted;
+}
+
+void GridView::keepEditing(QWidget* editor) {
+    if (!editor) return;
+    const QModelIndex index =
+        model_->indexOfCell(editor->property("gridRow").toInt(), editor->property("gridCol").toInt());
+    if (index.isValid() && index != currentIndex()) {
+        reverting_ = true;
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        reverting_ = false;
+    }
+    editor->setFocus(Qt::OtherFocusReason);
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) line->selectAll();
+}
+
+bool GridView::finishEdit() {
+    QPointer<QWidget> editor = openEditor();
+    if (!editor) return true;
+    if (committing_) return false;
+    if (!commitEditor(editor)) {
+        keepEditing(editor);
+        return false;
+    }
+    if (editor) QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    refresh();
+    return true;
+}
+
+void GridView::editorLostFocus(QWidget* editor, Qt::FocusReason reason) {
+    if (editor != openEditor()) return;
+    if (finishEdit()) return;
+    // Refused: the click that moved the focus away is dropped, and the focus comes back
+    // once the focus change under way has run its course.
+    if (reason == Qt::MouseFocusReason) new PendingClickEater;
+    QPointer<QWidget> guard(editor);
+    QTimer::singleShot(0, this, [this, guard] {
+        if (guard && guard == openEditor()) keepEditing(guard);
+    });
+}
+
+void GridView::commitData(QWidget* editor) {
+    // Qt's own ways of ending an edit (Tab, the cursor moving) come here: the same checks.
+    if (committing_) return;
+    if (!commitEditor(editor)) refused_ = editor;
+}
+
+void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    if (committing_) return;
+    if (editor && refused_ == editor) {
+        refused_ = nullptr;
+        keepEditing(editor);
+        return;
+    }
+    QTableView::closeEditor(editor, hint);
+}
+
+void GridView::showEvent(QShowEvent* event) {
+    QTableView::showEvent(event);
+    // Closing the window ends an open edit first; a refused one keeps the window open.
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) w->installEventFilter(this);
+}
+
+bool GridView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Close && watched != this && isEditing() && !finishEdit()) {
+        event->ignore();
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+bool GridView::pasteText(const QString& text) {
+    const auto cells = splitCells(text.toStdString());
+    const int row0 = grid_.row(), col0 = grid_.col();
+    // The columns the block covers: the cursor's and the shown ones to its right.
+    size_t width = 0;
+    for (const auto& r : cells) width = std::max(width, r.size());
+    std::vector<int> cols;
+    for (int c = col0; c < grid_.cols() && cols.size() < width; ++c)
+        if (!grid_.column(c).hidden) cols.push_back(c);
+    bool fits = row0 >= grid_.fixedRows() && cols.size() == width &&
+                row0 + static_cast<int>(cells.size()) <= grid_.rows();
+    for (size_t i = 0; fits && i < cells.size(); ++i)
+        for (size_t j = 0; fits && j < cells[i].size(); ++j) {
+            const int row = row0 + static_cast<int>(i), col = cols[j];
+            const QModelIndex index = model_->indexOfCell(row, col);
+            fits = index.isValid() && (model_->flags(index) & Qt::ItemIsEditable) &&
+                   (!model_->hooks.startEdit || model_->hooks.startEdit(row, col));
+        }
+    if (!fits) {
+        if (messages) {
+            messages->show(kMsgPasteDoesNotFit, Icon::Warning);
+        } else {
+            QtMessages own(this);
+            own.show(kMsgPasteDoesNotFit, Icon::Warning);
+        }
+        return false;
+    }
+    for (size_t i = 0; i < cells.size(); ++i)
+        for (size_t j = 0; j < cells[i].size(); ++j) {
+            const int row = row0 + static_cast<int>(i), col = cols[j];
+            const QModelIndex index = model_->indexOfCell(row, col);
+            if (!index.isValid()) return false;  // the table changed under the paste
+            if (model_->hooks.startEdit) model_->hooks.startEdit(row, col);
+            const QString value = QString::fromStdString(cells[i][j]);
+            if (value == index.data(Qt::EditRole).toString()) continue;
+            committing_ = true;
+            const bool accepted = model_->setData(index, value);
+            committing_ = false;
+            if (accepted) continue;
+            // The refused value waits in an editor on its cell, as if typed there.
+            grid_.setCursor(row, col);
+            syncCursor();
+            edit(model_->indexOfCell(row, col));
+            if (auto* line = qobject_cast<QLineEdit*>(openEditor())) {
+                line->setText(value);
+                keepEditing(line);
+            }
+            return false;
+        }
+    grid_.setCursor(row0, col0);
+    refresh();
+    return true;
 }
 
 bool GridView::acceptsCharacter(int row, int col, const QString& typed) const {
@@ -601,7 +825,17 @@ bool GridView::navigate(int key) {
 }
 
 void GridView::keyPressEvent(QKeyEvent* event) {
+    // A key the editor left to the table, which would move the cursor: the edit ends first.
+    if (isEditing() && isCursorKey(event->key()) && !finishEdit()) {
+        event->accept();
+        return;
+    }
     if (keyHooks.keyDown && keyHooks.keyDown(event->key(), event->modifiers(), false)) {
+        event->accept();
+        return;
+    }
+    if (!isEditing() && event->matches(QKeySequence::Paste) && currentIndex().isValid()) {
+        pasteText(QGuiApplication::clipboard()->text());
         event->accept();
         return;
     }

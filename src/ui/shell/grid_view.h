@@ -3,12 +3,17 @@
 // fixed at the top and left, per-cell colours and bold, merged cells, hidden columns,
 // display patterns and alignment; edits cells (free text or a list of choices) and moves
 // between editable cells with Left, Right and Enter as every table of the program does.
+#include <QPointer>
 #include <QTableView>
 #include <functional>
 #include <vector>
 
 #include "shell/table_edit.h"
 #include "ui/shell/grid_model.h"
+
+namespace ruvanta {
+class Messages;
+}
 
 namespace ruvanta::ui {
 
@@ -45,6 +50,20 @@ public:
     void syncCursor();
     // True while a cell editor is open.
     bool isEditing() const { return state() == QAbstractItemView::EditingState; }
+    // The text in the open cell editor, or empty when none is open.
+    QString editorText() const;
+    // Commits the open editor through the edit's checks and closes it. False when the
+    // checks refused the text: the editor stays open with the typed text, selected. Every
+    // way an edit ends (a key, a click elsewhere, the focus moving, the window closing)
+    // comes here, so a refusal shows its message once and never loses the typed text.
+    bool finishEdit();
+    // Pastes text from the clipboard at the cursor: one value or a block of cells (rows by
+    // line, cells by tab), each written through the edit's checks. A block that does not
+    // fit on editable cells is refused as a whole; at the first cell whose check refuses its
+    // value, the paste stops with that cell open in an editor holding the value.
+    bool pasteText(const QString& text);
+    // Where the table tells a refused paste; without it, a message box of its own.
+    Messages* messages = nullptr;
 
     GridEditHooks& editHooks() { return model_->hooks; }
     GridKeyHooks keyHooks;
@@ -66,12 +85,24 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void updateGeometries() override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void commitData(QWidget* editor) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     friend class GridDelegate;
     // The standard navigation; true when the key was one of them.
     bool navigate(int key);
     bool acceptsCharacter(int row, int col, const QString& typed) const;
+    // The open cell editor, or null.
+    QWidget* openEditor() const;
+    // Writes the editor's text through the checks; true when accepted or unchanged.
+    bool commitEditor(QWidget* editor);
+    // After a refusal: the editor keeps the focus and its text, the cursor stays on it.
+    void keepEditing(QWidget* editor);
+    // The focus left an open editor for another widget of the same window.
+    void editorLostFocus(QWidget* editor, Qt::FocusReason reason);
     void applyShape(bool reset);
     Grid& grid_;
     GridModel* model_ = nullptr;
@@ -83,6 +114,9 @@ private:
     std::vector<int> headerRows_;  // height of each header row, pixels
     int rowHeight_ = 23;
     bool syncing_ = false;
+    bool committing_ = false;    // an edit's checks are running (their message may be up)
+    bool reverting_ = false;     // the cursor is being put back on a refused edit
+    QPointer<QWidget> refused_;  // the editor whose commit was just refused
     bool shownVisible_ = true;
 };
 

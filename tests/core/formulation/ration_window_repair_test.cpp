@@ -218,6 +218,19 @@ TEST_F(RationWindowRepairTest, RangeTipsFollowTheCalculatedRation) {
     EXPECT_EQ(w().cellTip(RationControl::IngredientTable, first, icol::단가), "");
     w().calc배합비();
     EXPECT_NE(w().cellTip(RationControl::IngredientTable, first, icol::단가), "");
+    // A Delete in the requirement table and a moisture limit leave "계산 완료" on display
+    // but change the problem.
+    w().requirementTable.deleteKey(tdnRow(), rcol::상한);
+    EXPECT_EQ(w().ws.status, CalcStatus::Done);
+    EXPECT_EQ(w().cellTip(RationControl::IngredientTable, first, icol::단가), "");
+    ASSERT_TRUE(w().requirementTable.edit(tdnRow(), rcol::상한, "200"));
+    w().calc배합비();
+    EXPECT_NE(w().cellTip(RationControl::IngredientTable, first, icol::단가), "");
+    const double moistureHigh = w().ws.pGrid.value(kParamRow, pcol::수분상한);
+    ASSERT_TRUE(w().paramTable.edit(kParamRow, pcol::수분상한, numberText(moistureHigh - 1)))
+        << msgs.lastText();
+    EXPECT_EQ(w().ws.status, CalcStatus::Done);
+    EXPECT_EQ(w().cellTip(RationControl::IngredientTable, first, icol::단가), "");
     msgs.answers.push_back(Answer::No);
     ASSERT_TRUE(w().select축군("임신우"));
     w().ws.status = CalcStatus::Done;

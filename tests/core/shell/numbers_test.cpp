@@ -88,3 +88,38 @@ TEST(Decimals, FewestThatShowTheText) {
     EXPECT_EQ(numberPattern(0), "#,##0");
     EXPECT_EQ(numberPattern(3), "#,##0.000");
 }
+
+// Text typed or pasted into a numeric cell is read whole: a number as the tables show it
+// (grouped in threes) counts, anything else is refused instead of read as its first digits.
+TEST(EnteredNumber, ReadsWholeNumbersOrNothing) {
+    struct Case {
+        const char* text;
+        std::optional<double> want;
+    } cases[] = {
+        {"1,300", 1300},
+        {"1,234.5", 1234.5},
+        {"1,234,567", 1234567},
+        {" 412.37 ", 412.37},
+        {"350", 350},
+        {".5", 0.5},
+        {"5.", 5},
+        {"", 0},
+        {".", 0},
+        {"0012", 12},
+        {"약 350원", {}},
+        {"350원", {}},
+        {"1,30", {}},
+        {"1300,000", {}},
+        {",300", {}},
+        {"1,,300", {}},
+        {"1,300.5,0", {}},
+        {"-5", {}},
+        {"+5", {}},
+        {"1e3", {}},
+        {"350\n420", {}},
+        {"350\t420", {}},
+        {"1.2.3", {}},
+        {"1 300", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(enteredNumber(c.text), c.want) << '"' << c.text << '"';
+}
