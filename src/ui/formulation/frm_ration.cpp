@@ -412,8 +412,7 @@ void frm_배합비_계산::fitTableHeights() {
 int frm_배합비_계산::tableWidth(EditGridView* view) {
     int w =
         2 * view->frameWidth() + (view->verticalHeader()->isVisible() ? view->verticalHeader()->width() : 0);
-    w += view->horizontalHeader()->length();
-    return w + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
+    return w + view->horizontalHeader()->length() + 2;
 }
 
 void frm_배합비_계산::arrangeTables(bool sideBySide) {
@@ -446,9 +445,13 @@ void frm_배합비_계산::arrangeTables(bool sideBySide) {
 }
 
 void frm_배합비_계산::chooseArrangement() {
-    const QWidget* page = scroll_ ? scroll_->viewport() : this;
-    const int room = page->width();
-    arrangeTables(room >= tableWidth(rGrid) + tableWidth(iGrid) + tables_->horizontalSpacing());
+    // The whole width of the window counts: beside each other the tables need no scrolling
+    // of the window. The ingredient table may then scroll sideways over its last columns,
+    // never more than a tenth of them: its rows are what the room is for.
+    const int room = scroll_ ? scroll_->width() : width();
+    const int ingredients =
+        tableWidth(iGrid) * 9 / 10 + iGrid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    arrangeTables(room >= tableWidth(rGrid) + ingredients + tables_->horizontalSpacing());
 }
 
 void frm_배합비_계산::widenChoiceColumns(EditGridView* view) {
