@@ -74,6 +74,8 @@ struct BusyFileTest : UiFixture {
         registerWorkWindows(*main);
         main->resize(1280, 900);
         main->show();
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
         farm.busyTimeoutMs = 100;
         ASSERT_TRUE(OpenFarmFile(farm, path, quiet)) << quiet.lastText();
         answers = std::make_unique<ModalBoxes>();

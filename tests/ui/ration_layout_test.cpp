@@ -107,12 +107,11 @@ TEST_F(RationLayoutTest, TablesFillTheWindowAndNothingIsCutOff) {
             main->grab().save(shots + QStringLiteral("/ration_%1x%2.png").arg(size.width).arg(size.height));
         for (QWidget* b : std::initializer_list<QWidget*>{w->cmd닫기, w->cmd배합비_계산, w->pic계산})
             EXPECT_TRUE(reachable(w, b)) << b->objectName().toStdString();
-        // The group and nutrient tables show every row and column once scrolled to.
-        for (EditGridView* v : {w->pGrid, w->sGrid}) {
-            EXPECT_TRUE(reachable(w, v)) << v->objectName().toStdString();
-            EXPECT_FALSE(v->horizontalScrollBar()->isVisible() && v->horizontalScrollBar()->maximum() > 0)
+        // The group, requirement and nutrient tables show every column: the window scrolls,
+        // not the table.
+        for (EditGridView* v : {w->pGrid, w->rGrid, w->sGrid})
+            EXPECT_LE(v->horizontalHeader()->length(), v->viewport()->width())
                 << v->objectName().toStdString();
-        }
         main->mdiClose();
     }
 }

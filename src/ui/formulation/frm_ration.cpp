@@ -406,6 +406,8 @@ void frm_배합비_계산::fitTableHeights() {
         int h = v->headerRowsHeight() + (g.rows() - g.fixedRows()) * v->rowHeight() + 2 * v->frameWidth() + 1;
         if (v->horizontalScrollBar()->isVisible()) h += v->horizontalScrollBar()->sizeHint().height();
         if (v->height() != h) v->setFixedHeight(h);
+        // Every column shows: a window narrower than a table scrolls as a whole instead.
+        if (v != rGrid || !sideBySide_) v->setMinimumWidth(tableWidth(v));
     }
 }
 
