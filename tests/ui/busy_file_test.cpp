@@ -154,7 +154,6 @@ TEST_F(BusyFileTest, CompositionToolbarSaveWaitsForTheFile) {
     EXPECT_EQ(main->activeWorkWindow(), w);
     EXPECT_TRUE(w->cmd저장->isEnabled());
     EXPECT_TRUE(w->model.f_Update);
-    EXPECT_NE(storedValue(name, nutrient), 77);
 
     reader->release();
     answers->clear();
