@@ -107,7 +107,7 @@ struct BusyFileTest : UiFixture {
     }
 
     frm_원료_등록* openComposition() {
-        QTest::keyClick(main.get(), Qt::Key_I, Qt::AltModifier);
+        main->openWorkWindow(WorkWindowKind::Ingredients);  // what 원료 등록 (Alt+I) runs
         QApplication::processEvents();
         return dynamic_cast<frm_원료_등록*>(main->activeWorkWindow());
     }
