@@ -3,6 +3,7 @@
 // composition workbooks. The ration and composition windows call these; each is defined
 // beside the window it opens (ui/reports, ui/farmfile).
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -32,7 +33,8 @@ void openCompositionReport(frm_Main& main, QWidget* parent);
 // table was replaced, so the caller shows it again.
 bool openCompositionImport(frm_Main& main, QWidget* parent);
 
-// 원료성분표 엑셀저장 of the composition table window.
-void exportCompositionWorkbook(frm_Main& main, QWidget* parent);
+// 원료성분표 엑셀저장 of the composition table window; the rows in `order` (the names as
+// the window shows them).
+void exportCompositionWorkbook(frm_Main& main, QWidget* parent, const std::vector<std::string>& order);
 
 }  // namespace ruvanta::ui

@@ -8,6 +8,7 @@
 
 #include "farmfile/engine_errors.h"
 #include "farmfile/pending_changes.h"
+#include "farmfile/window_commit.h"
 #include "shell/numbers.h"
 
 namespace ruvanta {
@@ -166,12 +167,7 @@ bool StageWindowModel::cmd저장_Click() {
 }
 
 void StageWindowModel::save사양단계() {
-    try {
-        commitPending();
-    } catch (const std::exception& e) {
-        messages_.show(engineErrorText(e), Icon::Error);
-        return;
-    }
+    if (!commitOrReport([this] { commitPending(); }, messages_)) return;
     messages_.processEvents();
     fill사양단계();
     dirty = false;
@@ -286,12 +282,7 @@ bool StageWindowModel::settlePending(const char* blankMessage) {
                 messages_.show(blankMessage, Icon::Warning);
                 return false;
             }
-            try {
-                commitPending();
-            } catch (const std::exception& e) {
-                messages_.show(engineErrorText(e), Icon::Error);
-                return false;
-            }
+            if (!commitOrReport([this] { commitPending(); }, messages_)) return false;
             dirty = false;
             return true;
         case Answer::No:

@@ -2,6 +2,7 @@
 
 #include <SQLiteCpp/Statement.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -66,8 +67,20 @@ workbooks::CompositionTable compositionTableOf(SQLite::Database& db) {
     return table;
 }
 
+void orderRowsAs(workbooks::CompositionTable& table, const std::vector<std::string>& names) {
+    std::map<std::string, size_t> place;
+    for (const std::string& name : names) place.emplace(name, place.size());
+    std::stable_sort(table.rows.begin(), table.rows.end(), [&](const auto& a, const auto& b) {
+        const auto pa = place.find(a.name), pb = place.find(b.name);
+        const size_t ia = pa == place.end() ? place.size() : pa->second;
+        const size_t ib = pb == place.end() ? place.size() : pb->second;
+        return ia < ib;
+    });
+}
+
 bool export원료성분표(FarmDb& farm, Messages& messages,
-                      const std::function<void(const std::string&)>& openWorkbook, const std::string& date) {
+                      const std::function<void(const std::string&)>& openWorkbook, const std::string& date,
+                      const std::vector<std::string>& order) {
     if (!farm.isOpen()) {
         messages.show("열려있는 자료파일이 없습니다.", Icon::Warning);
         return false;
@@ -87,6 +100,7 @@ bool export원료성분표(FarmDb& farm, Messages& messages,
     workbooks::CompositionTable table;
     try {
         table = compositionTableOf(farm.db());
+        if (!order.empty()) orderRowsAs(table, order);
     } catch (const std::exception& e) {
         messages.show(std::string(kExportError) + "\n" + e.what(), Icon::Warning);
         return false;

@@ -4,6 +4,7 @@
 // user names, which may then be opened with the desktop's program for it.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "farmfile/farm_db.h"
 #include "shell/messages.h"
@@ -25,11 +26,15 @@ std::string proposedExportName(const std::string& farmPath, const std::string& d
 // ingredient by its category's 표시순서, category and name, with its 함량 values.
 workbooks::CompositionTable compositionTableOf(SQLite::Database& db);
 
+// Puts the rows in the order of `names` (the order a window shows them in); rows not
+// named keep their order after them.
+void orderRowsAs(workbooks::CompositionTable& table, const std::vector<std::string>& names);
+
 // The whole command: save dialog, workbook, the question whether to open it (Yes calls
-// `openWorkbook` with the path). `date` stands for today in the proposed name. True when
-// a workbook was written.
+// `openWorkbook` with the path). `date` stands for today in the proposed name; `order`,
+// when given, is the order of the ingredients on show. True when a workbook was written.
 bool export원료성분표(FarmDb& farm, Messages& messages,
                       const std::function<void(const std::string&)>& openWorkbook,
-                      const std::string& date = todayText());
+                      const std::string& date = todayText(), const std::vector<std::string>& order = {});
 
 }  // namespace ruvanta

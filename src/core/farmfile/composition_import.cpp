@@ -517,8 +517,9 @@ bool CompositionImport::confirmReplace() {
 
 void CompositionImport::markRows(int col, const std::string& text) {
     int last = -1;
+    // The file compares names as its NOCASE collation does: "Corn" repeats "CORN".
     for (int r = 1; r < iGrid.rows(); ++r)
-        if (iGrid.text(r, col) == text) {
+        if (const std::string& t = iGrid.text(r, col); !nocaseLess(t, text) && !nocaseLess(text, t)) {
             for (int c = 0; c < iGrid.cols(); ++c) iGrid.cell(r, c).back = clrRejected;
             last = r;
         }

@@ -63,7 +63,7 @@ void PendingChanges::rollBack() {
     db_.exec("ROLLBACK");
 }
 
-NestedChange::NestedChange(SQLite::Database& db) : db_(db) {
+NestedChange::NestedChange(SQLite::Database& db) : db_(db), outer_(noTransaction(db)) {
     db_.exec(std::string("SAVEPOINT ") + kSavepoint);
 }
 
@@ -83,6 +83,14 @@ void NestedChange::commit() {
 void NestedChange::rollBack() {
     if (!open_) return;
     open_ = false;
+    if (noTransaction(db_)) return;  // already ended by the engine
+    // A change that is a transaction of its own ends with ROLLBACK, which always succeeds:
+    // RELEASE would have to commit, and a file held by another program refuses that,
+    // leaving the transaction open under everything written afterwards.
+    if (outer_) {
+        db_.exec("ROLLBACK");
+        return;
+    }
     // ROLLBACK TO keeps the savepoint on the stack; RELEASE then removes it (and ends the
     // transaction when this change was one of its own).
     db_.exec(std::string("ROLLBACK TO ") + kSavepoint);

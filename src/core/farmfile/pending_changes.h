@@ -84,6 +84,7 @@ public:
 
 private:
     SQLite::Database& db_;
+    bool outer_ = false;  // began a transaction of its own (no transaction was running)
     bool open_ = true;
 };
 

@@ -29,15 +29,13 @@ bool refuseWithoutGroup(RationWindowModel& w, const char* title) {
     return false;
 }
 
-// The save question of add and save-as; false when cancelled.
+// The save question of add and save-as; false when cancelled or when the save failed.
 bool settleUnsaved(RationWindowModel& w) {
     if (!w.ws.unsaved) return true;
     Answer a = w.askSave("현재축군의 변경된 자료를 저장할까요?");
     if (a == Answer::Cancel) return false;
-    if (a == Answer::Yes)
-        w.cmd저장_Click();
-    else
-        w.ws.unsaved = false;
+    if (a == Answer::Yes) return w.cmd저장_Click();  // a failed save stops the command
+    w.ws.unsaved = false;
     return true;
 }
 

@@ -99,7 +99,10 @@ bool RationWindowModel::select축군(const std::string& name) {
             showInList(cur축군명);
             return false;
         }
-        if (a == Answer::Yes) cmd저장_Click();
+        if (a == Answer::Yes && !cmd저장_Click()) {
+            showInList(cur축군명);  // a failed save keeps the group and its edits
+            return false;
+        }
     }
     try {
         setRecentGroup(farm_.db(), name);
@@ -191,14 +194,14 @@ void RationWindowModel::calc배합비() {
     focus = actCtl;
 }
 
-void RationWindowModel::cmd저장_Click() {
-    if (cur축군명.empty() || unusable) return;
+bool RationWindowModel::cmd저장_Click() {
+    if (cur축군명.empty() || unusable) return true;
     BusyGuard busy(messages_);
     // A part that could not be written keeps the window unsaved, so the user can try again.
-    if (saveGroup(ws, farm_.db(), cur축군명, messages_)) {
-        ws.unsaved = false;
-        ws.rationEdited = false;
-    }
+    if (!saveGroup(ws, farm_.db(), cur축군명, messages_)) return false;
+    ws.unsaved = false;
+    ws.rationEdited = false;
+    return true;
 }
 
 Answer RationWindowModel::askSave(const std::string& text) {
@@ -226,7 +229,7 @@ bool RationWindowModel::cmd원료_선택_Click(const std::function<bool()>& show
     if (ws.rationEdited) {
         Answer a = askSave(kAskSave);
         if (a == Answer::Cancel) return false;
-        if (a == Answer::Yes) cmd저장_Click();
+        if (a == Answer::Yes && !cmd저장_Click()) return false;
     }
     if (showSelection && showSelection()) flush원료();
     return true;
@@ -239,7 +242,7 @@ bool RationWindowModel::cmd인쇄_Click(const std::function<void()>& showReport)
     if (ws.unsaved) {
         Answer a = askSave(kAskSave);
         if (a == Answer::Cancel) return false;
-        if (a == Answer::Yes) cmd저장_Click();
+        if (a == Answer::Yes && !cmd저장_Click()) return false;
     }
     if (showReport) showReport();
     return true;
@@ -253,10 +256,11 @@ bool RationWindowModel::queryClose(CloseReason reason) {
     if (ws.unsaved) {
         Answer a = askSave(kAskSave);
         if (a == Answer::Cancel) return false;
-        if (a == Answer::Yes)
-            cmd저장_Click();
-        else
+        if (a == Answer::Yes) {
+            if (!cmd저장_Click()) return false;  // the window stays with its edits
+        } else {
             ws.unsaved = false;
+        }
     }
     return true;
 }

@@ -144,7 +144,9 @@ public:
     void calc배합비();  // 배합비 계산(F5)
     // Save: the whole group is written at once or not at all; the flags are cleared when
     // it was written.
-    void cmd저장_Click();
+    // False when a part could not be written (the message was shown): the group stays
+    // unsaved, and whatever asked for the save stops.
+    bool cmd저장_Click();
     Answer askSave(const std::string& text);
     void flush원료();  // after the ingredient selection changed the rows
     // 원료 선택: `showSelection` runs the selection window and answers whether it changed

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "farmfile/pending_changes.h"
+#include "farmfile/window_commit.h"
 #include "ingredients/ingredient_store.h"
 #include "shell/numbers.h"
 #include "shell/table_edit.h"
@@ -74,6 +75,7 @@ bool CompositionWindowModel::load원료성분표() {
     grid.setText(kCompHeaderRow, kCompCategoryCol, "원료 구분");
     grid.setText(kCompHeaderRow, kCompNameCol, "원료명");
     grid.column(kCompCategoryCol).align = Align::Left;
+    grid.column(kCompCategoryCol).headerAlign = Align::Left;
     grid.column(kCompNameCol).align = Align::Left;
     nutrients.clear();
     ingredients.clear();
@@ -97,6 +99,7 @@ bool CompositionWindowModel::load원료성분표() {
             const int col = kCompFirstNutrientCol + static_cast<int>(i);
             grid.setText(kCompHeaderRow, col, nutrients[i].name + "\n(" + nutrients[i].unit + ")");
             grid.column(col).align = Align::Right;
+            grid.column(col).headerAlign = Align::Right;
         }
 
         SQLite::Statement list(
@@ -174,11 +177,20 @@ void CompositionWindowModel::formatColumn(int col) {
 
 // ---- Saving and closing ----------------------------------------------------------------
 
-void CompositionWindowModel::save변경자료() {
-    commitPending();
+bool CompositionWindowModel::commitReporting() {
+    if (commitOrReport([this] { commitPending(); }, messages_)) return true;
+    // Refused with the transaction still open (a busy file): everything stays pending.
+    // Ended by the engine: the edits are gone, so the table shows the file again.
+    if (!inTransaction()) load원료성분표();
+    return false;
+}
+
+bool CompositionWindowModel::save변경자료() {
+    if (!commitReporting()) return false;
     messages_.processEvents();
     beginPending();
     f_Update = false;
+    return true;
 }
 
 void CompositionWindowModel::cancel변경자료() { rollbackPending(); }
@@ -187,7 +199,7 @@ bool CompositionWindowModel::closeAsking() {
     if (f_Update) {
         switch (messages_.ask(kAskSaveChanges, Buttons::YesNoCancel, Answer::Yes)) {
             case Answer::Yes:
-                commitPending();
+                if (!commitReporting()) return false;
                 f_Update = false;
                 return true;
             case Answer::No:
@@ -214,13 +226,20 @@ bool CompositionWindowModel::queryClose(CloseReason reason) {
 }
 
 void CompositionWindowModel::closeWithoutAsking() {
-    commitPending();
+    // The session is ending: nothing may keep the window open.
+    if (!commitOrReport([this] { commitPending(); }, messages_)) {
+        try {
+            rollbackPending();
+        } catch (...) {
+        }
+    }
     f_Update = false;
 }
 
-void CompositionWindowModel::commitForImport() {
-    commitPending();
+bool CompositionWindowModel::commitForImport() {
+    if (!commitReporting()) return false;
     f_Update = false;
+    return true;
 }
 
 void CompositionWindowModel::resumeAfterImport(bool reload) {

@@ -126,7 +126,10 @@ public:
     // Builds the lists and the table from the farm file and begins the pending-changes
     // transaction. False when loading stopped at a read error (the message was shown).
     bool load원료성분표();
-    void save변경자료();    // commit, begin anew, f_Update false
+    // Commit, begin anew, f_Update false. False when the file refused the commit (the
+    // message was shown): the changes stay pending, or, when the engine ended the
+    // transaction on its own, the table is read again from the file.
+    bool save변경자료();
     void cancel변경자료();  // roll back
     int seek원료명(const std::string& name) const;
     int seek영양소명(const std::string& name) const;
@@ -135,11 +138,13 @@ public:
     bool queryClose(CloseReason reason);
     // Close by the user or the program: asks when there are changes. False keeps it open.
     bool closeAsking();
-    // Close for any other reason (the session or the main window ending): commits.
+    // Close for any other reason (the session or the main window ending): commits; a
+    // refused commit is reported and its changes are rolled back.
     void closeWithoutAsking();
     // The composition import commits what is pending before it opens, and the window
-    // begins again after it (reloading when the import replaced the table).
-    void commitForImport();
+    // begins again after it (reloading when the import replaced the table). False when the
+    // commit was refused: the import does not open.
+    bool commitForImport();
     void resumeAfterImport(bool reload);
     bool inTransaction() const;
 
@@ -178,6 +183,8 @@ public:
 private:
     void beginPending();
     void commitPending();
+    // Commits; a refusal is reported (see save변경자료) and gives false.
+    bool commitReporting();
     void rollbackPending();
     void markChanged();
     void fitWidths();

@@ -22,12 +22,11 @@ constexpr double kLogoAbove = twips(1200);
 constexpr double kLogoSize = 100;  // the logo picture's own size, mm
 constexpr double kLogoScale = 0.15;
 
-FontSpec screenFont() { return FontSpec{kFontFace, static_cast<double>(kScreenFontPt), false}; }
 FontSpec printFont() { return FontSpec{kFontFace, static_cast<double>(kPrintFontPt), false}; }
 
-// Fits every column without a width to its texts.
+// Fits every column without a width to its texts, measured in the font they are printed in.
 void fitWidths(CompositionSource& s, const FontMeasure& measure) {
-    const FontSpec f = screenFont();
+    const FontSpec f = printFont();
     for (size_t c = 0; c < s.columns.size(); ++c) {
         if (s.columns[c].width > 0) continue;
         double w = measure.width(s.columns[c].header, f);
@@ -182,6 +181,7 @@ void buildCompositionReport(ReportDocument& doc, const CompositionReportInput& i
     const auto pages = compositionPages(static_cast<int>(src.rows.size()), static_cast<int>(blocks.size()));
 
     doc.onPageStart = nullptr;
+    doc.title = "원료성분표";
     if (pages.empty()) return;  // the document stays without pages
     doc.start();
     const int pageCount = static_cast<int>(pages.size());
@@ -264,8 +264,12 @@ void buildCompositionReport(ReportDocument& doc, const CompositionReportInput& i
         // Footer: the farm file and date on the left, the page number on the right.
         const std::string number = std::to_string(p + 1) + " / " + std::to_string(pageCount);
         const double numberW = m.width(number, body);
-        doc.add(doc.fittedText(L + 1, rowTop + 1, std::max(1.0, W - numberW - 4),
-                               in.farmPath + " (" + in.date + " 인쇄)", body, HAlign::Left));
+        // The print date always shows in full; a long path is shortened at its start.
+        const double footerW = std::max(1.0, W - numberW - 4);
+        const std::string printed = " (" + in.date + " 인쇄)";
+        const std::string path =
+            elidedFront(m, printableText(in.farmPath), body, std::max(0.0, footerW - m.width(printed, body)));
+        doc.add(doc.fittedText(L + 1, rowTop + 1, footerW, path + printed, body, HAlign::Left));
         doc.add(doc.fittedText(L, rowTop + 1, W - 1, number, body, HAlign::Right));
         if (between) between();
     }

@@ -261,6 +261,7 @@ TableSpec table배합비분석(const FormulationWorksheet &ws, double W, bool us
     t.cell(total, C금액).text = numberCell(sumCost, dCost);
     t.cell(total, C배합량).text = numberCell(sumBatch, dBatch);
     for (int c = 0; c < N; ++c) t.cell(total, c).bold = true;
+    t.keepLastWithPrevious = true;
     for (int r = 1; r <= total; ++r)
         for (int c : {static_cast<int>(C배합비), static_cast<int>(C배합량)}) {
             t.cell(r, c).bold = true;
@@ -294,10 +295,23 @@ void drawPageFrame(ReportDocument &doc, const RationReportInput &in) {
     doc.pen = kRuleColor;
     doc.line(L, T - twips(100), L + W, T - twips(100), kRulePen);
     doc.line(L, T + H, L + W, T + H, kRulePen);
-    // The footer leaves room for the page number written later ("999 / 999").
+    // The footer leaves room for the page number written later ("999 / 999"). The print
+    // date always shows in full; a path too long for the rest is shortened at its start.
     const double numberRoom = m.width("999 / 999", body) + 3;
-    doc.add(doc.fittedText(L + 1, T + H + 1, std::max(1.0, W - 1 - numberRoom),
-                           in.farmPath + " (" + in.date + " 인쇄)", body, HAlign::Left));
+    const double footerWidth = std::max(1.0, W - 1 - numberRoom);
+    const std::string printed = " (" + in.date + " 인쇄)";
+    const std::string path =
+        elidedFront(m, printableText(in.farmPath), body, std::max(0.0, footerWidth - m.width(printed, body)));
+    doc.add(doc.fittedText(L + 1, T + H + 1, footerWidth, path + printed, body, HAlign::Left));
+    // The state of the calculation, on every page: a ration that was not calculated anew
+    // after a change, or that breaks its limits, cannot pass for a valid one.
+    const std::string status = statusText(in.ws->status);
+    if (!status.empty()) {
+        FontSpec statusFont = body;
+        statusFont.bold = in.ws->status != CalcStatus::Done;
+        doc.add(doc.fittedText(L + kLogoSize * kLogoScale + 2, T - m.lineHeight(body) - twips(150), W / 2,
+                               "계산 상태: " + status, statusFont, HAlign::Left));
+    }
     doc.pen = kBodyPen;
     doc.y = T;
 }
@@ -330,6 +344,7 @@ void numberPages(ReportDocument &doc) {
 }
 
 void buildRationReport(ReportDocument &doc, const RationReportInput &in) {
+    doc.title = in.groupName + " 배합비 분석";
     doc.onPageStart = [in](ReportDocument &d) { drawPageFrame(d, in); };
     doc.start();
     add축군정보(doc, *in.ws);

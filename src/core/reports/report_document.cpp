@@ -52,6 +52,28 @@ double SimpleFontMeasure::lineWidth(std::string_view line, const FontSpec& font)
 
 double SimpleFontMeasure::lineHeight(const FontSpec& font) const { return 1.2 * font.sizePt * kMmPerPt; }
 
+std::string printableText(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if ((static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\r') || c == '\x7f') c = ' ';
+    return out;
+}
+
+std::string elidedFront(const FontMeasure& measure, const std::string& text, const FontSpec& font,
+                        double maxWidth) {
+    if (measure.width(text, font) <= maxWidth + kFitSlack) return text;
+    static const std::string kEllipsis = "\u2026";
+    // Drop whole characters from the front (never a part of a multi-byte one).
+    size_t from = 0;
+    while (from < text.size()) {
+        ++from;
+        while (from < text.size() && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) ++from;
+        const std::string shown = kEllipsis + text.substr(from);
+        if (measure.width(shown, font) <= maxWidth + kFitSlack) return shown;
+    }
+    return kEllipsis;
+}
+
 PageSetup a4(bool landscape) {
     PageSetup s;
     s.paperWidth = landscape ? 297 : 210;
@@ -94,6 +116,7 @@ void ReportDocument::selectPage(int index) { current_ = index < 0 ? pageCount() 
 
 void ReportDocument::add(PageItem item) {
     if (current_ < 0) start();
+    if (auto* t = std::get_if<TextItem>(&item)) t->text = printableText(t->text);
     pages_[static_cast<size_t>(current_)].items.push_back(std::move(item));
 }
 
@@ -112,17 +135,17 @@ double ReportDocument::text(double x, double top, const std::string& text, const
 TextItem ReportDocument::fittedText(double x, double top, double maxWidth, const std::string& text,
                                     const FontSpec& font, HAlign align) const {
     TextItem t;
-    t.text = text;
+    t.text = printableText(text);
     t.font = font;
     t.align = align;
-    double w = measure_.width(text, font);
+    double w = measure_.width(t.text, font);
     if (w > maxWidth + kFitSlack && w > 0) {
         t.font.sizePt = std::max(kSmallestFittedPt, font.sizePt * maxWidth / w);
-        w = measure_.width(text, t.font);
+        w = measure_.width(t.text, t.font);
         t.clip = w > maxWidth + kFitSlack;
     }
     t.w = std::min(w, maxWidth);
-    t.h = measure_.height(text, t.font);
+    t.h = measure_.height(t.text, t.font);
     t.y = top;
     t.x = align == HAlign::Left ? x : align == HAlign::Center ? x + (maxWidth - t.w) / 2 : x + maxWidth - t.w;
     return t;
@@ -156,10 +179,15 @@ int ReportDocument::addTable(const TableSpec& t, double x) {
         rows.clear();
         tops.clear();
     };
+    const int last = t.rows() - 1;
     for (int r = 0; r < t.rows(); ++r) {
         const double h = t.rowHeights[static_cast<size_t>(r)];
+        // The row before a kept last row needs room for both.
+        double need = h;
+        if (t.keepLastWithPrevious && r == last - 1 && r >= t.headerRows)
+            need += t.rowHeights[static_cast<size_t>(last)];
         const bool pageHasBody = y > setup_.top + kFitSlack;
-        if (y + h > bottom && pageHasBody) {
+        if (y + need > bottom && pageHasBody) {
             flush();
             newPage();
             ++breaks;
@@ -246,7 +274,7 @@ void ReportDocument::drawRowBlock(const TableSpec& t, double x, const std::vecto
                 ti.y = top;
                 ti.w = std::max(0.0, right - left - 2 * t.padding);
                 ti.h = bottomY - top;
-                ti.text = cell.text;
+                ti.text = printableText(cell.text);
                 ti.font = t.font;
                 if (cell.sizePt > 0) ti.font.sizePt = cell.sizePt;
                 ti.font.bold = cell.bold;

@@ -94,6 +94,15 @@ struct PageSetup {
 // A4 paper in the given orientation.
 PageSetup a4(bool landscape);
 
+// A text as it may be printed: tabs and other control characters become blanks (line
+// breaks stay), so a name typed with a tab prints as a gap, not as a control character.
+std::string printableText(std::string_view text);
+
+// The end of `text` that fits into `maxWidth`, after "…" when its start had to go (a
+// long path keeps its folder and file name); the whole text when it fits.
+std::string elidedFront(const FontMeasure& measure, const std::string& text, const FontSpec& font,
+                        double maxWidth);
+
 struct TableCell {
     std::string text;
     bool shaded = false;  // background in the table's shade colour (or `shade` when set)
@@ -113,6 +122,9 @@ struct TableSpec {
     std::vector<double> rowHeights;
     std::vector<std::vector<TableCell>> cells;  // [row][col]
     int headerRows = 0;                         // repeated at the top of a continued table
+    // The last row (a totals row) never starts a page on its own: the row before it goes
+    // to the next page with it.
+    bool keepLastWithPrevious = false;
     FontSpec font{"굴림", 10, false};
     Rgb shade{220, 220, 240};
     double padding = 1.0;  // text indent from the cell's sides, mm
@@ -133,6 +145,8 @@ public:
     ReportDocument(const FontMeasure& measure, PageSetup setup);
 
     const FontMeasure& measure() const { return measure_; }
+    // The document's title (the title of a PDF written from it).
+    std::string title;
     const PageSetup& setup() const { return setup_; }
 
     // Called at the start of every page, the first included, before anything else is put

@@ -23,6 +23,7 @@ struct Cell {
 struct GridColumn {
     std::string pattern;  // display pattern of numeric cells, empty = text as stored
     Align align = Align::Left;
+    Align headerAlign = Align::Center;  // of the captions in the header rows
     bool hidden = false;
     int width = 0;                       // twips; 0 = fit to contents
     int maxLength = 0;                   // most characters an edit accepts; 0 = no limit

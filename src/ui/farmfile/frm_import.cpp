@@ -17,16 +17,26 @@
 namespace ruvanta::ui {
 namespace {
 
-constexpr int kNameExtraTwips = 100;  // room added to the fitted name columns
-constexpr int kCellPadding = 8;       // pixels of the cell's own margins
-constexpr int kRepaintMs = 100;       // the table repaints at most this often while reading
+constexpr int kNameExtraTwips = 100;    // room added to the fitted name columns
+constexpr int kCellPadding = 8;         // pixels of the cell's own margins
+constexpr int kRepaintMs = 100;         // the table repaints at most this often while reading
+constexpr int kMaxNameTwips = 6000;     // the widest a name column is fitted
+constexpr size_t kMeasuredBytes = 300;  // of a name, enough for kMaxNameTwips
 
 int pixelsToTwips(int pixels, double dpi) { return static_cast<int>(std::lround(pixels * 1440.0 / dpi)); }
+
+// The width of a name, measured on its first characters only: a column never grows past
+// kMaxNameTwips, so a name of megabytes costs no more than one of a hundred characters.
+int measuredWidth(const QFontMetrics& fm, const std::string& text) {
+    size_t end = std::min(text.size(), kMeasuredBytes);
+    while (end < text.size() && end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return fm.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(end)));
+}
 
 }  // namespace
 
 frm_원료성분표_가져오기::frm_원료성분표_가져오기(FarmDb& farm, Messages& messages, QWidget* parent)
-    : QDialog(parent), model(farm, messages) {
+    : QDialog(parent), messages_(messages, [this] { showTable(); }), model(farm, messages_) {
     setObjectName(QStringLiteral("frm_원료성분표_가져오기"));
     setWindowTitle(QStringLiteral("원료 가져오기(엑셀)"));
     setModal(true);
@@ -45,6 +55,9 @@ frm_원료성분표_가져오기::frm_원료성분표_가져오기(FarmDb& farm,
 
     iGrid = new GridView(model.iGrid, this);
     iGrid->setObjectName(QStringLiteral("iGrid"));
+    // Its columns have set widths (the names fitted below): rows read are appended to the
+    // view, never a reset that measures the whole table again.
+    iGrid->gridModel()->insertGrownRows = true;
     iGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
     auto* toolbar = new QHBoxLayout;
@@ -107,13 +120,18 @@ void frm_원료성분표_가져오기::cmd가져오기_Click() {
     nameWidths_[0] = nameWidths_[1] = 0;
     sinceShown_.start();
     model.cmd가져오기_Click();
-    fitNameColumns();
-    showProgress(true);
+    showTable();
     enableControls(true);
     cmd가져오기->setFocus();
 }
 
 void frm_원료성분표_가져오기::cmd닫기_Click() { accept(); }
+
+void frm_원료성분표_가져오기::showTable() {
+    fitNameColumns();
+    showProgress(true);
+    if (isVisible()) repaint();
+}
 
 // Widths of the category and name columns from the texts read so far (only the new rows
 // are measured), with 100 twips of room.
@@ -123,13 +141,12 @@ void frm_원료성분표_가져오기::fitNameColumns() {
     const QFontMetrics fm(iGrid->font());
     for (int r = std::max(measuredRows_, 1); r < g.rows(); ++r)
         for (int c = 0; c < 2; ++c)
-            nameWidths_[c] =
-                std::max(nameWidths_[c], fm.horizontalAdvance(QString::fromStdString(g.text(r, c))));
+            nameWidths_[c] = std::max(nameWidths_[c], measuredWidth(fm, g.text(r, c)));
     measuredRows_ = g.rows();
     const double dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
     for (int c = 0; c < 2; ++c) {
         const int twips = pixelsToTwips(nameWidths_[c] + kCellPadding, dpi) + kNameExtraTwips;
-        model.iGrid.column(c).width = std::max(1000, twips);
+        model.iGrid.column(c).width = std::clamp(twips, 1000, kMaxNameTwips);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "farmfile/composition_import.h"
 #include "farmfile/farm_db.h"
 #include "shell/messages.h"
+#include "ui/shell/paint_first_messages.h"
 
 class QLineEdit;
 class QPushButton;
@@ -17,6 +18,10 @@ namespace ruvanta::ui {
 class GridView;
 
 class frm_원료성분표_가져오기 : public QDialog {
+    // The import's messages: the table is shown as it stands before each of them. Declared
+    // before the model, which keeps a reference to it.
+    PaintFirstMessages messages_;
+
 public:
     frm_원료성분표_가져오기(FarmDb& farm, Messages& messages, QWidget* parent = nullptr);
 
@@ -39,6 +44,8 @@ private:
     void enableControls(bool on);
     void showProgress(bool force);
     void fitNameColumns();
+    // The table as it stands now: names fitted, rows shown, the window drawn.
+    void showTable();
 
     bool activated_ = false;
     int lastRow_ = 0;       // the row last scrolled to

@@ -14,10 +14,13 @@ bool openCompositionImport(frm_Main& main, QWidget* parent) {
     return window.model.replaced;
 }
 
-void exportCompositionWorkbook(frm_Main& main, QWidget*) {
-    export원료성분표(main.farm(), main.messages(), [](const std::string& path) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
-    });
+void exportCompositionWorkbook(frm_Main& main, QWidget*, const std::vector<std::string>& order) {
+    export원료성분표(
+        main.farm(), main.messages(),
+        [](const std::string& path) {
+            QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+        },
+        todayText(), order);
 }
 
 }  // namespace ruvanta::ui

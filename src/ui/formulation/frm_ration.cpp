@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QFocusEvent>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -13,11 +14,14 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "formulation/group_manage.h"
 #include "shell/startup.h"
@@ -35,7 +39,8 @@ namespace ruvanta::ui {
 namespace {
 
 constexpr int kToolbarTwips = 510;
-constexpr int kDialogLeftTwips = 100;  // the group name dialog, from the main window's corner
+constexpr int kLeastIngredientRows = 5;  // the ingredient rows shown before the window scrolls
+constexpr int kDialogLeftTwips = 100;    // the group name dialog, from the main window's corner
 constexpr int kDialogTopTwips = 1200;
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
@@ -96,7 +101,10 @@ bool isFrameKey(int key, Qt::KeyboardModifiers mods) {
 }  // namespace
 
 frm_배합비_계산::frm_배합비_계산(frm_Main& main, QWidget* parent)
-    : QWidget(parent), model(main.farm(), main.messages()), main_(main) {
+    : QWidget(parent),
+      messages_(main.messages(), [this] { paintBeforeMessage(); }),
+      model(main.farm(), messages_),
+      main_(main) {
     setObjectName(QStringLiteral("frm_배합비_계산"));
     setWindowTitle(QStringLiteral("배합비 계산"));
     setFont(screenFont());
@@ -116,14 +124,32 @@ frm_배합비_계산::frm_배합비_계산(frm_Main& main, QWidget* parent)
     sGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sGrid->setFocusPolicy(Qt::NoFocus);
 
-    auto* layout = new QVBoxLayout(this);
+    // Everything sits on one page that fills the window; below its smallest size (the
+    // toolbar's width, the first three tables and a few ingredient rows) the window scrolls
+    // as a whole, so nothing is cut off.
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("page"));
+    auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     layout->addWidget(toolbar);
-    layout->addWidget(pGrid);
-    layout->addWidget(rGrid);
-    layout->addWidget(sGrid);
-    layout->addWidget(iGrid, 1);  // the ingredient table takes what the others leave
+    tables_ = new QGridLayout;
+    tables_->setContentsMargins(0, 0, 0, 0);
+    tables_->setSpacing(2);
+    layout->addLayout(tables_, 1);
+    arrangeTables(false);
+    page->installEventFilter(this);  // its width chooses the arrangement
+    iGrid->setMinimumHeight(iGrid->headerRowsHeight() + kLeastIngredientRows * iGrid->rowHeight() +
+                            2 * iGrid->frameWidth() + 20);
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("scroll"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll_->setWidget(page);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll_);
 
     auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
     f5->setContext(Qt::WidgetWithChildrenShortcut);
@@ -195,7 +221,7 @@ void frm_배합비_계산::buildToolbar() {
                      [this] { main_.mnu축군->popup(QCursor::pos()); });
     QObject::connect(cmb축군_선택, &QComboBox::activated, this, [this](int index) {
         if (index >= 0 && index < static_cast<int>(model.groups.size()))
-            model.select축군(model.groups[static_cast<size_t>(index)]);
+            loading([&] { model.select축군(model.groups[static_cast<size_t>(index)]); });
         refresh();
     });
     QObject::connect(cmd원료_선택, &QPushButton::clicked, this, [this] { cmd원료_선택_Click(); });
@@ -285,6 +311,10 @@ bool frm_배합비_계산::tableKey(EditGridView* view, RationControl control, i
 }
 
 bool frm_배합비_계산::eventFilter(QObject* watched, QEvent* event) {
+    if (scroll_ && watched == scroll_->widget()) {
+        if (event->type() == QEvent::Resize) QTimer::singleShot(0, this, [this] { chooseArrangement(); });
+        return false;
+    }
     const std::pair<EditGridView*, RationControl> tables[] = {{pGrid, RationControl::ParamTable},
                                                               {rGrid, RationControl::RequirementTable},
                                                               {iGrid, RationControl::IngredientTable}};
@@ -326,9 +356,26 @@ void frm_배합비_계산::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (activated_) return;
     activated_ = true;
-    model.open();
+    loading([this] { model.open(); });
     refresh();
     applyFocus();
+}
+
+void frm_배합비_계산::loading(const std::function<void()>& f) {
+    const bool was = std::exchange(loading_, true);
+    f();
+    loading_ = was;
+}
+
+void frm_배합비_계산::paintBeforeMessage() {
+    if (!isVisible()) return;
+    // While a group loads no cell is edited: its tables can be shown as they are now.
+    if (loading_) {
+        bool editing = false;
+        for (EditGridView* v : {pGrid, rGrid, sGrid, iGrid}) editing = editing || v->isEditing();
+        if (!editing) refresh();
+    }
+    if (QWidget* top = window(); top && top->isVisible()) top->repaint();
 }
 
 QWidget* frm_배합비_계산::widgetOf(RationControl control) const {
@@ -360,6 +407,72 @@ void frm_배합비_계산::fitTableHeights() {
         int h = v->headerRowsHeight() + (g.rows() - g.fixedRows()) * v->rowHeight() + 2 * v->frameWidth() + 1;
         if (v->horizontalScrollBar()->isVisible()) h += v->horizontalScrollBar()->sizeHint().height();
         if (v->height() != h) v->setFixedHeight(h);
+        // Every column shows: a window narrower than a table scrolls as a whole instead.
+        if (v != rGrid || !sideBySide_) v->setMinimumWidth(tableWidth(v));
+    }
+}
+
+int frm_배합비_계산::tableWidth(EditGridView* view) {
+    int w =
+        2 * view->frameWidth() + (view->verticalHeader()->isVisible() ? view->verticalHeader()->width() : 0);
+    return w + view->horizontalHeader()->length() + 2;
+}
+
+void frm_배합비_계산::arrangeTables(bool sideBySide) {
+    if (arranged_ && sideBySide_ == sideBySide) return;
+    arranged_ = true;
+    sideBySide_ = sideBySide;
+    for (QWidget* w : std::initializer_list<QWidget*>{pGrid, rGrid, sGrid, iGrid}) tables_->removeWidget(w);
+    for (int r = 0; r < 4; ++r) tables_->setRowStretch(r, 0);
+    if (sideBySide) {
+        // A wide window: the requirement table beside the ingredient table, which then has
+        // the whole height below the group and nutrient rows.
+        tables_->addWidget(pGrid, 0, 0, 1, 2);
+        tables_->addWidget(sGrid, 1, 0, 1, 2);
+        tables_->addWidget(rGrid, 2, 0, Qt::AlignTop);
+        tables_->addWidget(iGrid, 2, 1);
+        tables_->setRowStretch(2, 1);
+        tables_->setColumnStretch(0, 0);
+        tables_->setColumnStretch(1, 1);
+    } else {
+        tables_->addWidget(pGrid, 0, 0, 1, 2);
+        tables_->addWidget(rGrid, 1, 0, 1, 2);
+        tables_->addWidget(sGrid, 2, 0, 1, 2);
+        tables_->addWidget(iGrid, 3, 0, 1, 2);  // the ingredient table takes what the others leave
+        tables_->setRowStretch(3, 1);
+        tables_->setColumnStretch(0, 1);
+        tables_->setColumnStretch(1, 0);
+    }
+    rGrid->setFixedWidth(sideBySide ? tableWidth(rGrid) : QWIDGETSIZE_MAX);
+    if (!sideBySide) rGrid->setMinimumWidth(0);
+}
+
+void frm_배합비_계산::chooseArrangement() {
+    // The whole width of the window counts: beside each other the tables need no scrolling
+    // of the window. The ingredient table may then scroll sideways over its last columns,
+    // never more than a tenth of them: its rows are what the room is for.
+    const int room = scroll_ ? scroll_->width() : width();
+    const int ingredients =
+        tableWidth(iGrid) * 9 / 10 + iGrid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    arrangeTables(room >= tableWidth(rGrid) + ingredients + tables_->horizontalSpacing());
+}
+
+void frm_배합비_계산::widenChoiceColumns(EditGridView* view) {
+    const Grid& g = view->grid();
+    const QFontMetrics fm(view->font());
+    // Room for the drop-down button and the cell's margins beside the text.
+    const int extra = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
+    for (int c = g.fixedCols(); c < g.cols(); ++c) {
+        const GridColumn& column = g.column(c);
+        if (column.comboList.empty() || column.hidden || column.width > 0) continue;
+        int need = 0;
+        for (const std::string& choice : column.comboList)
+            need = std::max(need, fm.horizontalAdvance(q(choice)));
+        need += extra;
+        const int section = c - g.fixedCols();
+        if (section < view->horizontalHeader()->count() &&
+            view->horizontalHeader()->sectionSize(section) < need)
+            view->horizontalHeader()->resizeSection(section, need);
     }
 }
 
@@ -376,6 +489,7 @@ void frm_배합비_계산::refresh() {
         // Columns shown or filled since the last look get their width (a column hidden
         // while the view fitted its widths would otherwise stay closed).
         v->fitColumns();
+        widenChoiceColumns(v);
     }
     if (skipped)
         QTimer::singleShot(0, this, [this] {
@@ -383,6 +497,7 @@ void frm_배합비_계산::refresh() {
                 if (!v->isEditing()) {
                     v->refresh();
                     v->fitColumns();
+                    widenChoiceColumns(v);
                 }
         });
     {
@@ -409,6 +524,7 @@ void frm_배합비_계산::refresh() {
     pic계산->setStyleSheet(
         QStringLiteral("QLabel { background-color: %1; color: black; }").arg(toQColor(back).name()));
     fitTableHeights();
+    chooseArrangement();
 }
 
 // ---- Commands ------------------------------------------------------------------------
@@ -435,9 +551,10 @@ void frm_배합비_계산::calc배합비() {
     applyFocus();
 }
 
-void frm_배합비_계산::cmd저장_Click() {
-    model.cmd저장_Click();
+bool frm_배합비_계산::cmd저장_Click() {
+    const bool saved = model.cmd저장_Click();
     refresh();
+    return saved;
 }
 
 void frm_배합비_계산::cmd원료_선택_Click() {

@@ -3,13 +3,17 @@
 // ingredient tables of the worksheet. Every rule is in RationWindowModel; this window shows
 // it, forwards keys, edits and button presses, and opens the dialogs it asks for.
 #include <QWidget>
+#include <functional>
 
 #include "formulation/ration_window_model.h"
+#include "ui/shell/paint_first_messages.h"
 #include "ui/shell/work_window.h"
 
 class QComboBox;
 class QFrame;
+class QGridLayout;
 class QLabel;
+class QScrollArea;
 class QPushButton;
 class QToolButton;
 
@@ -19,6 +23,10 @@ class EditGridView;
 class frm_Main;
 
 class frm_배합비_계산 : public QWidget, public WorkWindow, public PrintCommand, public GroupCommands {
+    // The model's messages: the window is drawn before each of them. Declared before the
+    // model, which keeps a reference to it.
+    PaintFirstMessages messages_;
+
 public:
     explicit frm_배합비_계산(frm_Main& main, QWidget* parent = nullptr);
     ~frm_배합비_계산() override;
@@ -42,8 +50,8 @@ public:
     EditGridView* iGrid;
 
     // Commands (buttons, F5 and the main menu).
-    void calc배합비();  // F5: ends a cell edit with its checks first
-    void cmd저장_Click();
+    void calc배합비();     // F5: ends a cell edit with its checks first
+    bool cmd저장_Click();  // false when the save failed (the message was shown)
     void cmd원료_선택_Click();
     void cmd표준_요구량_Click();
     // 조정안 보기: the plan dialog; its "조정안 적용" writes the plan into the tables.
@@ -70,10 +78,26 @@ private:
     bool validate(RationControl control, int row, int col, std::string& text);
     void applyFocus();
     void fitTableHeights();
+    // Columns with a list of choices are wide enough for the longest choice.
+    void widenChoiceColumns(EditGridView* view);
+    // The tables one below the other, or (in a window wide enough for both) the requirement
+    // table beside the ingredient table.
+    void arrangeTables(bool sideBySide);
+    void chooseArrangement();
+    static int tableWidth(EditGridView* view);
+    // Drawn before a message: the tables of a group just loaded are shown first.
+    void paintBeforeMessage();
+    // Shows a group the model has just loaded (opening, a switch of group) before its messages.
+    void loading(const std::function<void()>& f);
     QWidget* widgetOf(RationControl control) const;
     std::optional<std::string> askGroupName(const std::string& caption, const std::string& name);
     frm_Main& main_;
+    QScrollArea* scroll_ = nullptr;  // the window scrolls as a whole below its smallest size
+    QGridLayout* tables_ = nullptr;
+    bool arranged_ = false;
+    bool sideBySide_ = false;
     bool activated_ = false;
+    bool loading_ = false;
 };
 
 }  // namespace ruvanta::ui

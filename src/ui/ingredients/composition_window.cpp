@@ -372,10 +372,18 @@ void frm_원료_등록::cmd저장_Click() {
 
 void frm_원료_등록::cmd인쇄_Click() { openCompositionReport(main_, this); }
 
-void frm_원료_등록::cmd엑셀저장_Click() { exportCompositionWorkbook(main_, this); }
+void frm_원료_등록::cmd엑셀저장_Click() {
+    std::vector<std::string> order;
+    for (int row = kCompFirstRow; row < model.grid.rows(); ++row) order.push_back(model.nameOf(row));
+    exportCompositionWorkbook(main_, this, order);
+}
 
 void frm_원료_등록::cmd가져오기_Click() {
-    model.commitForImport();
+    if (!model.commitForImport()) {
+        refreshView();
+        fGrid->setFocus();
+        return;
+    }
     const bool replaced = openCompositionImport(main_, this);
     model.resumeAfterImport(replaced);
     refreshView();

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QGraphicsView>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintPreviewWidget>
@@ -21,6 +22,13 @@
 #include "ui/shell/look.h"
 
 namespace ruvanta::ui {
+namespace {
+
+// The size of a report window that is not maximised.
+constexpr int kNormalWidth = 960;
+constexpr int kNormalHeight = 720;
+
+}  // namespace
 
 frm_ReportBase::frm_ReportBase(frm_Main& main, QWidget* parent, const QString& caption, bool withOption)
     : QDialog(parent), model(main.messages()), main_(main) {
@@ -71,7 +79,11 @@ frm_ReportBase::frm_ReportBase(frm_Main& main, QWidget* parent, const QString& c
         QPainter painter(printer);
         paintPages(painter, *printer, *doc_, 1, doc_->pageCount());
     });
-    for (auto* view : vPrt->findChildren<QGraphicsView*>()) view->viewport()->installEventFilter(this);
+    for (auto* view : vPrt->findChildren<QGraphicsView*>()) {
+        view->viewport()->installEventFilter(this);
+        view->installEventFilter(this);  // the page keys
+        vPrt->setFocusProxy(view);       // the keys reach the preview without a click
+    }
 
     QObject::connect(cmb프린터, qOverload<int>(&QComboBox::activated), this, [this](int index) {
         // Printers removed while the window was open count as none installed.
@@ -92,6 +104,8 @@ frm_ReportBase::frm_ReportBase(frm_Main& main, QWidget* parent, const QString& c
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     help->setContext(Qt::WindowShortcut);
     QObject::connect(help, &QShortcut::activated, this, [this] { main_.mnuHELP_Click(); });
+    // The size it returns to when the user restores it from maximised.
+    resize(kNormalWidth, kNormalHeight);
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
@@ -215,7 +229,37 @@ void frm_ReportBase::toggleZoom() {
     vPrt->setZoomMode(wholePage_ ? QPrintPreviewWidget::FitInView : QPrintPreviewWidget::FitToWidth);
 }
 
+bool frm_ReportBase::pageKey(int key) {
+    const int pages = vPrt->pageCount();
+    if (pages <= 0) return false;
+    const int current = vPrt->currentPage();
+    int to = current;
+    switch (key) {
+        case Qt::Key_PageDown:
+            to = std::min(pages, current + 1);
+            break;
+        case Qt::Key_PageUp:
+            to = std::max(1, current - 1);
+            break;
+        case Qt::Key_Home:
+            to = 1;
+            break;
+        case Qt::Key_End:
+            to = pages;
+            break;
+        default:
+            return false;
+    }
+    vPrt->setCurrentPage(to);
+    return true;
+}
+
 bool frm_ReportBase::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && qobject_cast<QGraphicsView*>(watched)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::NoModifier && pageKey(key->key())) return true;
+        return QDialog::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::MouseButtonDblClick) {
         toggleZoom();
         return true;

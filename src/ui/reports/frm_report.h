@@ -70,6 +70,9 @@ protected:
 
 private:
     void fillPageLists();
+    // PageDown, PageUp, Home and End in the preview: the next, previous, first and last
+    // page. False for any other key.
+    bool pageKey(int key);
     void applyPrinter();
     std::unique_ptr<ReportDocument> doc_;
     QPrinter printer_;

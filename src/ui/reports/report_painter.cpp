@@ -183,6 +183,7 @@ bool writePdf(const ReportDocument& doc, const QString& path, QString* error) {
         QPdfWriter writer(&buffer);
         writer.setResolution(1200);
         writer.setCreator(QStringLiteral("Ruvanta"));
+        writer.setTitle(QString::fromStdString(doc.title));
         writer.setPageLayout(pageLayoutOf(doc.setup()));
         QPainter painter;
         if (!painter.begin(&writer)) {

@@ -331,7 +331,13 @@ void frm_Main::openWorkWindow(WorkWindowKind kind) {
     sub->showMaximized();
     mdi_->setActiveSubWindow(sub);
     sub->raise();
-    window->setFocus();
+    // The control the window chose while it opened (the table of the composition window,
+    // the control the ration window starts in) keeps the focus; the window itself only
+    // when it chose none.
+    if (QWidget* chosen = window->focusWidget(); chosen && chosen != window)
+        chosen->setFocus();
+    else
+        window->setFocus();
 }
 
 // --- File commands ---------------------------------------------------------------

@@ -126,6 +126,16 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
 bool GridModel::refresh() {
     const int rows = std::max(0, grid_.rows() - grid_.fixedRows());
     const int cols = std::max(0, grid_.cols() - grid_.fixedCols());
+    if (insertGrownRows && rows > rows_ && cols == cols_ && fixedRows_ == grid_.fixedRows() &&
+        fixedCols_ == grid_.fixedCols()) {
+        const int shown = rows_;
+        beginInsertRows(QModelIndex(), shown, rows - 1);
+        rows_ = rows;
+        endInsertRows();
+        // The rows shown before may have changed too (a mark); their views repaint.
+        if (shown > 0 && cols_ > 0) emit dataChanged(index(0, 0), index(shown - 1, cols_ - 1));
+        return false;
+    }
     if (rows != rows_ || cols != cols_ || fixedRows_ != grid_.fixedRows() ||
         fixedCols_ != grid_.fixedCols()) {
         beginResetModel();

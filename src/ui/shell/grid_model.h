@@ -44,6 +44,9 @@ public:
     // Takes in the grid's current shape and contents. Returns true when the shape changed
     // (the model was reset).
     bool refresh();
+    // Rows added at the end of the grid (its columns unchanged) are inserted into the views
+    // instead of a reset, so a table that grows while it is shown costs only its new rows.
+    bool insertGrownRows = false;
 
     // Grid cell of a model index and back.
     int gridRow(int modelRow) const { return modelRow + fixedRows_; }

@@ -92,23 +92,21 @@ void drawCell(QPainter& p, const QRect& rect, const Grid& grid, int row, int col
     QFont f = base;
     f.setBold(cell.bold);
     p.setFont(f);
-    // Header text is black unless a window gave the cell its own colour.
-    p.setPen(cell.fore == clrEditFore ? QColor(Qt::black) : toQColor(cell.fore));
+    // Header text is black unless a window gave the cell its own colour; a bold caption is
+    // one a window set apart, drawn in the colour it was given.
+    const bool plainHeader = row < grid.fixedRows() && !cell.bold;
+    p.setPen(cell.fore == clrEditFore && plainHeader ? QColor(Qt::black) : toQColor(cell.fore));
     int flags = Qt::AlignVCenter | Qt::TextWordWrap;
-    if (row < grid.fixedRows()) {
-        flags |= Qt::AlignHCenter;
-    } else {
-        switch (grid.column(col).align) {
-            case Align::Center:
-                flags |= Qt::AlignHCenter;
-                break;
-            case Align::Right:
-                flags |= Qt::AlignRight;
-                break;
-            case Align::Left:
-                flags |= Qt::AlignLeft;
-                break;
-        }
+    switch (row < grid.fixedRows() ? grid.column(col).headerAlign : grid.column(col).align) {
+        case Align::Center:
+            flags |= Qt::AlignHCenter;
+            break;
+        case Align::Right:
+            flags |= Qt::AlignRight;
+            break;
+        case Align::Left:
+            flags |= Qt::AlignLeft;
+            break;
     }
     QString shown = QString::fromStdString(text);
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));

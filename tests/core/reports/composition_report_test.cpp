@@ -184,5 +184,22 @@ TEST(CompositionSourceFromGrid, HiddenColumnsLeftOutAndTextsAsShown) {
     EXPECT_EQ(s.rows[0][2], "12.50");
 }
 
+// Names are measured in the size they are printed in, so a long one fits its column exactly
+// and does not push nutrient columns onto a second block of pages.
+TEST(CompositionSourceFromGrid, NamesAreMeasuredInThePrintSize) {
+    Grid g;
+    g.setFixedRows(1);
+    g.setFixedCols(2);
+    g.resize(2, 2);
+    g.setText(0, 0, "원료 구분");
+    g.setText(0, 1, "원료명");
+    g.setText(1, 0, "농후사료");
+    g.setText(1, 1, "아주아주아주아주긴이름의배합원료스무자");
+    SimpleFontMeasure measure;
+    const CompositionSource s = compositionSourceFromGrid(g, measure);
+    const FontSpec print{kFontFace, static_cast<double>(kPrintFontPt), false};
+    EXPECT_NEAR(s.columns[1].width, measure.width(g.text(1, 1), print) + 2 * s.indent + 1.0, 1e-9);
+}
+
 }  // namespace
 }  // namespace ruvanta

@@ -243,6 +243,69 @@ TEST(RationReportDocument, LongTablesContinueWithTheirHeaderAndEveryPageIsNumber
             }
 }
 
+// A printed ration tells on every page how its figures stand, so a stale or infeasible one
+// cannot pass for a valid one.
+TEST(RationReportDocument, EveryPageShowsTheCalculationStatus) {
+    std::vector<Ingredient> rows;
+    for (int i = 0; i < 40; ++i) rows.push_back({"농후사료", "원료" + std::to_string(i), 100, 2.5, 2.5});
+    for (CalcStatus status : {CalcStatus::Done, CalcStatus::Infeasible, CalcStatus::NeedsRecalc}) {
+        FormulationWorksheet ws = worksheet(rows, 800);
+        ws.status = status;
+        SimpleFontMeasure measure;
+        ReportDocument doc(measure, setupPage());
+        buildRationReport(doc, {&ws, "거세우", "/f.mdb", "2026-12-16", true});
+        ASSERT_EQ(doc.pageCount(), 2);
+        for (const Page &page : doc.pages())
+            EXPECT_TRUE(has(texts(page), "계산 상태: " + statusText(status))) << statusText(status);
+        EXPECT_EQ(doc.title, "거세우 배합비 분석");
+    }
+}
+
+// A farm path too long for the footer is shortened at its start; the print date stays whole
+// and at the body size.
+TEST(RationReportDocument, LongFarmPathKeepsThePrintDate) {
+    FormulationWorksheet ws = worksheet({{"농후사료", "옥수수", 400, 100, 400}}, 800);
+    SimpleFontMeasure measure;
+    ReportDocument doc(measure, setupPage());
+    std::string path = "/home";
+    for (int i = 0; i < 30; ++i) path += "/농장자료폴더" + std::to_string(i);
+    path += "/우리농장.mdb";
+    buildRationReport(doc, {&ws, "거세우", path, "2026-12-16", true});
+    bool found = false;
+    for (const auto &item : doc.pages()[0].items)
+        if (auto *t = std::get_if<TextItem>(&item); t && t->text.find("인쇄)") != std::string::npos) {
+            found = true;
+            EXPECT_EQ(t->text.rfind("\u2026", 0), 0u) << t->text;
+            EXPECT_NE(t->text.find("/우리농장.mdb (2026-12-16 인쇄)"), std::string::npos) << t->text;
+            EXPECT_EQ(t->font.sizePt, kPrintFontPt);
+            EXPECT_FALSE(t->clip);
+        }
+    EXPECT_TRUE(found);
+}
+
+// Whatever the number of ingredients, the totals row is printed beside at least one of
+// them; a tab typed into a name prints as a blank.
+TEST(RationReportDocument, TotalsNeverStandAloneAndControlCharactersPrintAsBlanks) {
+    for (int n = 20; n <= 70; ++n) {
+        std::vector<Ingredient> rows;
+        for (int i = 0; i < n; ++i) rows.push_back({"농후사료", "원료\t" + std::to_string(i), 100, 1, 1});
+        FormulationWorksheet ws = worksheet(rows, 800);
+        SimpleFontMeasure measure;
+        ReportDocument doc(measure, setupPage());
+        buildRationReport(doc, {&ws, "거세우", "/f.mdb", "2026-12-16", true});
+        for (const Page &page : doc.pages()) {
+            const auto t = texts(page);
+            bool total = false, ingredient = false;
+            for (const auto &x : t) {
+                total = total || x == " 합    계";
+                ingredient = ingredient || x.rfind("원료 ", 0) == 0;
+                EXPECT_EQ(x.find('\t'), std::string::npos) << n;
+            }
+            EXPECT_TRUE(!total || ingredient) << n << " ingredients: the totals row stands alone";
+        }
+    }
+}
+
 TEST(RationReportOption, StoredAsOneOrZeroAndCheckedWhenMissing) {
     MemorySettings settings;
     EXPECT_TRUE(readUsedOnlyOption(settings));
