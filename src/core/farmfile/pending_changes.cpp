@@ -102,6 +102,12 @@ void PendingChanges::begin() {
 
 void PendingChanges::commit() {
     if (!active_) return;
+    if (noTransaction(db_)) {
+        // Ended by the engine (a full disk, an I/O error): the changes are gone, say so.
+        active_ = dirty_ = false;
+        guardEnd(db_.getHandle());
+        throw SQLite::Exception("the transaction has been rolled back", SQLITE_ABORT);
+    }
     try {
         Committing ours(db_.getHandle());
         db_.exec("COMMIT");
