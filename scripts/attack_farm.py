@@ -51,9 +51,18 @@ def sanitizer_report(err):
     return b"AddressSanitizer" in err or b"runtime error:" in err or b"LeakSanitizer" in err
 
 
-def integrity_ok(path, pragma="integrity_check"):
-    """The engine's check on a writable copy (a read-only connection skips the CHECK
-    constraints), so the file itself is never touched."""
+def integrity_ok(path, pragma="integrity_check", writable=True):
+    """The engine's check, on a writable copy unless `writable` is false (a read-only
+    connection skips the CHECK constraints, as the commands that only read do), so the file
+    itself is never touched."""
+    if not writable:
+        try:
+            con = sqlite3.connect("file:" + path + "?mode=ro", uri=True)
+            ok = con.execute("PRAGMA " + pragma).fetchone()[0] == "ok"
+            con.close()
+            return ok
+        except sqlite3.Error:
+            return False
     copy = path + ".probe"
     try:
         shutil.copy(path, copy)
@@ -170,9 +179,11 @@ def check_json(out):
 def attack(cli, env, path, group, must_refuse_group, stats, label):
     # `check` runs the full integrity check; opening (every other command) the quick check,
     # which does not compare indexes with their tables.
+    # `check` and every writer run the full check with the CHECK constraints; the commands
+    # that only read, the quick check on a read-only connection.
     hostile = foreign_objects(path)
     damaged_full = hostile or not integrity_ok(path)
-    damaged_quick = hostile or not integrity_ok(path, "quick_check")
+    damaged_quick = hostile or not integrity_ok(path, "quick_check", writable=False)
     results = {}
     for name, args in [("check", ["check", path]), ("groups", ["groups", path, "--json"]),
                        ("solve", ["solve", path, group, "--json"]), ("save", ["solve", path, group, "--save"])]:
