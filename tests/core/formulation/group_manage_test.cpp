@@ -135,7 +135,7 @@ TEST_F(GroupManageTest, AFailingAddDeleteOrSaveAsLeavesTheFileAsItWas) {
     struct Case {
         const char* trigger;
         std::function<void()> command;
-        const char* message;
+        std::string message;
     } cases[] = {
         {"before insert on 축군 when new.축군명 = 'Z'",
          [&] {

@@ -177,7 +177,8 @@ TEST_F(CompositionModel, DatabaseErrorRollsBackOnlyThatEdit) {
     EXPECT_EQ(cell("석회석", "수분"), "");
     EXPECT_TRUE(model->inTransaction());
     model->save변경자료();
-    exec("drop trigger refuse");
+    model.reset();                // the window closed, its next transaction with it
+    exec("drop trigger refuse");  // a file carrying a trigger is not opened again
     reopenFile();
     EXPECT_EQ(stored("옥수수", "단가"), 310);
 }
