@@ -2,20 +2,27 @@
 """Attacks ruvanta-cli with damaged and hostile farm files, kills during saves and
 concurrent saves, and prints the figures.
 
-    scripts/attack_farm.py --cli build/asan/src/cli/ruvanta-cli --mutants 600 --kills 60 --pairs 30
+    scripts/attack_farm.py --cli build/asan/src/cli/ruvanta-cli --mutants 600 --kills 60 --pairs 30 \
+        [--disk-full 30]
 
 Every mutant is a copy of the example farm changed in one way (flipped bytes, truncation,
 zeroed pages, altered tables and columns, values no user could type, hostile names). Each
 runs through `check`, `groups --json` and `solve GROUP --json`, then `solve --save`.
 Counted as failures:
   crash      a signal, a sanitizer report, or no answer within the time limit
-  wrong exit exit 0 where the file must be refused (a damaged file; a group holding a value
-             no user could type or naming what the file does not know), or exit 0 with
-             output that is not valid UTF-8 JSON
+  wrong exit exit 0 where the file must be refused (a damaged file, for `check` and every
+             save also one failing the full integrity check with its CHECK constraints; a
+             file carrying a trigger, a view or a foreign table; a group holding a value no
+             user could type or naming what the file does not know), or exit 0 with output
+             that is not valid UTF-8 JSON
 A kill test starts `solve --save` on a farm whose group will change, kills it with SIGKILL
 after a random delay and then looks at the group's rows: they must be wholly the old or
 wholly the new ones (a torn save otherwise). Concurrent pairs start two saves of different
 groups at once: each must succeed or report the file in use, and no row may be torn.
+With --disk-full (needs root: it mounts small tmpfs file systems) each try saves a group on
+a file system with only a few kilobytes free: the save must succeed with the group wholly
+new, or fail (exit 1) with the group wholly old; a reported success with old rows, a
+failure with new rows or a mixture counts as torn.
 """
 import argparse
 import json
@@ -44,12 +51,39 @@ def sanitizer_report(err):
     return b"AddressSanitizer" in err or b"runtime error:" in err or b"LeakSanitizer" in err
 
 
-def integrity_ok(path, pragma="integrity_check"):
+def integrity_ok(path, pragma="integrity_check", writable=True):
+    """The engine's check, on a writable copy unless `writable` is false (a read-only
+    connection skips the CHECK constraints, as the commands that only read do), so the file
+    itself is never touched."""
+    if not writable:
+        try:
+            con = sqlite3.connect("file:" + path + "?mode=ro", uri=True)
+            ok = con.execute("PRAGMA " + pragma).fetchone()[0] == "ok"
+            con.close()
+            return ok
+        except sqlite3.Error:
+            return False
+    copy = path + ".probe"
     try:
-        con = sqlite3.connect("file:" + path + "?mode=ro", uri=True)
+        shutil.copy(path, copy)
+        con = sqlite3.connect(copy)
         ok = con.execute("PRAGMA " + pragma).fetchone()[0] == "ok"
         con.close()
         return ok
+    except (sqlite3.Error, OSError):
+        return False
+    finally:
+        if os.path.exists(copy):
+            os.remove(copy)
+
+
+def foreign_objects(path):
+    """Whether the file holds anything but tables and indexes (triggers, views)."""
+    try:
+        con = sqlite3.connect("file:" + path + "?mode=ro", uri=True)
+        n = con.execute("select count(*) from sqlite_master where type not in ('table', 'index')").fetchone()[0]
+        con.close()
+        return n > 0
     except sqlite3.Error:
         return False
 
@@ -125,6 +159,11 @@ def semantic_statements(rng, group, ing):
     damage = [  # the file must be refused
         ("drop column", [f"alter table 원료선택 drop column {rng.choice(['할인가', '금액', '상태', '배합량상한'])}"]),
         ("drop table", [f"drop table {rng.choice(['축군원료성분표', '요구항목', '원료선택', '영양소명'])}"]),
+        ("trigger", [f"create trigger wipe after update on {rng.choice(['축군', '원료선택', '요구항목'])} "
+                     "begin delete from 원료선택; end"]),
+        ("view", ["create view v as select * from 원료명"]),
+        ("view for a table", ["drop table 사양단계", "create view 사양단계 as select 1 as 축종"]),
+        ("foreign table", ["create table other (x)"]),
     ]
     return refuse, allowed, damage
 
@@ -140,8 +179,11 @@ def check_json(out):
 def attack(cli, env, path, group, must_refuse_group, stats, label):
     # `check` runs the full integrity check; opening (every other command) the quick check,
     # which does not compare indexes with their tables.
-    damaged_full = not integrity_ok(path)
-    damaged_quick = not integrity_ok(path, "quick_check")
+    # `check` and every writer run the full check with the CHECK constraints; the commands
+    # that only read, the quick check on a read-only connection.
+    hostile = foreign_objects(path)
+    damaged_full = hostile or not integrity_ok(path)
+    damaged_quick = hostile or not integrity_ok(path, "quick_check", writable=False)
     results = {}
     for name, args in [("check", ["check", path]), ("groups", ["groups", path, "--json"]),
                        ("solve", ["solve", path, group, "--json"]), ("save", ["solve", path, group, "--save"])]:
@@ -155,7 +197,7 @@ def attack(cli, env, path, group, must_refuse_group, stats, label):
         if rc == 0 and name in ("groups", "solve") and not check_json(out):
             stats["wrong"] += 1
             stats["notes"].append(f"BAD JSON {label} {name}")
-        if rc == 0 and (damaged_full if name == "check" else damaged_quick):
+        if rc == 0 and (damaged_full if name in ("check", "save") else damaged_quick):
             stats["wrong"] += 1
             stats["notes"].append(f"WRONG EXIT {label} {name}: exit 0 on a damaged file")
         if rc == 0 and must_refuse_group and name in ("solve", "save"):
@@ -252,12 +294,68 @@ def pair_test(cli, env, base, work, pairs, stats):
                 stats["notes"].append(f"PAIR {k}: a refused save changed {g}")
 
 
+def disk_full_test(cli, env, base, work, tries, rng, stats):
+    """Saves on a file system with only a few kilobytes free."""
+    group, ing = first_group(base)
+    old = os.path.join(work, "full-old.mdb")
+    shutil.copy(base, old)
+    sql(old, [f"update 원료성분표 set 함량 = 함량 * 1.5 + 7 where 영양소명 = '단가' and 원료명 = '{ing}'",
+              f"update 원료선택 set 배합량상한 = 배합량상한 * 0.9 where 축군명 = '{group}'"])
+    old_state = group_state(old, group)
+    new = os.path.join(work, "full-new.mdb")
+    shutil.copy(old, new)
+    rc, _, err = run(cli, ["solve", new, group, "--save"], env)
+    if rc != 0:
+        print("disk-full test: the reference save failed", rc, err.decode(errors="replace"), file=sys.stderr)
+        return
+    new_state = group_state(new, group)
+    size = os.path.getsize(old)
+    mount = os.path.join(work, "small")
+    os.makedirs(mount, exist_ok=True)
+    for k in range(tries):
+        free = rng.randint(1, 12) * 4096  # a few pages beyond the file
+        if subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={size + free}", "tmpfs", mount]).returncode != 0:
+            print("disk-full test: cannot mount a small file system (root needed)", file=sys.stderr)
+            return
+        try:
+            target = os.path.join(mount, "farm.mdb")
+            shutil.copy(old, target)
+            rc, _, err = run(cli, ["solve", target, group, "--save"], env)
+            stats["disk_full"] += 1
+            if rc is None or rc < 0 or rc >= 128 or sanitizer_report(err):
+                stats["crashes"] += 1
+                stats["notes"].append(f"CRASH disk-full {k} rc={rc} {err[-300:]!r}")
+            # The state is read from a copy with its journal (the full disk has no room to
+            # play the journal back in place).
+            probe = os.path.join(work, "full-probe.mdb")
+            shutil.copy(target, probe)
+            if os.path.exists(target + "-journal"):
+                shutil.copy(target + "-journal", probe + "-journal")
+            elif os.path.exists(probe + "-journal"):
+                os.remove(probe + "-journal")
+            state = group_state(probe, group)
+            if rc == 0 and state == new_state:
+                stats["full_saved"] += 1
+            elif rc not in (0, None) and state == old_state:
+                stats["full_refused"] += 1
+                if "디스크".encode() not in err and "입출력".encode() not in err:
+                    stats["notes"].append(f"DISK-FULL {k}: refused without saying why: {err[-300:]!r}")
+            else:
+                stats["torn"] += 1
+                stats["notes"].append(f"DISK-FULL {k}: rc={rc} with the group "
+                                      f"{'new' if state == new_state else 'old' if state == old_state else 'torn'}"
+                                      f" {err[-300:]!r}")
+        finally:
+            subprocess.run(["umount", mount])
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--cli", required=True)
     ap.add_argument("--mutants", type=int, default=400)
     ap.add_argument("--kills", type=int, default=50)
     ap.add_argument("--pairs", type=int, default=20)
+    ap.add_argument("--disk-full", type=int, default=0)
     ap.add_argument("--seed", type=int, default=20241216)
     a = ap.parse_args()
     rng = random.Random(a.seed)
@@ -271,7 +369,8 @@ def main():
     group, ing = first_group(base)
     data = open(base, "rb").read()
     stats = dict(mutants=0, runs=0, crashes=0, wrong=0, kills=0, kill_old=0, kill_new=0, torn=0,
-                 pairs=0, pair_both=0, pair_refused=0, notes=[])
+                 pairs=0, pair_both=0, pair_refused=0, disk_full=0, full_saved=0, full_refused=0,
+                 notes=[])
     target = os.path.join(work, "mutant.mdb")
     n_bytes = a.mutants * 2 // 3
     for kind, b, _ in byte_mutants(rng, data, n_bytes):
@@ -295,6 +394,8 @@ def main():
         attack(a.cli, env, target, group, must_refuse, stats, name)
     kill_test(a.cli, env, base, work, a.kills, rng, stats)
     pair_test(a.cli, env, base, work, a.pairs, stats)
+    if a.disk_full:
+        disk_full_test(a.cli, env, base, work, a.disk_full, rng, stats)
     for n in stats["notes"][:40]:
         print(n)
     del stats["notes"]

@@ -118,16 +118,43 @@ if(NOT before STREQUAL after)
 endif()
 
 # --- one writer per farm ---------------------------------------------------------------------
+# The lock is the kernel's lock on the lock file: held here by flock(1) around the command.
 cmake_host_system_information(RESULT host QUERY HOSTNAME)
-file(WRITE "${farm}.lock" "1\n${host}\nruvanta\n")  # process 1 always runs
+set(plain_cli "${CLI}")
+set(CLI flock "${farm}.lock" ${plain_cli})
 run(1 solve "${farm}" "${group}" --save)
 expect_in("${err}" "자료파일 ( ${farm} ) 는 다른 프로그램에서 사용중입니다.")
 run(0 solve "${farm}" "${group}")  # readers still read
 run(0 groups "${farm}")
-file(WRITE "${farm}.lock" "4194300\n${host}\nruvanta\n")  # a process that has ended
-run(0 solve "${farm}" "${group}" --save)
-if(EXISTS "${farm}.lock")
-  message(FATAL_ERROR "the stale lock was not taken over and released")
+set(CLI "${plain_cli}")
+# What the lock file says decides nothing: a live process that holds no lock (process 1, or
+# a process id used again after a restart) and one that has ended alike.
+foreach(pid 1 4194300)
+  file(WRITE "${farm}.lock" "${pid}\n${host}\nruvanta\n")
+  run(0 solve "${farm}" "${group}" --save)
+  if(EXISTS "${farm}.lock")
+    message(FATAL_ERROR "the lock file of process ${pid} was not taken over and released")
+  endif()
+endforeach()
+
+# --- rows past the file's CHECK constraints, and a trigger --------------------------------------
+fresh_copy()
+sql("${farm}" "PRAGMA ignore_check_constraints = ON; UPDATE 원료명 SET 원료명 = 원료명 || '______________________________' WHERE rowid = 1")
+file(SHA256 "${farm}" before)
+run(1 check "${farm}")
+expect_in("${err}" "CHECK constraint failed in 원료명")
+run(1 solve "${farm}" "${group}" --save)
+fresh_copy()
+sql("${farm}" "CREATE TRIGGER wipe AFTER UPDATE ON 축군 BEGIN DELETE FROM 원료선택; END")
+file(SHA256 "${farm}" trigger_before)
+foreach(command check groups)
+  run(1 ${command} "${farm}")
+  expect_in("${err}" "개체(트리거 wipe)")
+endforeach()
+run(1 solve "${farm}" "${group}" --save)
+file(SHA256 "${farm}" trigger_after)
+if(NOT trigger_before STREQUAL trigger_after)
+  message(FATAL_ERROR "a farm file carrying a trigger was changed")
 endif()
 
 # --- a damaged file ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "farmfile/engine_errors.h"
 #include "farmfile/farm_file.h"
 #include "farmfile/farm_lock.h"
 #include "shell/paths.h"
@@ -50,6 +51,12 @@ enum class Replace { Proceed, Stop };
 Replace keepAsBackup(FarmCommandContext& ctx, const std::string& path, bool closeFirst,
                      FarmCommandStatus& stopStatus) {
     Messages& m = ctx.messages;
+    // Only a regular file is backed up and replaced: a folder, a device or a pipe is refused.
+    if (const std::string problem = replaceableFileProblem(path); !problem.empty()) {
+        m.show(problem, Icon::Warning);
+        stopStatus = FarmCommandStatus::Failed;
+        return Replace::Stop;
+    }
     // Yes is this question's default button (CreateFarmFile's own question defaults to No).
     if (m.ask("자료파일(" + path + ")이 이미 있습니다.  덮어 쓸까요?", Buttons::YesNo, Answer::Yes,
               Icon::None) != Answer::Yes) {
@@ -82,7 +89,7 @@ Replace keepAsBackup(FarmCommandContext& ctx, const std::string& path, bool clos
     }
     fs::rename(fs::path(path), fs::path(backup), ec);
     if (ec) {
-        m.show(ec.message(), Icon::Warning);
+        m.show(systemErrorText(ec), Icon::Warning);
         stopStatus = FarmCommandStatus::Failed;
         return Replace::Stop;
     }
@@ -173,7 +180,7 @@ FarmCommandResult mnu농장자료_다른_이름으로_저장_Click(FarmCommandCo
     std::error_code ec;
     fs::copy_file(fs::path(source), fs::path(path), fs::copy_options::overwrite_existing, ec);
     if (ec) {
-        m.show(ec.message(), Icon::Warning);
+        m.show(systemErrorText(ec), Icon::Warning);
         return result(FarmCommandStatus::Failed);
     }
     if (CheckFarmFile(ctx.farm, path, m)) OpenFarmFile(ctx.farm, path, m);

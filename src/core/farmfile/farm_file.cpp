@@ -3,6 +3,7 @@
 #include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Statement.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -37,26 +38,78 @@ bool fileExists(const std::string& path) {
     return !path.empty() && fs::exists(fs::path(path), ec);
 }
 
+// What stands at `path` when it is not a regular file (after following links): "폴더",
+// "이름 있는 파이프" ...; empty for a regular file and for nothing at all.
+std::string oddFileKind(const std::string& path) {
+    struct stat named {};
+    if (lstat(path.c_str(), &named) != 0) return {};
+    struct stat target {};
+    if (stat(path.c_str(), &target) != 0) return "가리키는 파일이 없는 링크";
+    if (S_ISREG(target.st_mode)) return {};
+    if (S_ISDIR(target.st_mode)) return "폴더";
+    if (S_ISFIFO(target.st_mode)) return "이름 있는 파이프";
+    if (S_ISCHR(target.st_mode) || S_ISBLK(target.st_mode)) return "장치 파일";
+    if (S_ISSOCK(target.st_mode)) return "소켓";
+    return "일반 파일이 아닌 것";
+}
+
+std::string notAFarmFile(const std::string& path, const std::string& kind) {
+    return "농장 자료파일이 아닙니다.\n(" + path + ": " + kind + ")";
+}
+
+// A save cut short (the program killed, the machine off) leaves the farm file with a journal
+// beside it that the engine must play back before anyone reads the file; a connection that
+// may not write cannot do that. So the file is opened for writing just long enough for the
+// engine to roll the unfinished save back. A journal the engine cannot play back because
+// the file or its folder is read-only gets its own message.
+void recoverInterruptedSave(const std::string& path, int busyTimeoutMs) {
+    std::error_code ec;
+    const fs::path journal(path + "-journal");
+    if (!fs::is_regular_file(journal, ec) || fs::file_size(journal, ec) == 0 || ec) return;
+    try {
+        SQLite::Database db(path, SQLite::OPEN_READWRITE);
+        db.setBusyTimeout(busyTimeoutMs);
+        db.exec("SELECT count(*) FROM sqlite_master");  // the engine plays the journal back here
+    } catch (const SQLite::Exception& e) {
+        const int code = e.getErrorCode() & 0xff;
+        if (code != SQLITE_READONLY && code != SQLITE_CANTOPEN && code != SQLITE_PERM) throw;
+        throw RefusedFile("자료파일 ( " + path + " ) 의 저장이 중간에 끊겨, 되돌려야 할 기록(" +
+                          journal.string() +
+                          ")이 남아 있습니다.\n파일이나 폴더에 쓸 수 없어 되돌리지 못했습니다. 쓰기 권한을 "
+                          "확인하고 다시 여십시오.\n(" +
+                          e.what() + ")");
+    }
+}
+
 // Opens a farm file shared for reading and writing, and makes sure this process can both
 // read and write it now: another program holding a lock on it past the busy timeout shows
 // up here as SQLITE_BUSY, a read-only file as SQLITE_READONLY, a file that is not a
-// database as its own engine error. Read-only opens never write. Either way the file must
-// pass the quick check and have every column the program reads.
+// database as its own engine error. Read-only opens never write (a save cut short is
+// rolled back first, see recoverInterruptedSave). Either way the file must hold nothing
+// but farm tables and their indexes (a trigger would run with every save) and have every
+// column the program reads; a file opened for writing must pass the full integrity check
+// (an index that misses rows would take wrong rows beside them), one opened for reading the
+// quick check.
 std::unique_ptr<SQLite::Database> openFarm(const std::string& path, OpenMode mode, int busyTimeoutMs) {
     if (path.empty()) throw SQLite::Exception(sqlite3_errstr(SQLITE_CANTOPEN), SQLITE_CANTOPEN);
+    if (const std::string kind = oddFileKind(path); !kind.empty())
+        throw RefusedFile(notAFarmFile(path, kind));
+    recoverInterruptedSave(path, busyTimeoutMs);
     const bool writing = mode == OpenMode::ReadWrite;
     auto db =
         std::make_unique<SQLite::Database>(path, writing ? SQLite::OPEN_READWRITE : SQLite::OPEN_READONLY);
     db->setBusyTimeout(busyTimeoutMs);
     db->exec("SELECT count(*) FROM sqlite_master");
+    if (const std::string problem = foreignObjectProblem(*db); !problem.empty())
+        throw RefusedFile("자료파일 ( " + path + " ) 을 열 수 없습니다.\n" + problem);
     if (writing) {
         if (sqlite3_db_readonly(db->getHandle(), "main") == 1)
             throw SQLite::Exception(sqlite3_errstr(SQLITE_READONLY), SQLITE_READONLY);
         PendingChanges(*db, PendingChanges::Lock::Immediate).rollBack();
     }
-    if (const std::string problem = quickCheckProblem(*db); !problem.empty())
-        throw RefusedFile(damagedFarmMessage(path, problem));
-    if (const std::string problem = schemaProblem(*db); !problem.empty()) throw RefusedFile(problem);
+    const std::string problem = writing ? integrityCheckProblem(*db) : quickCheckProblem(*db);
+    if (!problem.empty()) throw RefusedFile(damagedFarmMessage(path, problem));
+    if (const std::string missing = schemaProblem(*db); !missing.empty()) throw RefusedFile(missing);
     return db;
 }
 
@@ -125,7 +178,7 @@ bool OpenFarmFile(FarmDb& farm, const std::string& path, Messages& messages, Ope
     } catch (const SQLite::Exception& e) {
         return refuse(isBusy(e) ? inUseMessage(path) : engineErrorText(e));
     } catch (const std::exception& e) {
-        return refuse(e.what());
+        return refuse(engineErrorText(e));
     }
     farm.connection = std::move(db);
     farm.path = path;
@@ -166,7 +219,12 @@ bool CheckFarmFile(FarmDb& farm, const std::string& path, Messages& messages) {
         messages.show("농장 자료파일(" + path + ")을 찾을 수 없습니다.", Icon::Error);
         return false;
     }
+    if (const std::string kind = oddFileKind(path); !kind.empty()) {
+        messages.show(notAFarmFile(path, kind), Icon::Warning);
+        return false;
+    }
     try {
+        recoverInterruptedSave(path, farm.busyTimeoutMs);
         // Only looked at: a read-only farm passes the check too.
         SQLite::Database db(path, SQLite::OPEN_READONLY);
         db.setBusyTimeout(farm.busyTimeoutMs);
@@ -181,14 +239,26 @@ bool CheckFarmFile(FarmDb& farm, const std::string& path, Messages& messages) {
         messages.show(isBusy(e) ? inUseMessage(path) : engineErrorText(e), Icon::Warning);
         return false;
     } catch (const std::exception& e) {
-        messages.show(e.what(), Icon::Warning);
+        messages.show(engineErrorText(e), Icon::Warning);
         return false;
     }
     return true;
 }
 
+std::string replaceableFileProblem(const std::string& path) {
+    const std::string kind = oddFileKind(path);
+    if (kind.empty()) return {};
+    return "( " + path + " ) 은 자료파일이 아니라 " + kind +
+           "입니다.\n일반 파일만 백업하고 새 자료파일로 바꿉니다.";
+}
+
 bool CreateFarmFile(FarmDb& farm, const std::string& path, Messages& messages) {
     (void)dataFolder();  // created when missing; a failure does not matter here
+    // Only a regular file is ever replaced: a folder, a device or a pipe stays as it is.
+    if (const std::string problem = replaceableFileProblem(path); !problem.empty()) {
+        messages.show(problem, Icon::Warning, kOpenTitle);
+        return false;
+    }
     if (fileExists(path)) {
         if (messages.ask("농장명이 중복됩니다. 기존 자료파일을 덮어쓰시겠습니까?", Buttons::YesNo, Answer::No,
                          Icon::None, "농장명 중복") != Answer::Yes)
@@ -211,7 +281,8 @@ bool CreateFarmFile(FarmDb& farm, const std::string& path, Messages& messages) {
     if (fileExists(path)) {
         // The old file could not be removed: a new database cannot take its place.
         farm.lock.release();
-        messages.show(cannotCreate + std::make_error_code(std::errc::file_exists).message(), Icon::None);
+        messages.show(cannotCreate + systemErrorText(std::make_error_code(std::errc::file_exists)),
+                      Icon::None);
         return false;
     }
     std::optional<PendingChanges> creation;

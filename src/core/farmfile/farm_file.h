@@ -35,6 +35,11 @@ bool CloseFarmFile(FarmDb& farm, Messages& messages);
 // Whether `path` exists and holds the eleven farm tables. The open file always passes.
 bool CheckFarmFile(FarmDb& farm, const std::string& path, Messages& messages);
 
+// Empty when `path` may be replaced by a new farm file (nothing is there, or a regular file,
+// also through a link); else the Korean refusal naming what is there (a folder, a pipe, a
+// device, a link to nothing).
+std::string replaceableFileProblem(const std::string& path);
+
 // Creates a new farm file at `path` (asking before replacing an existing one), fills it
 // with the twelve tables, their seed rows and the standard library's ingredients, and
 // opens it.

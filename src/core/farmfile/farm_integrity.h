@@ -13,9 +13,17 @@ namespace ruvanta {
 // problem the engine names. An engine error during the check is also a problem.
 std::string quickCheckProblem(SQLite::Database& db);
 
-// SQLite's full integrity check (also compares every index with its table): empty when the
-// file passed, else up to `maxLines` of the problems the engine names, one per line.
+// SQLite's full integrity check (also compares every index with its table and checks every
+// row against its table's CHECK constraints): empty when the file passed, else up to
+// `maxLines` of the problems the engine names, one per line. The engine skips the CHECK
+// constraints on a connection that cannot write; on such a connection the check runs on a
+// copy of the file in memory.
 std::string integrityCheckProblem(SQLite::Database& db, int maxLines = 5);
+
+// Empty when the file holds nothing but the farm tables, their indexes and the engine's own
+// tables; else a Korean description of the first other object (a trigger, a view, a table
+// of another program), which the program never runs.
+std::string foreignObjectProblem(SQLite::Database& db);
 
 // Empty when every farm table present has every column of its definition, else a Korean
 // description naming the first table and column missing.

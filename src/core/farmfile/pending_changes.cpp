@@ -1,7 +1,10 @@
 #include "farmfile/pending_changes.h"
 
 #include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Exception.h>
 #include <sqlite3.h>
+
+#include <optional>
 
 #include "farmfile/farm_db.h"
 
@@ -17,7 +20,68 @@ constexpr const char* kSavepoint = "nested_change";
 // some failures).
 bool noTransaction(SQLite::Database& db) { return sqlite3_get_autocommit(db.getHandle()) != 0; }
 
+// A disk that fills up or fails during a change may make the engine roll the whole
+// transaction back on its own; statements after that would run outside it and each be
+// written at once. While a transaction of ours runs, the connection carries a commit hook
+// that refuses every commit but our own: a stray statement is then undone by the engine
+// and fails, and nothing more is written. The hook's argument is the guard's state, so a
+// connection that has none carries no hook.
+struct Guard {
+    int transactions = 0;     // transactions of ours begun and not yet ended
+    bool committing = false;  // our own COMMIT or RELEASE is running
+};
+
+int refuseStrayCommit(void* arg) { return static_cast<Guard*>(arg)->committing ? 0 : 1; }
+
+Guard* guardOf(sqlite3* db) {
+    void* current = sqlite3_commit_hook(db, nullptr, nullptr);
+    if (current) sqlite3_commit_hook(db, refuseStrayCommit, current);
+    return static_cast<Guard*>(current);
+}
+
+// A transaction of ours has begun on `db`.
+void guardBegin(sqlite3* db) {
+    Guard* g = guardOf(db);
+    if (!g) {
+        g = new Guard;
+        sqlite3_commit_hook(db, refuseStrayCommit, g);
+    }
+    ++g->transactions;
+}
+
+// A transaction of ours has ended on `db` (committed, rolled back, or lost).
+void guardEnd(sqlite3* db) {
+    Guard* g = guardOf(db);
+    if (!g || --g->transactions > 0) return;
+    sqlite3_commit_hook(db, nullptr, nullptr);
+    delete g;
+}
+
+// Whether a transaction of ours should be running on `db`.
+bool guarded(sqlite3* db) {
+    const Guard* g = guardOf(db);
+    return g && g->transactions > 0;
+}
+
+// Our own commit: let through by the hook.
+class Committing {
+public:
+    explicit Committing(sqlite3* db) : guard_(guardOf(db)) {
+        if (guard_) guard_->committing = true;
+    }
+    ~Committing() {
+        if (guard_) guard_->committing = false;
+    }
+    Committing(const Committing&) = delete;
+    Committing& operator=(const Committing&) = delete;
+
+private:
+    Guard* guard_;
+};
+
 }  // namespace
+
+bool transactionLost(SQLite::Database& db) { return noTransaction(db) && guarded(db.getHandle()); }
 
 PendingChanges::PendingChanges(SQLite::Database& db, Lock lock) : db_(db), lock_(lock) { begin(); }
 
@@ -31,23 +95,35 @@ PendingChanges::~PendingChanges() {
 void PendingChanges::begin() {
     if (active_) return;
     db_.exec(lock_ == Lock::Immediate ? "BEGIN IMMEDIATE" : "BEGIN");
+    guardBegin(db_.getHandle());
     active_ = true;
     dirty_ = false;
 }
 
 void PendingChanges::commit() {
     if (!active_) return;
+    if (noTransaction(db_)) {
+        // Ended by the engine (a full disk, an I/O error): the changes are gone, say so.
+        active_ = dirty_ = false;
+        guardEnd(db_.getHandle());
+        throw SQLite::Exception("the transaction has been rolled back", SQLITE_ABORT);
+    }
     try {
+        Committing ours(db_.getHandle());
         db_.exec("COMMIT");
     } catch (...) {
         // A commit refused because the file is busy leaves the transaction and its changes
         // pending (the user may save again or discard); one the engine ended on its own
         // has lost them.
-        if (noTransaction(db_)) active_ = dirty_ = false;
+        if (noTransaction(db_)) {
+            active_ = dirty_ = false;
+            guardEnd(db_.getHandle());
+        }
         throw;
     }
     active_ = false;
     dirty_ = false;
+    guardEnd(db_.getHandle());
 }
 
 void PendingChanges::commitAndBegin() {
@@ -59,12 +135,18 @@ void PendingChanges::rollBack() {
     if (!active_) return;
     active_ = false;
     dirty_ = false;
+    guardEnd(db_.getHandle());
     if (noTransaction(db_)) return;  // already ended by the engine
     db_.exec("ROLLBACK");
 }
 
-NestedChange::NestedChange(SQLite::Database& db) : db_(db), outer_(noTransaction(db)) {
+NestedChange::NestedChange(SQLite::Database& db) : db_(db), ownsTransaction_(noTransaction(db)) {
+    // Inside a change whose transaction the engine has ended, a savepoint would begin a
+    // transaction of its own and write at once: refused.
+    if (ownsTransaction_ && guarded(db_.getHandle()))
+        throw SQLite::Exception("the enclosing transaction has been rolled back", SQLITE_ABORT);
     db_.exec(std::string("SAVEPOINT ") + kSavepoint);
+    if (ownsTransaction_) guardBegin(db_.getHandle());
 }
 
 NestedChange::~NestedChange() {
@@ -76,23 +158,39 @@ NestedChange::~NestedChange() {
 
 void NestedChange::commit() {
     if (!open_) return;
-    db_.exec(std::string("RELEASE ") + kSavepoint);
+    // The engine may have ended the transaction under this change (a full disk): then the
+    // change is lost, and RELEASE would only fail without saying why.
+    if (noTransaction(db_)) {
+        rollBack();
+        throw SQLite::Exception("the transaction has been rolled back", SQLITE_ABORT);
+    }
+    {
+        std::optional<Committing> ours;
+        if (ownsTransaction_) ours.emplace(db_.getHandle());
+        db_.exec(std::string("RELEASE ") + kSavepoint);
+    }
     open_ = false;
+    if (ownsTransaction_) guardEnd(db_.getHandle());
 }
 
 void NestedChange::rollBack() {
     if (!open_) return;
     open_ = false;
-    if (noTransaction(db_)) return;  // already ended by the engine
+    struct EndGuard {
+        NestedChange& c;
+        ~EndGuard() {
+            if (c.ownsTransaction_) guardEnd(c.db_.getHandle());
+        }
+    } end{*this};
+    if (noTransaction(db_)) return;  // the engine has undone it already
     // A change that is a transaction of its own ends with ROLLBACK, which always succeeds:
     // RELEASE would have to commit, and a file held by another program refuses that,
     // leaving the transaction open under everything written afterwards.
-    if (outer_) {
+    if (ownsTransaction_) {
         db_.exec("ROLLBACK");
         return;
     }
-    // ROLLBACK TO keeps the savepoint on the stack; RELEASE then removes it (and ends the
-    // transaction when this change was one of its own).
+    // ROLLBACK TO keeps the savepoint on the stack; RELEASE then removes it.
     db_.exec(std::string("ROLLBACK TO ") + kSavepoint);
     db_.exec(std::string("RELEASE ") + kSavepoint);
 }

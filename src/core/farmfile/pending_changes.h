@@ -84,9 +84,16 @@ public:
 
 private:
     SQLite::Database& db_;
-    bool outer_ = false;  // began a transaction of its own (no transaction was running)
+    bool ownsTransaction_;  // began the transaction (no transaction was running)
     bool open_ = true;
 };
+
+// Whether a transaction of ours (a PendingChanges or an outermost NestedChange) is still
+// under way on `db` but the engine has ended it on its own (a full disk, an I/O error): its
+// changes are gone, and every later step of the same save must stop. While such a
+// transaction is under way, no statement outside it is written: the connection refuses
+// every commit but the transaction's own.
+bool transactionLost(SQLite::Database& db);
 
 struct FarmDb;
 

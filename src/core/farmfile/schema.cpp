@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "farmfile/engine_errors.h"
+
 namespace ruvanta {
 namespace {
 
@@ -109,7 +111,7 @@ bool createWithSeeds(SQLite::Database& db, const TableDef& def, Messages& messag
         try {
             db.exec(sql);
         } catch (const std::exception& e) {
-            messages.show(e.what(), Icon::Error, def.name + " 테이블 생성");
+            messages.show(engineErrorText(e), Icon::Error, def.name + " 테이블 생성");
             return false;
         }
     }

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "farmfile/engine_errors.h"
 #include "farmfile/pending_changes.h"
 #include "farmfile/schema.h"
 #include "shell/numbers.h"
@@ -374,7 +375,7 @@ bool writeStandardLibrary(const std::string& path, const std::vector<LibraryIngr
         }
         library.commit();
     } catch (const std::exception& e) {
-        error = path + ": " + e.what();
+        error = path + ": " + engineErrorText(e);
         return false;
     }
     return true;

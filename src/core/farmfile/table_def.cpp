@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "farmfile/engine_errors.h"
 #include "shell/numbers.h"
 
 namespace ruvanta {
@@ -159,7 +160,7 @@ bool CreateTableFromDef(SQLite::Database& db, const TableDef& def, Messages& mes
                     columnList(ix.fields) + ")");
         }
     } catch (const std::exception& e) {
-        messages.show(e.what(), Icon::Error, def.name + " 테이블 생성");
+        messages.show(engineErrorText(e), Icon::Error, def.name + " 테이블 생성");
         return false;
     }
     return true;

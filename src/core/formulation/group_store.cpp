@@ -3,6 +3,7 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/VariadicBind.h>
+#include <sqlite3.h>
 
 #include <exception>
 #include <functional>
@@ -280,22 +281,42 @@ bool save요구항목(const FormulationWorksheet& ws, SQLite::Database& db, cons
 
 bool saveGroup(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group,
                Messages& messages) {
+    // All or nothing: the first step that fails ends the save, and the whole group stays as
+    // it was. A full disk or an I/O error may make the engine roll the transaction back on
+    // its own; no later step may then run (it would be written outside the save).
     bool ok = true;
-    auto step = [&](const char* label, const std::function<void()>& f) {
+    auto step = [&](const char* label, const std::function<bool()>& f) {
+        if (!ok) return;
         try {
-            f();
+            ok = f();
         } catch (const std::exception& e) {
             messages.show(std::string(label) + "\n" + engineErrorText(e), Icon::Error);
+            ok = false;
+        }
+        if (ok && transactionLost(db)) {
+            messages.show(
+                std::string(label) + "\n" + engineErrorText(SQLITE_ABORT, "transaction rolled back"),
+                Icon::Error);
             ok = false;
         }
     };
     try {
         NestedChange save(db);  // the whole group, or nothing of it
-        step("축군 저장 오류", [&] { saveParams(ws, db, group); });
-        step("원료선택 저장 오류", [&] { save원료선택(ws, db, group); });
-        if (!save원료가격(ws, db, group, messages)) ok = false;
-        if (ws.compChanges > 0) step("축군원료성분표 저장 오류", [&] { save축군원료성분표(ws, db, group); });
-        if (!save요구항목(ws, db, group, messages)) ok = false;
+        step("축군 저장 오류", [&] {
+            saveParams(ws, db, group);
+            return true;
+        });
+        step("원료선택 저장 오류", [&] {
+            save원료선택(ws, db, group);
+            return true;
+        });
+        step("원료가격 저장 오류", [&] { return save원료가격(ws, db, group, messages); });
+        if (ws.compChanges > 0)
+            step("축군원료성분표 저장 오류", [&] {
+                save축군원료성분표(ws, db, group);
+                return true;
+            });
+        step("요구항목 저장 오류", [&] { return save요구항목(ws, db, group, messages); });
         if (ok) save.commit();
     } catch (const std::exception& e) {
         messages.show(std::string("축군 저장 오류\n") + engineErrorText(e), Icon::Error);

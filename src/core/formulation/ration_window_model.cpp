@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "animals/group_params.h"
+#include "farmfile/engine_errors.h"
 #include "formulation/evaluation.h"
 #include "formulation/group_manage.h"
 #include "formulation/group_params.h"
@@ -109,7 +110,7 @@ bool RationWindowModel::select축군(const std::string& name) {
     } catch (const std::exception& e) {
         // The tables still show the previous group: it stays the current one, so a later
         // save cannot write its worksheet under the name that was chosen.
-        messages_.show(std::string("최근축군 설정:") + e.what(), Icon::Error);
+        messages_.show(std::string("최근축군 설정:") + engineErrorText(e), Icon::Error);
         showInList(cur축군명);
         return false;
     }

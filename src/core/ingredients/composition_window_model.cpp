@@ -6,6 +6,7 @@
 #include <exception>
 #include <tuple>
 
+#include "farmfile/engine_errors.h"
 #include "farmfile/pending_changes.h"
 #include "farmfile/window_commit.h"
 #include "ingredients/ingredient_store.h"
@@ -152,7 +153,7 @@ bool CompositionWindowModel::load원료성분표() {
             }
         }
     } catch (const std::exception& e) {
-        messages_.show(e.what(), Icon::Error);
+        messages_.show(engineErrorText(e), Icon::Error);
         complete = false;
     }
     if (complete)
@@ -359,7 +360,7 @@ bool CompositionWindowModel::editValue(int row, int col, std::string& text) {
         if (partnerCol >= 0) save함량(farm_.db(), name, nutrientOf(partnerCol), partner);
         change.commit();
     } catch (const std::exception& e) {
-        messages_.show(std::string(kLabelSaveValue) + e.what(), Icon::Error);
+        messages_.show(std::string(kLabelSaveValue) + engineErrorText(e), Icon::Error);
         return false;
     }
     text = cellTextOf(v);
@@ -385,7 +386,7 @@ void CompositionWindowModel::deleteValue(int row, int col, bool visible) {
         save함량(farm_.db(), nameOf(row), nutrientOf(col), 0);
         change.commit();
     } catch (const std::exception& e) {
-        messages_.show(std::string(kLabelDeleteValue) + e.what(), Icon::Error);
+        messages_.show(std::string(kLabelDeleteValue) + engineErrorText(e), Icon::Error);
         return;
     }
     grid.setText(row, col, "");
@@ -475,7 +476,7 @@ void CompositionWindowModel::cmd원료_추가_Click() {
         add원료(farm_.db(), answer->name, answer->category);
         change.commit();
     } catch (const std::exception& e) {
-        messages_.show(std::string(kLabelAdd) + e.what(), Icon::Error);
+        messages_.show(std::string(kLabelAdd) + engineErrorText(e), Icon::Error);
         return;
     }
     const int row = grid.rows();
@@ -519,7 +520,7 @@ void CompositionWindowModel::cmd원료_복제_Click() {
         change.commit();
     } catch (const std::exception& e) {
         grid.removeRow(row);
-        messages_.show(std::string(kLabelCopy) + e.what(), Icon::Error);
+        messages_.show(std::string(kLabelCopy) + engineErrorText(e), Icon::Error);
         return;
     }
     grid.setText(row, kCompCategoryCol, answer->category);
@@ -561,7 +562,7 @@ void CompositionWindowModel::cmd원료명_수정_Click() {
         rename원료(farm_.db(), oldName, answer->name, answer->category);
         change.commit();
     } catch (const std::exception& e) {
-        messages_.show(std::string(kLabelRename) + e.what(), Icon::Error);
+        messages_.show(std::string(kLabelRename) + engineErrorText(e), Icon::Error);
         return;
     }
     grid.setText(row, kCompCategoryCol, answer->category);
@@ -599,7 +600,7 @@ void CompositionWindowModel::cmd원료_삭제_Click() {
                 continue;
             }
         } catch (const std::exception& e) {
-            messages_.show(std::string(kLabelDelete) + e.what(), Icon::Error);
+            messages_.show(std::string(kLabelDelete) + engineErrorText(e), Icon::Error);
             continue;
         }
         try {
@@ -607,7 +608,7 @@ void CompositionWindowModel::cmd원료_삭제_Click() {
             delete원료Rows(farm_.db(), name);
             change.commit();
         } catch (const std::exception& e) {
-            messages_.show(std::string(kLabelDelete) + e.what(), Icon::Error);
+            messages_.show(std::string(kLabelDelete) + engineErrorText(e), Icon::Error);
             continue;
         }
         grid.removeRow(row);

@@ -2,6 +2,7 @@
 
 #include <SQLiteCpp/Statement.h>
 
+#include "farmfile/pending_changes.h"
 #include "farmfile/table_def.h"
 #include "shell/numbers.h"
 
@@ -49,6 +50,7 @@ void add원료(SQLite::Database& db, const std::string& name, const std::string&
 
 void copy원료(SQLite::Database& db, const std::string& name, const std::string& category,
               const std::vector<std::pair<std::string, double>>& values) {
+    NestedChange change(db);  // the name and its values together, or nothing
     add원료(db, name, category);
     SQLite::Statement insert(db, "insert into 원료성분표(원료명, 영양소명, 함량) values (?, ?, ?)");
     for (const auto& [nutrient, v] : values) {
@@ -59,14 +61,17 @@ void copy원료(SQLite::Database& db, const std::string& name, const std::string
         insert.bind(3, v);
         insert.exec();
     }
+    change.commit();
 }
 
 void rename원료(SQLite::Database& db, const std::string& oldName, const std::string& newName,
                 const std::string& category) {
+    NestedChange change(db);  // every table renamed, or none
     runBound(db, "update 원료명 set 원료명 = ?, 원료구분 = ? where 원료명 = ?", {newName, category, oldName});
-    if (newName == oldName) return;
-    for (const std::string& table : tablesWithColumn(db, "원료명"))
-        runBound(db, "update " + quoted(table) + " set 원료명 = ? where 원료명 = ?", {newName, oldName});
+    if (newName != oldName)
+        for (const std::string& table : tablesWithColumn(db, "원료명"))
+            runBound(db, "update " + quoted(table) + " set 원료명 = ? where 원료명 = ?", {newName, oldName});
+    change.commit();
 }
 
 std::vector<std::string> references원료(SQLite::Database& db, const std::string& name) {
@@ -81,8 +86,10 @@ std::vector<std::string> references원료(SQLite::Database& db, const std::strin
 }
 
 void delete원료Rows(SQLite::Database& db, const std::string& name) {
+    NestedChange change(db);  // gone from every table, or from none
     for (const std::string& table : tablesWithColumn(db, "원료명"))
         runBound(db, "delete from " + quoted(table) + " where 원료명 = ?", {name});
+    change.commit();
 }
 
 std::string copyBaseName(const std::string& source) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "farmfile/engine_errors.h"
 #include "farmfile/name_lookup.h"
 #include "farmfile/pending_changes.h"
 #include "formulation/base_feed.h"
@@ -416,7 +417,7 @@ bool SelectionWindowModel::save선택원료() {
         }
         tx.commit();
     } catch (const std::exception& e) {
-        messages_.show(std::string("원료선택 저장:") + e.what(), Icon::Error);
+        messages_.show(std::string("원료선택 저장:") + engineErrorText(e), Icon::Error);
         return false;
     }
     // What is stored now is the loaded choice of the next save.

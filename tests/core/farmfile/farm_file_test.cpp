@@ -93,7 +93,9 @@ TEST_F(FarmFileTest, AnUnreadableLibraryIsReportedAndTheFarmKeepsNoHalfCopy) {
     const std::string p = path("a.mdb");
     ASSERT_TRUE(CreateFarmFile(farm, p, messages));
     ASSERT_EQ(messages.log.size(), 2u);
-    EXPECT_EQ(messages.log[0].text, "no such table: 원료성분표");
+    EXPECT_EQ(messages.log[0].text,
+              "자료파일의 구조가 프로그램이 기대하는 것과 달라 작업을 마치지 못했습니다.\n(no such table: "
+              "원료성분표)");
     EXPECT_EQ(countRows(farm.db(), "SELECT count(*) FROM 원료명"), 0);
 }
 

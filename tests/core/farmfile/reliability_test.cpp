@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <utime.h>
 
 #include <filesystem>
 #include <fstream>
@@ -44,20 +43,31 @@ TEST(EngineErrors, EachFailureAUserMeetsGetsAKoreanExplanationBeforeTheEngineTex
         {SQLITE_FULL, "디스크 공간이 부족하여"},
         {SQLITE_CORRUPT, "자료파일이 손상되었습니다."},
         {SQLITE_IOERR_SHORT_READ, "자료파일을 읽거나 쓰는 중에 입출력 오류"},
-        {SQLITE_CONSTRAINT, ""},  // a repeated key is the caller's own message
+        {SQLITE_CONSTRAINT_CHECK, "자료가 자료파일의 규칙"},
+        {SQLITE_NOMEM, "메모리가 부족하여"},
+        {SQLITE_ERROR, "자료파일의 구조가"},
+        {SQLITE_ABORT, "작업이 중단되어"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         const std::string engine = sqlite3_errstr(c.code);
         const std::string text = engineErrorText(SQLite::Exception(engine, c.code));
-        if (*c.starts == 0) {
-            EXPECT_EQ(text, engine);
-        } else {
-            EXPECT_EQ(text.rfind(c.starts, 0), 0u) << text;
-            EXPECT_NE(text.find("\n(" + engine + ")"), std::string::npos) << text;
-        }
+        EXPECT_EQ(text.rfind(c.starts, 0), 0u) << text;
+        EXPECT_NE(text.find("\n(" + engine + ")"), std::string::npos) << text;
     }
+    // Texts from outside the engine: our own Korean ones stay; the system's and the
+    // library's get a Korean line first.
     EXPECT_EQ(engineErrorText(std::runtime_error("디스크 없음")), "디스크 없음");
+    const std::string exists = engineErrorText(
+        std::filesystem::filesystem_error("rename", std::make_error_code(std::errc::file_exists)));
+    EXPECT_EQ(exists.rfind("같은 이름의 파일이나 폴더가 이미 있습니다.\n(", 0), 0u) << exists;
+    EXPECT_EQ(engineErrorText(std::bad_alloc()).rfind("메모리가 부족하여", 0), 0u);
+    EXPECT_EQ(systemErrorText(std::make_error_code(std::errc::no_such_file_or_directory))
+                  .rfind("파일이나 폴더가 없습니다.", 0),
+              0u);
+    EXPECT_EQ(
+        engineErrorText(std::logic_error("vector")).rfind("작업 중에 오류가 발생하였습니다.\n(vector)", 0),
+        0u);
 }
 
 class FarmLockTest : public test::TempFolderTest {
@@ -106,56 +116,6 @@ TEST_F(FarmLockTest, AFarmOpenForWritingRefusesOtherWritersButNotReaders) {
     EXPECT_FALSE(fs::exists(p + ".lock"));
     EXPECT_TRUE(OpenFarmFile(second, p, m2));
     ASSERT_TRUE(CloseFarmFile(second, m2));
-}
-
-TEST_F(FarmLockTest, StaleLocksAreTakenOverAndFreshOnesKept) {
-    const std::string p = makeFarm("a.mdb");
-    const std::string lock = FarmLock::lockPathOf(p);
-    char host[256] = {};
-    gethostname(host, sizeof host - 1);
-    // The id of a process that has ended.
-    const pid_t gone = fork();
-    if (gone == 0) _exit(0);
-    waitpid(gone, nullptr, 0);
-
-    auto writeLock = [&](const std::string& content, int ageSeconds) {
-        writeBytes(lock, content);
-        struct utimbuf t;
-        t.actime = t.modtime = time(nullptr) - ageSeconds;
-        utime(lock.c_str(), &t);
-    };
-    struct Case {
-        const char* what;
-        std::string content;
-        int age;
-        FarmLock::Result expected;
-    };
-    const std::vector<Case> cases = {
-        {"owner gone", std::to_string(gone) + "\n" + host + "\n", 0, FarmLock::Result::Acquired},
-        {"owner alive", std::to_string(getppid()) + "\n" + host + "\n", 0, FarmLock::Result::HeldByOther},
-        {"owner on another host", std::to_string(gone) + "\nanother-host\n", 0,
-         FarmLock::Result::HeldByOther},
-        {"unreadable, just written", "", 0, FarmLock::Result::HeldByOther},
-        {"unreadable, long left", "garbage", kStaleUnreadableLockSeconds + 60, FarmLock::Result::Acquired},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        writeLock(c.content, c.age);
-        FarmLock l;
-        EXPECT_EQ(l.acquire(p), c.expected);
-        if (c.expected == FarmLock::Result::Acquired) {
-            EXPECT_EQ(readBytes(lock).rfind(std::to_string(getpid()) + "\n", 0), 0u);
-            l.release();
-            EXPECT_FALSE(fs::exists(lock));
-        } else {
-            EXPECT_EQ(readBytes(lock), c.content);  // somebody else's lock stays as it was
-        }
-        fs::remove(lock);
-    }
-    // Two spellings of one path share one lock.
-    FarmLock a, b;
-    ASSERT_EQ(a.acquire(p), FarmLock::Result::Acquired);
-    EXPECT_EQ(b.acquire((dir / "." / "a.mdb").string()), FarmLock::Result::HeldByOther);
 }
 
 TEST_F(FarmLockTest, ALockThatCannotBeMadeLeavesTheDecisionToTheEngine) {

@@ -372,7 +372,10 @@ TEST(CreateTableFromDef, AFailureShowsTheEnginesDescriptionUnderTheTableTitle) {
         ScriptedMessages messages;
         EXPECT_FALSE(CreateTableFromDef(db, c.def, messages));
         ASSERT_EQ(messages.log.size(), 1u);
-        EXPECT_EQ(messages.log[0].text, c.text);
+        // The Korean explanation first, the engine's description after it.
+        const std::string& text = messages.log[0].text;
+        EXPECT_GE(static_cast<unsigned char>(text[0]), 0x80u) << text;
+        EXPECT_NE(text.find("\n(" + c.text + ")"), std::string::npos) << text;
         EXPECT_EQ(messages.log[0].icon, Icon::Error);
         EXPECT_EQ(messages.log[0].title, c.def.name + " 테이블 생성");
     }

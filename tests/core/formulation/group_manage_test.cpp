@@ -3,10 +3,12 @@
 #include "formulation/group_manage.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <deque>
 #include <functional>
 
+#include "farmfile/engine_errors.h"
 #include "farmfile/table_def.h"
 #include "formulation/group_params.h"
 #include "group_store_support.h"
@@ -15,6 +17,9 @@ using namespace ruvanta;
 using ruvanta::test::FarmFixture;
 
 namespace {
+
+// What a command shows after its label when a trigger of the test refuses the change.
+const std::string refused = engineErrorText(SQLITE_CONSTRAINT_TRIGGER, "refused");
 
 // A name dialog answering from a script and recording how it was shown.
 struct Dialog {
@@ -119,7 +124,7 @@ TEST_F(GroupManageTest, AFailingRenameLeavesTheFileAsItWas) {
     long long before = rowsOf("A");
     dialog.answers = {std::string("Z")};
     cmd축군명_수정_Click(w(), dialog.fn());
-    EXPECT_EQ(msgs.lastText(), "축군명 수정:refused");
+    EXPECT_EQ(msgs.lastText(), "축군명 수정:" + refused);
     EXPECT_EQ(msgs.log.back().icon, Icon::Error);
     EXPECT_EQ(rowsOf("A"), before);
     EXPECT_EQ(rowsOf("Z"), 0);
@@ -130,26 +135,26 @@ TEST_F(GroupManageTest, AFailingAddDeleteOrSaveAsLeavesTheFileAsItWas) {
     struct Case {
         const char* trigger;
         std::function<void()> command;
-        const char* message;
+        std::string message;
     } cases[] = {
         {"before insert on 축군 when new.축군명 = 'Z'",
          [&] {
              dialog.answers = {std::string("Z")};
              cmd축군_추가_Click(w(), dialog.fn());
          },
-         "축군 추가:refused"},
+         "축군 추가:" + refused},
         {"before delete on 축군원료성분표",
          [&] {
              msgs.answers = {Answer::Yes};
              cmd축군_삭제_Click(w());
          },
-         "축군 삭제:refused"},
+         "축군 삭제:" + refused},
         {"before insert on 요구항목 when new.축군명 = 'Z'",
          [&] {
              dialog.answers = {std::string("Z")};
              cmd축군_다른_이름으로_저장_Click(w(), dialog.fn());
          },
-         "축군 다른이름으로 저장:refused"},
+         "축군 다른이름으로 저장:" + refused},
     };
     for (const auto& c : cases) {
         exec(std::string("create trigger refuse ") + c.trigger +

@@ -4,9 +4,11 @@
 #include "formulation/group_store.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cmath>
 
+#include "farmfile/engine_errors.h"
 #include "formulation/group_manage.h"
 #include "formulation/group_params.h"
 #include "formulation/requirement_writers.h"
@@ -16,6 +18,9 @@ using namespace ruvanta;
 using ruvanta::test::FarmFixture;
 
 namespace {
+
+// A failure raised by a trigger of the test, as a save shows it after its label.
+std::string raised(const std::string& text) { return engineErrorText(SQLITE_CONSTRAINT_TRIGGER, text); }
 
 class GroupStoreTest : public FarmFixture {
 protected:
@@ -178,8 +183,8 @@ TEST_F(GroupStoreTest, FailedSaveStepsRollBackAndKeepTheWindowUnsaved) {
     exec("create trigger no_lib before update on 원료성분표 begin select raise(abort, 'locked'); end");
     exec("create trigger no_req before insert on 요구항목 begin select raise(abort, 'full'); end");
     w().cmd저장_Click();
-    EXPECT_EQ(msgs.texts(),
-              (std::vector<std::string>{"원료가격 저장 오류\nlocked", "요구항목 저장 오류\nfull"}));
+    // The first failure ends the save: the requirement rows are not even tried.
+    EXPECT_EQ(msgs.texts(), std::vector<std::string>{"원료가격 저장 오류\n" + raised("locked")});
     EXPECT_EQ(msgs.log[0].icon, Icon::Error);
     EXPECT_EQ(copyPrice("B"), 229.16);  // the copies were rolled back with the library
     EXPECT_EQ(count("select count(*) from 요구항목"), 0);
@@ -195,7 +200,7 @@ TEST_F(GroupStoreTest, AFailedPriceSaveLeavesTheGroupsOwnCopy) {
     ASSERT_TRUE(w().ingredientTable.edit(row("옥수수"), icol::단가, "250"));
     exec("create trigger no_lib before update on 원료성분표 begin select raise(abort, 'locked'); end");
     w().cmd저장_Click();
-    EXPECT_EQ(msgs.texts(), std::vector<std::string>{"원료가격 저장 오류\nlocked"});
+    EXPECT_EQ(msgs.texts(), std::vector<std::string>{"원료가격 저장 오류\n" + raised("locked")});
     EXPECT_EQ(copyPrice("A"), 229.16);
     EXPECT_EQ(copyPrice("B"), 229.16);
     EXPECT_TRUE(w().ws.unsaved);
@@ -214,7 +219,7 @@ TEST_F(GroupStoreTest, IngredientRowsAreWrittenAllOrNone) {
         "create trigger no_corn before update on 원료선택 when new.원료명 = '옥수수' "
         "begin select raise(abort, 'busy'); end");
     w().cmd저장_Click();
-    EXPECT_EQ(msgs.texts(), std::vector<std::string>{"원료선택 저장 오류\nbusy"});
+    EXPECT_EQ(msgs.texts(), std::vector<std::string>{"원료선택 저장 오류\n" + raised("busy")});
     // The base feed's row, written before the failing one, was rolled back with it.
     EXPECT_EQ(scalar("select 상태 from 원료선택 where 원료명 = 'B'"), 5);
     EXPECT_TRUE(w().ws.unsaved);

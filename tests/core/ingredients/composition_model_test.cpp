@@ -1,6 +1,9 @@
 // The composition table window's model on a real farm file: loading and its read errors,
 // the edit rules, Delete, the column formats, the header highlight and the close question.
+#include <sqlite3.h>
+
 #include "composition_fixture.h"
+#include "farmfile/engine_errors.h"
 
 using namespace ruvanta;
 using namespace ruvanta::test;
@@ -166,14 +169,16 @@ TEST_F(CompositionModel, DatabaseErrorRollsBackOnlyThatEdit) {
     exec("delete from 원료성분표 where 원료명 = '석회석'");
     exec("insert into 원료성분표 values ('석회석', '칼슘', 38)");
     EXPECT_FALSE(type("석회석", "수분", "5"));
-    EXPECT_EQ(msgs.lastText(), std::string(kLabelSaveValue) + "쓰기 거부");
+    EXPECT_EQ(msgs.lastText(),
+              std::string(kLabelSaveValue) + engineErrorText(SQLITE_CONSTRAINT_TRIGGER, "쓰기 거부"));
     EXPECT_EQ(msgs.log.back().icon, Icon::Error);
     EXPECT_EQ(stored("석회석", "수분"), std::nullopt);  // the half-done edit is gone
     EXPECT_EQ(stored("옥수수", "단가"), 310);           // the earlier one stays pending
     EXPECT_EQ(cell("석회석", "수분"), "");
     EXPECT_TRUE(model->inTransaction());
     model->save변경자료();
-    exec("drop trigger refuse");
+    model.reset();                // the window closed, its next transaction with it
+    exec("drop trigger refuse");  // a file carrying a trigger is not opened again
     reopenFile();
     EXPECT_EQ(stored("옥수수", "단가"), 310);
 }

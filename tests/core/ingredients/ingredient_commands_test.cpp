@@ -1,9 +1,12 @@
 // The four ingredient commands of the composition window on a real farm file: the copy
 // name, add, duplicate, rename and delete with their cascades over every table that has
 // a 원료명 column, the reference check over a range, and discarding them at the close.
+#include <sqlite3.h>
+
 #include <set>
 
 #include "composition_fixture.h"
+#include "farmfile/engine_errors.h"
 #include "ingredients/ingredient_store.h"
 
 using namespace ruvanta;
@@ -152,7 +155,8 @@ TEST_F(IngredientCommands, FailedRenameLeavesNothingBehind) {
     EXPECT_FALSE(model->f_Update);
     names = {{"조사료", "볏짚2"}};
     model->renameRow(rowOf("볏짚"));
-    EXPECT_EQ(msgs.lastText(), std::string(kLabelRename) + "잠김");
+    EXPECT_EQ(msgs.lastText(),
+              std::string(kLabelRename) + engineErrorText(SQLITE_CONSTRAINT_TRIGGER, "잠김"));
     EXPECT_EQ(count("select count(*) from 원료명 where 원료명 = '볏짚'"), 1);
     EXPECT_EQ(count("select count(*) from 원료성분표 where 원료명 = '볏짚2'"), 0);
     EXPECT_NE(rowOf("볏짚"), -1);

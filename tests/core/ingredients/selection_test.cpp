@@ -1,8 +1,10 @@
 // Choosing a group's candidate ingredients: the lists and their marks, toggling, the save
 // into 원료선택 and the group's composition copy, the close question, and the search.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "core/formulation/group_store_support.h"
+#include "farmfile/engine_errors.h"
 #include "ingredients/search_model.h"
 #include "ingredients/selection_model.h"
 #include "shell/numbers.h"
@@ -222,7 +224,8 @@ TEST_F(SelectionTest, FailedSaveRollsBackAndKeepsTheLists) {
     msgs.clear();
     EXPECT_FALSE(sel->cmd저장_Click());
     EXPECT_EQ(msgs.log.size(), 1u);
-    EXPECT_EQ(msgs.lastText(), "원료선택 저장:database or disk is full");
+    EXPECT_EQ(msgs.lastText(),
+              "원료선택 저장:" + engineErrorText(SQLITE_CONSTRAINT_TRIGGER, "database or disk is full"));
     EXPECT_EQ(msgs.log.back().icon, Icon::Error);
     EXPECT_TRUE(sel->saveEnabled);
     EXPECT_FALSE(sel->saved);
