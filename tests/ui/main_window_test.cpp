@@ -5,12 +5,15 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolButton>
 #include <fstream>
 
@@ -18,6 +21,7 @@
 #include "ui/shell/frm_about.h"
 #include "ui/shell/frm_main.h"
 #include "ui/shell/frm_menu.h"
+#include "ui/shell/qt_messages.h"
 #include "ui/shell/window_placement.h"
 #include "ui_fixture.h"
 
@@ -426,4 +430,37 @@ TEST_F(MainWindowTest, CopyShortcutActsOnlyWhileTheIngredientMenuIsShown) {
     EXPECT_FALSE(main->mnu원료_추가->isVisible());
     QTest::keyClick(main.get(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(commands, (std::vector<std::string>{"원료 복제"}));
+}
+
+// A handler of the work window that waits in a message box is still on the stack: a close
+// that arrives meanwhile (the frame's close box, another command of the main window) is
+// refused, so the window is not deleted under the handler, and succeeds once it returns.
+TEST_F(MainWindowTest, AWorkWindowStaysWhileItsHandlerWaitsInAMessageBox) {
+    storeRecent({makeFarm("a")});
+    start();
+    main->openWorkWindow(WorkWindowKind::Ration);
+    QPointer<QWidget> work = main->activeWorkWindow();
+    ASSERT_TRUE(work);
+    bool closedMeanwhile = true;
+    bool answered = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || answered) return;
+        answered = true;
+        closedMeanwhile = main->mdiClose();
+        box->buttons().front()->click();
+    });
+    poll.start();
+    QtMessages handlerMessages(work);
+    handlerMessages.show("계산 중에 멈춘 처리", Icon::Information);
+    poll.stop();
+    ASSERT_TRUE(answered);
+    EXPECT_FALSE(closedMeanwhile);
+    EXPECT_TRUE(work);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_TRUE(main->mdiClose());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(work);
 }

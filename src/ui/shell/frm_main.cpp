@@ -20,6 +20,7 @@
 #include "ui/shell/frm_menu.h"
 #include "ui/shell/help_window.h"
 #include "ui/shell/look.h"
+#include "ui/shell/nested_events.h"
 #include "ui/shell/picture_art.h"
 #include "ui/shell/window_placement.h"
 
@@ -37,6 +38,13 @@ protected:
     void closeEvent(QCloseEvent* event) override {
         const CloseReason why = std::exchange(reason, CloseReason::User);
         error.clear();
+        // A handler of the window waits in a message box or lets events run: closing now
+        // would delete the window under it. The user closes it once the handler is done.
+        if (NestedEvents::running()) {
+            QApplication::beep();
+            event->ignore();
+            return;
+        }
         try {
             if (auto* work = dynamic_cast<WorkWindow*>(widget()); work && !work->queryClose(why)) {
                 event->ignore();

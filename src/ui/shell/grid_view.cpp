@@ -13,6 +13,7 @@
 #include "shell/startup.h"
 #include "shell/text.h"
 #include "ui/shell/look.h"
+#include "ui/shell/nested_events.h"
 #include "ui/shell/qt_messages.h"
 
 namespace ruvanta::ui {
@@ -428,6 +429,7 @@ GridView::GridView(Grid& grid, QWidget* parent) : QTableView(parent), grid_(grid
     attachTableHooks(grid_, TableHooks{
                                 [this] {
                                     refresh();
+                                    NestedEvents nested;
                                     QApplication::processEvents();
                                 },
                                 [this] { setFocus(); },

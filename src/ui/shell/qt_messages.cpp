@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTreeView>
 
+#include "ui/shell/nested_events.h"
+
 namespace ruvanta::ui {
 namespace {
 
@@ -45,7 +47,10 @@ void QtMessages::show(const std::string& text, Icon icon, const std::string& tit
     // A busy pointer must not hide the pointer the user needs to answer.
     const bool busy = busyDepth_ > 0;
     if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
-    box.exec();
+    {
+        NestedEvents nested;
+        box.exec();
+    }
     if (busy) QApplication::restoreOverrideCursor();
 }
 
@@ -83,7 +88,10 @@ Answer QtMessages::ask(const std::string& text, Buttons buttons, Answer defaultA
     }
     const bool busy = busyDepth_ > 0;
     if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
-    box.exec();
+    {
+        NestedEvents nested;
+        box.exec();
+    }
     if (busy) QApplication::restoreOverrideCursor();
     QAbstractButton* clicked = box.clickedButton();
     if (clicked == yes && yes) return Answer::Yes;
@@ -129,7 +137,11 @@ std::optional<std::string> QtMessages::chooseFile(const FileRequest& request, bo
 
     const bool busy = busyDepth_ > 0;
     if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
-    const int result = dialog.exec();
+    int result = QDialog::Rejected;
+    {
+        NestedEvents nested;
+        result = dialog.exec();
+    }
     if (busy) QApplication::restoreOverrideCursor();
     if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return QDir::toNativeSeparators(dialog.selectedFiles().first()).toStdString();
@@ -153,9 +165,12 @@ void QtMessages::setBusy(bool on) {
         QApplication::restoreOverrideCursor();
         --busyDepth_;
     }
-    QApplication::processEvents();
+    processEvents();
 }
 
-void QtMessages::processEvents() { QApplication::processEvents(); }
+void QtMessages::processEvents() {
+    NestedEvents nested;
+    QApplication::processEvents();
+}
 
 }  // namespace ruvanta::ui
