@@ -9,7 +9,10 @@ jobs=$(nproc)
 cmake --preset dev
 cmake --build --preset dev -j "$jobs"
 ctest --preset dev -j "$jobs"
+# The sanitizer build: the core, the command line and the windows with their tests, and the
+# monkey (random keys and clicks over each window; its options and leak suppressions are in the
+# asan test preset).
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j "$jobs"
+ctest --preset asan -j "$jobs"
 scripts/fuzz.sh 60
