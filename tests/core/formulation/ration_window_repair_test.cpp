@@ -173,7 +173,7 @@ TEST_F(RationWindowRepairTest, RangeTipsFollowTheCalculatedRation) {
         }
         const bool lowOpen = !r.lo || *r.lo <= 0;
         if (lowOpen != !r.hi) {
-            EXPECT_NE(tip.find(lowOpen ? "아래쪽 끝 없음" : "위쪽 끝 없음"), std::string::npos);
+            EXPECT_NE(tip.find(lowOpen ? "아래 끝 없음" : "위 끝 없음"), std::string::npos);
             ++openEnds;
         }
         EXPECT_EQ(w().cellTip(RationControl::IngredientTable, row, icol::배합량), "");
