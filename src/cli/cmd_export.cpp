@@ -29,16 +29,16 @@ int runExport(const Args& args) {
     const int status = runOnFarm(
         farmPath, OpenMode::ReadOnly, messages, Shown::AnswersLeftOut,
         [&](FarmDb& farm) -> int { return export원료성분표(farm, messages, {}) ? kExitDone : kExitFailed; });
-    if (status == kExitDone) std::printf("원료성분표를 %s 에 저장하였습니다.\n", terminalText(out).c_str());
+    if (status == kExitDone) std::printf("원료성분표를 %s에 저장하였습니다.\n", terminalText(out).c_str());
     return status;
 }
 
 const bool registered = addCommand({
     .name = "export",
-    .summary = "농장의 원료성분표를 엑셀 통합문서(.xlsx)로 저장합니다(원료성분표 엑셀저장과 같습니다). "
+    .summary = "농장의 원료성분표를 엑셀 파일(.xlsx)로 저장합니다(원료성분표 엑셀저장과 같습니다). "
                "농장 자료파일은 읽기만 합니다.",
     .positionals = {{"FARM.mdb", "농장 자료파일", Completion::FarmFile},
-                    {"OUT.xlsx", "저장할 통합문서", Completion::File}},
+                    {"OUT.xlsx", "저장할 엑셀 파일", Completion::File}},
     .options = {{"--overwrite",
                  "OUT.xlsx가 이미 있으면 바꿉니다. 없으면 있는 파일은 그대로 두고 1로 끝납니다."}},
     .run = runExport,

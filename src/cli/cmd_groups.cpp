@@ -25,7 +25,8 @@ int runGroups(const Args& args) {
     try {
         groups = listGroups(farm.db());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", terminalText("축군 목록 읽기:" + engineErrorText(e), true).c_str());
+        std::fprintf(stderr, "%s\n",
+                     terminalText("축군 목록을 읽을 수 없습니다: " + engineErrorText(e), true).c_str());
         return kExitFailed;
     }
     if (args.has("--json")) {

@@ -40,7 +40,7 @@ int runNew(const Args& args) {
     if (farm.isOpen()) CloseFarmFile(farm, messages);
     printMessages(messages);
     if (result.status == FarmCommandStatus::Cancelled && std::filesystem::exists(path, ec))
-        std::fprintf(stderr, "기존 파일을 바꾸려면 --overwrite 를 붙이십시오.\n");
+        std::fprintf(stderr, "기존 파일을 바꾸려면 --overwrite를 붙이십시오.\n");
     return ok ? kExitDone : kExitFailed;
 }
 
