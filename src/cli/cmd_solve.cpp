@@ -1,4 +1,4 @@
-// ruvanta-cli solve FARM.mdb GROUP [--save] [--json]
+// ruvanta-cli solve 농장.mdb 축군명 [--save] [--json]
 // Loads a livestock group as the ration window does, runs its calculation and prints every
 // ingredient and every requirement with the result; --save then saves the group as the save
 // button does. Without --save the farm file is only read (the group is not even marked as
@@ -108,8 +108,8 @@ void printText(const Printed& p, const FormulationWorksheet& ws) {
 }
 
 int runSolve(const Args& args) {
-    const std::string& path = args["FARM.mdb"];
-    const std::string& group = args["GROUP"];
+    const std::string& path = args["농장.mdb"];
+    const std::string& group = args["축군명"];
     const bool save = args.has("--save");
     ScriptedMessages messages;  // questions get their default answer
     size_t reported = 0;
@@ -180,8 +180,8 @@ const bool registered = addCommand({
     .summary = "축군을 배합비 계산 창처럼 불러와 계산하고, 원료마다 배합량과 요구항목마다 공급량을 "
                "보여 줍니다. 배합비를 구하면 단가 범위와 제한 범위를, 제한 안의 배합비가 없으면 조정안을 "
                "덧붙입니다. --save 없이는 자료파일을 읽기만 합니다(최근 축군도 바꾸지 않습니다).",
-    .positionals = {{"FARM.mdb", "농장 자료파일", Completion::FarmFile},
-                    {"GROUP", "계산할 축군명", Completion::Group}},
+    .positionals = {{"농장.mdb", "농장 자료파일", Completion::FarmFile},
+                    {"축군명", "계산할 축군명", Completion::Group}},
     .options = {{"--save",
                  "저장 단추처럼 계산 결과를 저장합니다. 농장의 잠금을 잡고 쓰며, 저장하지 못하면 1로 "
                  "끝납니다."},
