@@ -194,7 +194,7 @@ TEST_F(RationWindowRepairTest, RangeTipsFollowTheCalculatedRation) {
         }
         ++binding;
         const std::string side = trim(w().ws.rGrid.text(row, rcol::상태));
-        EXPECT_EQ(tip.rfind(side + " 범위: ", 0), 0u);
+        EXPECT_EQ(tip.rfind("제한 범위(" + side + "): ", 0), 0u);
         EXPECT_NE(tip.find(" %"), std::string::npos);
         if (r->lo) {
             EXPECT_NE(tip.find(formatNumber(*r->lo, "#,##0.00")), std::string::npos);
