@@ -224,5 +224,5 @@ TEST(SheetXmlTest, DamagedCompressedDataIsNoticedAndStoredPartsAreRead) {
     bytes[data + packed / 2] = static_cast<char>(bytes[data + packed / 2] ^ 0x10);
     std::ofstream(temp.path("damaged.xlsx"), std::ios::binary) << bytes;
     EXPECT_FALSE(readXlsx(temp.path("damaged.xlsx"), error));
-    EXPECT_NE(error.find("압축된 자료가 올바르지 않습니다"), std::string::npos) << error;
+    EXPECT_EQ(error, "엑셀 파일이 손상되었거나 형식이 올바르지 않습니다.");
 }
