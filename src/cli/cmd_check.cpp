@@ -1,4 +1,4 @@
-// ruvanta-cli check FARM.mdb
+// ruvanta-cli check 농장.mdb
 // Tells whether a file is a whole farm data file: it exists, opens, holds the farm tables
 // with their columns, and passes SQLite's full integrity check. Only reads the file.
 #include <SQLiteCpp/Database.h>
@@ -15,7 +15,7 @@ namespace ruvanta::cli {
 namespace {
 
 int runCheck(const Args& args) {
-    const std::string& path = args["FARM.mdb"];
+    const std::string& path = args["농장.mdb"];
     ScriptedMessages messages;
     FarmDb farm;
     // Opening runs the quick check and the column check; the full check follows.
@@ -36,7 +36,7 @@ int runCheck(const Args& args) {
 const bool registered = addCommand({
     .name = "check",
     .summary = "농장 자료파일인지, 손상된 곳이 없는지 검사합니다. 파일은 읽기만 합니다.",
-    .positionals = {{"FARM.mdb", "검사할 농장 자료파일", Completion::FarmFile}},
+    .positionals = {{"농장.mdb", "검사할 농장 자료파일", Completion::FarmFile}},
     .options = {},
     .run = runCheck,
     .notes = "자료파일이 온전하면 0, 아니면 이유를 알리고 1로 끝납니다.",

@@ -1,6 +1,6 @@
-// ruvanta-cli export FARM.mdb OUT.xlsx [--overwrite]
+// ruvanta-cli export 농장.mdb 성분표.xlsx [--overwrite]
 // Writes the farm's composition table to a workbook, as 원료성분표 엑셀저장 does. An
-// existing OUT.xlsx is replaced only with --overwrite (the save dialog would ask). The farm
+// existing 성분표.xlsx is replaced only with --overwrite (the save dialog would ask). The farm
 // file is only read. Messages go to stderr.
 #include <cstdio>
 #include <filesystem>
@@ -15,8 +15,8 @@ namespace ruvanta::cli {
 namespace {
 
 int runExport(const Args& args) {
-    const std::string& farmPath = args["FARM.mdb"];
-    const std::string& out = args["OUT.xlsx"];
+    const std::string& farmPath = args["농장.mdb"];
+    const std::string& out = args["성분표.xlsx"];
     std::error_code ec;
     if (std::filesystem::exists(out, ec) && !args.has("--overwrite")) {
         std::fprintf(stderr, "%s 파일이 이미 있습니다. 바꾸려면 --overwrite를 붙이십시오.\n",
@@ -29,18 +29,18 @@ int runExport(const Args& args) {
     const int status = runOnFarm(
         farmPath, OpenMode::ReadOnly, messages, Shown::AnswersLeftOut,
         [&](FarmDb& farm) -> int { return export원료성분표(farm, messages, {}) ? kExitDone : kExitFailed; });
-    if (status == kExitDone) std::printf("원료성분표를 %s 에 저장하였습니다.\n", terminalText(out).c_str());
+    if (status == kExitDone) std::printf("원료성분표를 %s에 저장하였습니다.\n", terminalText(out).c_str());
     return status;
 }
 
 const bool registered = addCommand({
     .name = "export",
-    .summary = "농장의 원료성분표를 엑셀 통합문서(.xlsx)로 저장합니다(원료성분표 엑셀저장과 같습니다). "
+    .summary = "농장의 원료성분표를 엑셀 파일(.xlsx)로 저장합니다(원료성분표 엑셀저장과 같습니다). "
                "농장 자료파일은 읽기만 합니다.",
-    .positionals = {{"FARM.mdb", "농장 자료파일", Completion::FarmFile},
-                    {"OUT.xlsx", "저장할 통합문서", Completion::File}},
+    .positionals = {{"농장.mdb", "농장 자료파일", Completion::FarmFile},
+                    {"성분표.xlsx", "저장할 엑셀 파일", Completion::File}},
     .options = {{"--overwrite",
-                 "OUT.xlsx가 이미 있으면 바꿉니다. 없으면 있는 파일은 그대로 두고 1로 끝납니다."}},
+                 "성분표.xlsx가 이미 있으면 바꿉니다. 없으면 있는 파일은 그대로 두고 1로 끝납니다."}},
     .run = runExport,
 });
 

@@ -1,4 +1,4 @@
-// ruvanta-cli groups FARM.mdb [--json]
+// ruvanta-cli groups 농장.mdb [--json]
 // Lists the livestock groups of a farm file with their kind, stage and saved ration.
 // Only reads the file.
 #include <cstdio>
@@ -17,7 +17,7 @@ namespace {
 int runGroups(const Args& args) {
     ScriptedMessages messages;
     FarmDb farm;
-    if (!openFarm(farm, args["FARM.mdb"], OpenMode::ReadOnly, messages)) {
+    if (!openFarm(farm, args["농장.mdb"], OpenMode::ReadOnly, messages)) {
         printMessages(messages);
         return kExitFailed;
     }
@@ -25,7 +25,8 @@ int runGroups(const Args& args) {
     try {
         groups = listGroups(farm.db());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", terminalText("축군 목록 읽기:" + engineErrorText(e), true).c_str());
+        std::fprintf(stderr, "%s\n",
+                     terminalText("축군 목록을 읽을 수 없습니다: " + engineErrorText(e), true).c_str());
         return kExitFailed;
     }
     if (args.has("--json")) {
@@ -65,7 +66,7 @@ const bool registered = addCommand({
     .name = "groups",
     .summary = "축군마다 축종, 사양단계, 체중과 저장된 배합비를 탭으로 나눈 표로 보여 줍니다(첫 줄은 "
                "제목, 최근 축군에는 *). 파일은 읽기만 합니다.",
-    .positionals = {{"FARM.mdb", "농장 자료파일", Completion::FarmFile}},
+    .positionals = {{"농장.mdb", "농장 자료파일", Completion::FarmFile}},
     .options = {{"--json", "표 대신 JSON으로 출력합니다."}},
     .run = runGroups,
     .json =

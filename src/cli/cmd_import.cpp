@@ -1,4 +1,4 @@
-// ruvanta-cli import FARM.mdb BOOK.xlsx|BOOK.xls [--library]
+// ruvanta-cli import 농장.mdb 성분표.xlsx|성분표.xls [--library]
 // Replaces the farm's ingredient list and composition table with a composition workbook,
 // as 원료성분표 가져오기 does; --library answers the library question with yes, so the
 // workbook also becomes the standard ingredient library. Messages go to stderr.
@@ -20,10 +20,10 @@ int runImport(const Args& args) {
     int rows = 0;
     CompositionImport::Removal removed;
     bool librarySaved = false;
-    const int status = runOnFarm(args["FARM.mdb"], OpenMode::ReadWrite, messages, Shown::AnswersLeftOut,
+    const int status = runOnFarm(args["농장.mdb"], OpenMode::ReadWrite, messages, Shown::AnswersLeftOut,
                                  [&](FarmDb& farm) -> int {
                                      CompositionImport model(farm, messages);
-                                     model.txt자료파일 = args["BOOK.xlsx|BOOK.xls"];
+                                     model.txt자료파일 = args["성분표.xlsx|성분표.xls"];
                                      // No one to ask: the output says what was removed.
                                      model.askBeforeReplacing = false;
                                      const bool ok = model.cmd가져오기_Click();
@@ -46,10 +46,10 @@ int runImport(const Args& args) {
 
 const bool registered = addCommand({
     .name = "import",
-    .summary = "원료성분표 통합문서로 농장의 원료 목록과 원료성분표를 바꿉니다(원료성분표 가져오기와 "
+    .summary = "원료성분표 엑셀 파일로 농장의 원료 목록과 원료성분표를 바꿉니다(원료성분표 가져오기와 "
                "같습니다). 농장의 잠금을 잡고 씁니다.",
-    .positionals = {{"FARM.mdb", "농장 자료파일", Completion::FarmFile},
-                    {"BOOK.xlsx|BOOK.xls", "가져올 원료성분표 통합문서", Completion::Workbook}},
+    .positionals = {{"농장.mdb", "농장 자료파일", Completion::FarmFile},
+                    {"성분표.xlsx|성분표.xls", "가져올 원료성분표 엑셀 파일", Completion::Workbook}},
     .options = {{"--library",
                  "가져온 원료성분표를 표준 원료 라이브러리로도 저장합니다. 라이브러리를 저장하지 "
                  "못하면 1로 끝납니다."}},

@@ -1,4 +1,4 @@
-// ruvanta-cli new FARM.mdb [--overwrite] [--demo]
+// ruvanta-cli new 농장.mdb [--overwrite] [--demo]
 // Creates a farm data file as 새 농장 등록 does: the twelve tables with their seed rows and
 // the standard library's ingredients. An existing file is replaced only with --overwrite,
 // and is then kept as its .dbk backup. --demo adds the example groups, calculated and saved.
@@ -20,7 +20,7 @@ namespace {
 
 int runNew(const Args& args) {
     std::error_code ec;
-    const std::string path = std::filesystem::absolute(args["FARM.mdb"], ec).string();
+    const std::string path = std::filesystem::absolute(args["농장.mdb"], ec).string();
 
     // As on the program's first start: the shipped library goes into the Data folder.
     installStandardLibrary();
@@ -40,7 +40,7 @@ int runNew(const Args& args) {
     if (farm.isOpen()) CloseFarmFile(farm, messages);
     printMessages(messages);
     if (result.status == FarmCommandStatus::Cancelled && std::filesystem::exists(path, ec))
-        std::fprintf(stderr, "기존 파일을 바꾸려면 --overwrite 를 붙이십시오.\n");
+        std::fprintf(stderr, "기존 파일을 바꾸려면 --overwrite를 붙이십시오.\n");
     return ok ? kExitDone : kExitFailed;
 }
 
@@ -48,8 +48,8 @@ const bool registered = addCommand({
     .name = "new",
     .summary = "새 농장 자료파일을 만듭니다(새 농장 등록과 같습니다): 열두 개의 표와 표준 원료 라이브러리의 "
                "원료가 들어갑니다. 있는 파일은 --overwrite 없이는 그대로 두고 1로 끝납니다.",
-    .positionals = {{"FARM.mdb", "만들 농장 자료파일", Completion::FarmFile}},
-    .options = {{"--overwrite", "FARM.mdb가 이미 있으면 FARM.dbk 백업으로 옮기고 새로 만듭니다."},
+    .positionals = {{"농장.mdb", "만들 농장 자료파일", Completion::FarmFile}},
+    .options = {{"--overwrite", "농장.mdb가 이미 있으면 농장.dbk 백업으로 옮기고 새로 만듭니다."},
                 {"--demo", "예제 축군들을 넣고 하나씩 계산하여 저장합니다."}},
     .run = runNew,
 });

@@ -1,4 +1,4 @@
-// ruvanta-cli report FARM.mdb GROUP OUT.pdf [--all-ingredients]
+// ruvanta-cli report 농장.mdb 축군명 보고서.pdf [--all-ingredients]
 // Loads a livestock group as the ration window does and writes its ration report (A4
 // portrait) as it stands; --all-ingredients also prints the ingredients without a share.
 // The farm file is only read: no lock, not even the recent group is written. A ration that
@@ -47,9 +47,9 @@ std::string notValidReason(const FormulationWorksheet& ws) {
 }
 
 int runReport(const Args& args) {
-    const std::string& path = args["FARM.mdb"];
-    const std::string& group = args["GROUP"];
-    const std::string& out = args["OUT.pdf"];
+    const std::string& path = args["농장.mdb"];
+    const std::string& group = args["축군명"];
+    const std::string& out = args["보고서.pdf"];
     auto app = startReportGui();
     ScriptedMessages messages;
     return runOnFarm(path, OpenMode::ReadOnly, messages, Shown::All, [&](FarmDb& farm) -> int {
@@ -73,9 +73,9 @@ const bool registered = addCommand({
     .summary = "축군을 배합비 계산 창처럼 불러와 그 배합비 보고서(A4 세로)를 PDF로 저장하고, 파일 이름과 쪽 "
                "수를 보여 줍니다. 농장 자료파일은 읽기만 합니다(잠금을 잡지 않고, 최근 축군도 바꾸지 "
                "않습니다).",
-    .positionals = {{"FARM.mdb", "농장 자료파일", Completion::FarmFile},
-                    {"GROUP", "인쇄할 축군명", Completion::Group},
-                    {"OUT.pdf", "저장할 PDF 파일", Completion::File}},
+    .positionals = {{"농장.mdb", "농장 자료파일", Completion::FarmFile},
+                    {"축군명", "인쇄할 축군명", Completion::Group},
+                    {"보고서.pdf", "저장할 PDF 파일", Completion::File}},
     .options = {{"--all-ingredients", "배합비가 0인 원료까지 모두 인쇄합니다."}},
     .run = runReport,
     .notes = "배합비가 없거나, 원료성분표가 바뀌어 재계산이 필요하거나, 제한 안의 배합비가 없는 축군의 "

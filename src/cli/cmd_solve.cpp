@@ -1,4 +1,4 @@
-// ruvanta-cli solve FARM.mdb GROUP [--save] [--json]
+// ruvanta-cli solve 농장.mdb 축군명 [--save] [--json]
 // Loads a livestock group as the ration window does, runs its calculation and prints every
 // ingredient and every requirement with the result; --save then saves the group as the save
 // button does. Without --save the farm file is only read (the group is not even marked as
@@ -108,8 +108,8 @@ void printText(const Printed& p, const FormulationWorksheet& ws) {
 }
 
 int runSolve(const Args& args) {
-    const std::string& path = args["FARM.mdb"];
-    const std::string& group = args["GROUP"];
+    const std::string& path = args["농장.mdb"];
+    const std::string& group = args["축군명"];
     const bool save = args.has("--save");
     ScriptedMessages messages;  // questions get their default answer
     size_t reported = 0;
@@ -178,10 +178,10 @@ int runSolve(const Args& args) {
 const bool registered = addCommand({
     .name = "solve",
     .summary = "축군을 배합비 계산 창처럼 불러와 계산하고, 원료마다 배합량과 요구항목마다 공급량을 "
-               "보여 줍니다. 배합비를 구하면 가격 범위와 제한 범위를, 제한 안의 배합비가 없으면 조정안을 "
+               "보여 줍니다. 배합비를 구하면 단가 범위와 제한 범위를, 제한 안의 배합비가 없으면 조정안을 "
                "덧붙입니다. --save 없이는 자료파일을 읽기만 합니다(최근 축군도 바꾸지 않습니다).",
-    .positionals = {{"FARM.mdb", "농장 자료파일", Completion::FarmFile},
-                    {"GROUP", "계산할 축군명", Completion::Group}},
+    .positionals = {{"농장.mdb", "농장 자료파일", Completion::FarmFile},
+                    {"축군명", "계산할 축군명", Completion::Group}},
     .options = {{"--save",
                  "저장 단추처럼 계산 결과를 저장합니다. 농장의 잠금을 잡고 쓰며, 저장하지 못하면 1로 "
                  "끝납니다."},
@@ -208,8 +208,9 @@ const bool registered = addCommand({
             {"ingredients[].reduced_cost", "number|null",
              "할인가(원/kg): 쓰이지 않은 원료가 이만큼 싸져야 배합에 들어옵니다."},
             {"ingredients[].price_range", "array|null",
-             "가격 범위 [하한, 상한](원/kg): 이 안에서 단가가 바뀌면 배합비가 그대로 최적입니다. 끝이 없는 "
-             "쪽은 null이며, 0 이하의 하한은 없는 것으로 봅니다(창의 \"아래쪽 끝 없음\"). feasible일 때만 "
+             "단가 범위 [아래 끝, 위 끝](원/kg): 이 안에서 단가가 바뀌면 배합비가 그대로 최적입니다. 끝이 "
+             "없는 "
+             "쪽은 null이며, 0 이하의 아래 끝은 없는 것으로 봅니다(창의 \"아래 끝 없음\"). feasible일 때만 "
              "있습니다.",
              true},
             {"ingredients[].price_range[]", "number|null", "범위의 한쪽 끝입니다."},

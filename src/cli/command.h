@@ -47,7 +47,7 @@ struct OptionSpec {
 };
 
 struct PositionalSpec {
-    std::string name;  // "FARM.mdb"
+    std::string name;  // "농장.mdb"
     std::string help;
     Completion completion = Completion::File;
 };
@@ -110,7 +110,7 @@ struct ParseResult {
 };
 ParseResult parseCommandLine(const CommandSpec& spec, const std::vector<std::string>& words);
 
-// "solve FARM.mdb GROUP [--save] [--json]"
+// "solve 농장.mdb 축군명 [--save] [--json]"
 std::string usageLine(const CommandSpec& spec);
 // "--weight W" or "--save"; the option's help with what its value must be.
 std::string optionWords(const OptionSpec& option);

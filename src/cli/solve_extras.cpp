@@ -52,7 +52,7 @@ std::string jsonRepair(const RepairPlan& plan) {
 void printExtrasText(const SolveExtras& extras, const FormulationWorksheet& ws) {
     if (extras.ranges) {
         std::printf(
-            "\n가격 범위(원/kg): 이 범위 안에서는 배합비가 바뀌지 않습니다.\n원료명\t단가\t하한\t상한\n");
+            "\n단가 범위(원/kg): 이 범위 안에서는 배합비가 바뀌지 않습니다.\n원료명\t단가\t아래 끝\t위 끝\n");
         for (int i = 0; i < ws.ingredientCount(); ++i) {
             const auto& name = ws.ingredients[static_cast<size_t>(i)].name;
             if (name.empty()) continue;
@@ -63,7 +63,7 @@ void printExtrasText(const SolveExtras& extras, const FormulationWorksheet& ws) 
         }
         std::printf(
             "\n제한 범위(요구량의 %%): 이 범위 안에서는 잠재가가 바뀌지 "
-            "않습니다.\n요구항목\t제한\t하한\t상한\n");
+            "않습니다.\n요구항목\t제한\t아래 끝\t위 끝\n");
         for (size_t p = 0; p < ws.items.size(); ++p) {
             const auto& r = extras.ranges->limit[p];
             if (!r) continue;

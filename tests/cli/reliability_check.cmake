@@ -38,7 +38,7 @@ endfunction()
 
 # --- help ---------------------------------------------------------------------------------
 run(0 --help)
-expect_in("${out}" "ruvanta-cli solve FARM.mdb GROUP")
+expect_in("${out}" "ruvanta-cli solve 농장.mdb 축군명")
 foreach(command new check requirements groups solve)
   run(0 ${command} --help)
   expect_in("${out}" "사용법: ruvanta-cli ${command}")

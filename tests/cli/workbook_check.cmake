@@ -41,7 +41,7 @@ endforeach()
 
 # Refusals: not a workbook, a missing file, an existing output, wrong arguments.
 run(1 import ${plain} ${plain})
-if(NOT err MATCHES "엑셀 자료파일")
+if(NOT err MATCHES "엑셀 파일")
   message(FATAL_ERROR "import of a farm file said: ${err}")
 endif()
 run(1 import ${plain} ${WORK}/없음.xlsx)

@@ -99,30 +99,11 @@ const std::vector<std::pair<std::string, std::string>> kFixedWordings = {
 // Program strings that still use a listed word, to be changed (the changes are written up
 // for the maintainers). Each entry: file under src/, word, a part of the literal. Remove an
 // entry when its string has changed; an entry that no longer matches fails the test.
-const std::vector<std::tuple<std::string, std::string, std::string>> kKnownOffenders = {
-    {"src/cli/solve_extras.cpp", "가격 범위", "가격 범위(원/kg)"},
-    {"src/core/formulation/ration_window_model.cpp", "아래쪽 끝", "아래쪽 끝 없음"},
-    {"src/core/formulation/ration_window_model.cpp", "위쪽 끝", "위쪽 끝 없음"},
-    {"src/core/formulation/solve.cpp", "한도", "한도(32767회)"},
-    {"src/ui/reports/frm_report.cpp", "저장했습니다", "PDF 파일로 저장했습니다."},
-    {"src/ui/farmfile/frm_import.cpp", "엑셀파일", "원료성분표 엑셀파일"},
-    {"src/core/workbooks/xls_reader.cpp", "엑셀 자료파일", "엑셀 자료파일"},
-    {"src/core/workbooks/xls_reader.cpp", "통합문서", "통합문서"},
-    {"src/core/workbooks/xls_reader.cpp", "FreeXL", "FreeXL 오류"},
-    {"src/core/workbooks/xls_reader.cpp", "BOF", "BOF가 아닙니다"},
-    {"src/core/workbooks/xls_reader.cpp", "스트림", "스트림"},
-    {"src/core/workbooks/xlsx_reader.cpp", "엑셀 자료파일", "엑셀 자료파일"},
-    {"src/core/workbooks/xlsx_reader.cpp", "통합문서", "통합문서(workbook.xml)"},
-    {"src/core/workbooks/xlsx_reader.cpp", "zip 목차", "zip 목차가 없습니다"},
-    {"src/core/workbooks/sheet_xml.cpp", "엑셀 자료파일", "엑셀 자료파일의 시트"},
-    {"src/core/workbooks/sheet_xml.h", "엑셀 자료파일", "엑셀 자료파일(.xlsx)이 손상되었습니다"},
-    {"src/core/workbooks/workbook.cpp", "엑셀 자료파일", "엑셀 자료파일(.xls, .xlsx)이 아닙니다"},
-    {"src/core/workbooks/composition_writer.cpp", "엑셀 자료파일", "엑셀 자료파일을"},
-    {"src/core/workbooks/xml_pull.cpp", "NUL 문자", "NUL 문자가 있습니다"},
-    {"src/core/workbooks/xml_pull.cpp", "처리 지시", "처리 지시"},
-    {"src/core/workbooks/xml_pull.cpp", "CDATA", "CDATA가"},
-    {"src/core/workbooks/xml_pull.cpp", "문서형 선언", "문서형 선언"},
-};
+const std::vector<std::tuple<std::string, std::string, std::string>> kKnownOffenders = {};
+
+// Files whose strings never reach the user: the XML parser's own diagnostics, kept for the
+// tests and the fuzzing (the reading messages give the sheet and the place instead).
+const std::vector<std::string> kNotShownToUser = {"src/core/workbooks/xml_pull.cpp"};
 
 // A literal that names an object (a control, a window) rather than saying something.
 bool isObjectName(const std::string& s) {
@@ -142,6 +123,7 @@ std::vector<std::pair<std::string, std::string>> programStrings() {
     std::sort(files.begin(), files.end());
     for (const fs::path& f : files) {
         const std::string rel = fs::relative(f, sourcePath("")).generic_string();
+        if (std::find(kNotShownToUser.begin(), kNotShownToUser.end(), rel) != kNotShownToUser.end()) continue;
         for (const std::string& s : stringLiterals(readFile(f.string())))
             if (!isObjectName(s)) out.emplace_back(rel, s);
     }

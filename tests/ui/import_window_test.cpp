@@ -53,7 +53,7 @@ TEST_F(ImportWindowTest, TypedFileIsImportedIntoTheTableAndTheFarm) {
     QTest::mouseClick(window.cmd가져오기, Qt::LeftButton);
     ASSERT_EQ(messages.texts().size(), 2u);
     EXPECT_EQ(
-        messages.texts()[0].rfind("가져오기를 하면 농장의 원료 목록 전체가 이 통합문서의 원료 40개로", 0),
+        messages.texts()[0].rfind("가져오기를 하면 농장의 원료 목록 전체가 이 엑셀 파일의 원료 40개로", 0),
         0u);
     EXPECT_EQ(messages.texts()[1], "원료 40개를 가져오기 하였습니다.\n원료 라이브러리를 생성할까요?");
     EXPECT_TRUE(window.model.replaced);

@@ -428,7 +428,7 @@ TEST_F(RationWindowTest, RepairPlanFromTheToolbarThenF5TurnsGreen) {
 
     // The ranges of the new ration rest on the price and 잠재가 cells.
     EXPECT_TRUE(hoverTip(w->iGrid, ingRow(w, "옥수수"), icol::단가).startsWith("단가 범위: "));
-    EXPECT_TRUE(hoverTip(w->rGrid, tdn, rcol::잠재가).startsWith("하한 범위: "));
+    EXPECT_TRUE(hoverTip(w->rGrid, tdn, rcol::잠재가).startsWith("제한 범위(하한): "));
     const QModelIndex amount = w->iGrid->gridModel()->indexOfCell(ingRow(w, "옥수수"), icol::배합량);
     EXPECT_FALSE(amount.data(Qt::ToolTipRole).isValid());
 }

@@ -330,8 +330,11 @@ bool CompositionImport::cmd가져오기_Click() {
 bool CompositionImport::get_원료성분표() {
     setupTable();
     std::string error;
-    const auto book = workbooks::readWorkbook(trim(txt자료파일), error);
+    const std::string file = trim(txt자료파일);
+    const auto book = workbooks::readWorkbook(file, error);
     if (!book) {
+        // The message names the file even where the reader's own text does not.
+        if (error.find(file) == std::string::npos) error += "\n" + file;
         messages_.show(error, Icon::Warning);
         return false;
     }
@@ -504,8 +507,8 @@ bool CompositionImport::confirmReplace() {
         return false;
     }
     if (r.count == 0) return true;
-    std::string question = "가져오기를 하면 농장의 원료 목록 전체가 이 통합문서의 원료 " +
-                           std::to_string(dataRows()) + "개로 바뀝니다.\n통합문서에 없는 원료 " +
+    std::string question = "가져오기를 하면 농장의 원료 목록 전체가 이 엑셀 파일의 원료 " +
+                           std::to_string(dataRows()) + "개로 바뀝니다.\n엑셀 파일에 없는 원료 " +
                            std::to_string(r.count) + "개가 원료 목록에서 삭제됩니다";
     if (r.inUse > 0)
         question += ". 그 가운데 " + std::to_string(r.inUse) +

@@ -75,7 +75,7 @@ std::optional<RationRanges> rangeRation(const FormulationWorksheet& ws, const Lp
 // lower end at or below zero is no lower end.
 LpRange shownPriceRange(const LpRange& range);
 // The words for the open end of a shown interval.
-inline constexpr const char* kNoLowerEnd = "아래쪽 끝 없음";
-inline constexpr const char* kNoUpperEnd = "위쪽 끝 없음";
+inline constexpr const char* kNoLowerEnd = "아래 끝 없음";
+inline constexpr const char* kNoUpperEnd = "위 끝 없음";
 
 }  // namespace ruvanta

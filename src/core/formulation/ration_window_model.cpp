@@ -419,6 +419,7 @@ std::string RationWindowModel::limitTip(int item) const {
     if (!r || (!r->lo && !r->hi)) return {};
     const int row = ws.reqRow(item);
     std::string side = trim(ws.rGrid.text(row, rcol::상태));
+    const std::string title = side.empty() ? "제한 범위: " : "제한 범위(" + side + "): ";
     if (side.empty()) side = "제한";
     const double requirement = orZero(cellFigure(ws.rGrid, row, rcol::요구량));
     auto inUnits = [&](const std::optional<double>& v) -> std::optional<double> {
@@ -426,7 +427,7 @@ std::string RationWindowModel::limitTip(int item) const {
         return *v * requirement / 100;
     };
     const std::string& unit = ws.items[static_cast<size_t>(item)].unit;
-    std::string tip = side + " 범위: " + interval(r->lo, r->hi, "%", pct);
+    std::string tip = title + interval(r->lo, r->hi, "%", pct);
     if (requirement > 0 && !unit.empty() && unit != "%")
         tip += " (" + interval(inUnits(r->lo), inUnits(r->hi), unit, amount) + ")";
     tip += openEnd(r->lo, r->hi);

@@ -11,7 +11,7 @@ namespace {
 std::string notSolvedReason(SimplexStatus status) {
     switch (status) {
         case SimplexStatus::IterationLimit:
-            return "계산 반복 횟수가 한도(32767회)를 넘었습니다.";
+            return "계산 반복 횟수가 32767회를 넘어 계산을 멈추었습니다.";
         case SimplexStatus::TooLarge:
             return "원료와 요구항목이 너무 많습니다.";
         default:

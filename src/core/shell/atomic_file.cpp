@@ -30,7 +30,7 @@ std::string fileErrorText(int errorNumber) {
             why = "디스크에 남은 공간이 없습니다.";
             break;
         case EDQUOT:
-            why = "디스크 사용 한도를 넘었습니다.";
+            why = "디스크 사용 할당량을 넘었습니다.";
             break;
         case EFBIG:
             why = "파일이 허용된 크기를 넘습니다.";

@@ -31,7 +31,7 @@ bool writeCompositionWorkbook(const std::string& path, const CompositionTable& t
     if (!file.open(error)) return false;
     lxw_workbook* wb = workbook_new(file.temporaryPath().c_str());
     if (!wb) {
-        error = "엑셀 자료파일을 만들 수 없습니다: " + path;
+        error = "엑셀 파일을 만들 수 없습니다: " + path;
         return false;
     }
     lxw_worksheet* ws = workbook_add_worksheet(wb, kCompositionSheetName);
@@ -103,8 +103,9 @@ bool writeCompositionWorkbook(const std::string& path, const CompositionTable& t
     if (rc != LXW_NO_ERROR) {
         // The system's reason (a full disk) says more than the library's own text.
         const int why = errno;
-        error = why != 0 ? "엑셀 자료파일을 저장할 수 없습니다.\n" + fileErrorText(why)
-                         : std::string("엑셀 자료파일을 저장할 수 없습니다: ") + lxw_strerror(rc);
+        error = why != 0
+                    ? "엑셀 파일을 저장할 수 없습니다: " + path + "\n" + fileErrorText(why)
+                    : "엑셀 파일을 저장할 수 없습니다: " + path + " (오류 번호 " + std::to_string(rc) + ")";
         return false;
     }
     return file.commit(error);

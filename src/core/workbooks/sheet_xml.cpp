@@ -82,11 +82,9 @@ bool needsDecoding(std::string_view raw) {
 
 class SheetXmlReader {
 public:
-    SheetXmlReader(std::string_view xml, const std::string& part, const std::vector<std::string>& shared,
-                   const ReadLimits& limits, ReadBudget& used, const std::vector<bool>& dateStyles,
-                   Sheet& sheet, std::string& error)
+    SheetXmlReader(std::string_view xml, const std::vector<std::string>& shared, const ReadLimits& limits,
+                   ReadBudget& used, const std::vector<bool>& dateStyles, Sheet& sheet, std::string& error)
         : xml_(xml),
-          part_(part),
           shared_(shared),
           limits_(limits),
           used_(used),
@@ -101,9 +99,8 @@ public:
         for (;;) {
             switch (xml_.next()) {
                 case XmlPull::Token::Error:
-                    error_ = std::string(kDamagedXlsx) + ": " + part_ +
-                             "의 XML 형식이 올바르지 않습니다(위치 " + std::to_string(xml_.errorOffset()) +
-                             ", " + xml_.errorText() + ").";
+                    error_ = std::string(kDamagedWorkbook) + " (시트 " + sheet_.name + ", 위치 " +
+                             std::to_string(xml_.errorOffset()) + ").";
                     return false;
                 case XmlPull::Token::End:
                     return true;
@@ -220,8 +217,8 @@ private:
             int n = 0;
             const auto [stop, ec] = std::from_chars(ref.data(), ref.data() + ref.size(), n);
             if (ec != std::errc() || stop != ref.data() + ref.size() || n < 1 || n > 1048576) {
-                error_ = std::string(kDamagedXlsx) + ": 시트(" + sheet_.name + ")의 행 번호(" +
-                         std::string(ref) + ")가 올바르지 않습니다.";
+                error_ = std::string(kDamagedWorkbook) + " (시트 " + sheet_.name + ", 행 " +
+                         std::string(ref) + ").";
                 return false;
             }
             row_ = n;
@@ -250,8 +247,8 @@ private:
         if (hasRef) {
             int refCol = 0, refRow = 0;
             if (!parseCellReference(ref, refCol, refRow) || (refRow != 0 && refRow != row_)) {
-                error_ = std::string(kDamagedXlsx) + ": 시트(" + sheet_.name + ")의 셀 주소(" +
-                         std::string(ref) + ")가 올바르지 않습니다.";
+                error_ = std::string(kDamagedWorkbook) + " (시트 " + sheet_.name + ", 칸 " +
+                         std::string(ref) + ").";
                 return false;
             }
             col_ = refCol != 0 ? refCol : col_ + 1;
@@ -282,8 +279,8 @@ private:
                 cell_.is.clear();
             }
         } else if (cell_.hasV && !cellValueOf(type, cell_.v, shared_, value)) {
-            error_ = std::string(kDamagedXlsx) + ": 시트(" + sheet_.name + ") 셀 " + cellName(row_, col_) +
-                     "의 공유 문자열 번호(" + std::string(cell_.v) + ")가 범위를 벗어났습니다.";
+            error_ = std::string(kDamagedWorkbook) + " (시트 " + sheet_.name + ", 칸 " +
+                     cellName(row_, col_) + ").";
             return false;
         }
         if (value.kind == CellKind::Empty) return true;
@@ -318,7 +315,6 @@ private:
     };
 
     XmlPull xml_;
-    const std::string& part_;
     const std::vector<std::string>& shared_;
     const ReadLimits& limits_;
     ReadBudget& used_;
@@ -343,10 +339,11 @@ bool readSheetXml(std::string_view xml, const std::string& part, const std::vect
     return readSheetXml(xml, part, shared, limits, used, {}, sheet, error);
 }
 
-bool readSheetXml(std::string_view xml, const std::string& part, const std::vector<std::string>& shared,
+// The messages name the sheet, not the part: the user knows the sheet by its name.
+bool readSheetXml(std::string_view xml, const std::string& /*part*/, const std::vector<std::string>& shared,
                   const ReadLimits& limits, ReadBudget& used, const std::vector<bool>& dateStyles,
                   Sheet& sheet, std::string& error) {
-    return SheetXmlReader(xml, part, shared, limits, used, dateStyles, sheet, error).read();
+    return SheetXmlReader(xml, shared, limits, used, dateStyles, sheet, error).read();
 }
 
 bool isDateFormat(int id, std::string_view code) {
@@ -392,8 +389,8 @@ bool readSharedStringsXml(std::string_view xml, const std::string& part, const R
     for (;;) {
         switch (in.next()) {
             case XmlPull::Token::Error:
-                error = std::string(kDamagedXlsx) + ": " + part + "의 XML 형식이 올바르지 않습니다(위치 " +
-                        std::to_string(in.errorOffset()) + ", " + in.errorText() + ").";
+                error = std::string(kDamagedWorkbook) + " (" + part + ", 위치 " +
+                        std::to_string(in.errorOffset()) + ").";
                 return false;
             case XmlPull::Token::End:
                 return true;

@@ -9,9 +9,6 @@
 
 namespace ruvanta::workbooks {
 
-// The start of every message about a damaged .xlsx.
-inline constexpr const char* kDamagedXlsx = "엑셀 자료파일(.xlsx)이 손상되었습니다";
-
 // Reads the cells of `xml`, the part named `part`, into `sheet` (whose name the messages
 // use): numbers, booleans, error codes, shared strings by their index into `shared`,
 // inline strings and cached formula texts, within the reading window of `limits`. On

@@ -74,14 +74,13 @@ void Sheet::reserveRow(int row, std::size_t cells) {
 }
 
 std::string tooMuchTextMessage(const ReadLimits& limits) {
-    return "엑셀 자료파일의 글자가 너무 많습니다(모든 시트를 합해 " +
-           std::to_string(limits.maxTextBytes >> 20) +
-           "MB 초과).\n원료성분표만 남긴 통합문서로 다시 가져오기 하십시오.";
+    return "엑셀 파일의 글자가 너무 많습니다(모든 시트를 합해 " + std::to_string(limits.maxTextBytes >> 20) +
+           "MB 초과).\n원료성분표만 남긴 엑셀 파일로 다시 가져오십시오.";
 }
 
 std::string tooManyCellsMessage(const ReadLimits& limits) {
-    return "엑셀 자료파일의 셀이 너무 많습니다(모든 시트를 합해 " + std::to_string(limits.maxCells) +
-           "개 초과).\n원료성분표만 남긴 통합문서로 다시 가져오기 하십시오.";
+    return "엑셀 파일의 칸이 너무 많습니다(모든 시트를 합해 " + std::to_string(limits.maxCells) +
+           "개 초과).\n원료성분표만 남긴 엑셀 파일로 다시 가져오십시오.";
 }
 
 int columnNumber(std::string_view letters) {
@@ -136,7 +135,7 @@ std::optional<Workbook> readWorkbook(const std::string& path, std::string& error
     // A zip archive (an empty one begins with its end record, "PK\5\6").
     if (got >= 2 && magic[0] == 'P' && magic[1] == 'K') return readXlsx(path, error, limits);
     if (got >= 8 && std::equal(kCompound, kCompound + 8, magic)) return readXls(path, error, limits);
-    error = "엑셀 자료파일(.xls, .xlsx)이 아닙니다: " + path;
+    error = "엑셀 파일(.xls, .xlsx)이 아닙니다: " + path;
     return std::nullopt;
 }
 

@@ -10,6 +10,10 @@
 
 namespace ruvanta::workbooks {
 
+// The start of every message about a workbook that cannot be read; the readers add at most
+// the sheet, the cell or a short detail in brackets.
+inline constexpr const char* kDamagedWorkbook = "엑셀 파일이 손상되었거나 형식이 올바르지 않습니다";
+
 // Date: a cell the workbook shows as a date or a time (a number with a date format, or
 // a date cell of a .xls), kept apart so that no one takes its serial number for a value.
 enum class CellKind { Empty, Number, Text, Boolean, Error, Date };

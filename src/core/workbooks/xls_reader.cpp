@@ -23,10 +23,10 @@
 namespace ruvanta::workbooks {
 namespace {
 
-constexpr const char* kDamaged = "엑셀 자료파일(.xls)이 손상되었습니다";
+constexpr const char* kDamaged = kDamagedWorkbook;
 constexpr const char* kReaderName = "ruvanta-xls-reader";
 constexpr const char* kPassword =
-    "암호가 걸린 엑셀 자료파일은 읽을 수 없습니다.\n암호를 해제한 후 다시 가져오기 하십시오.";
+    "암호가 걸린 엑셀 파일은 읽을 수 없습니다.\n암호를 해제한 후 다시 가져오십시오.";
 
 constexpr std::uint16_t kBof = 0x0809, kBof4 = 0x0409, kBof3 = 0x0209, kBof2 = 0x0009;
 constexpr std::uint16_t kEof = 0x000A, kBoundSheet = 0x0085, kFilePass = 0x002F;
@@ -82,7 +82,7 @@ bool readWorkbookStream(const std::string& path, std::size_t cap, std::string& o
     }
     GRef<GsfInfile> ole{gsf_infile_msole_new(input.p, &err.e)};
     if (!ole.p) {
-        error = "엑셀 자료파일(.xls) 형식이 아닙니다.";
+        error = kDamaged + std::string(".");
         return false;
     }
     GRef<GsfInput> encrypted{gsf_infile_child_by_name(ole.p, "EncryptedPackage")};
@@ -93,25 +93,25 @@ bool readWorkbookStream(const std::string& path, std::size_t cap, std::string& o
     GRef<GsfInput> stream{gsf_infile_child_by_name(ole.p, "Workbook")};
     if (!stream.p) stream.p = gsf_infile_child_by_name(ole.p, "Book");
     if (!stream.p) {
-        error = kDamaged + std::string(": 통합문서(Workbook) 스트림이 없습니다.");
+        error = kDamaged + std::string(".");
         return false;
     }
     const gsf_off_t size = gsf_input_size(stream.p);
     if (size < 0 || static_cast<std::uint64_t>(size) > cap) {
-        error = "엑셀 자료파일의 통합문서 스트림이 너무 큽니다(" + std::to_string(cap >> 20) + "MB 초과).";
+        error = "엑셀 파일이 너무 큽니다(" + std::to_string(cap >> 20) + "MB 초과).";
         return false;
     }
     out.resize(static_cast<std::size_t>(size));
     if (size > 0 &&
         !gsf_input_read(stream.p, static_cast<std::size_t>(size), reinterpret_cast<guint8*>(out.data()))) {
-        error = kDamaged + std::string(": 통합문서 스트림을 읽을 수 없습니다.");
+        error = kDamaged + std::string(".");
         return false;
     }
     return true;
 }
 
 std::string memoryMessage(const ReadLimits& limits) {
-    return "엑셀 자료파일(.xls)을 읽는 데 메모리가 너무 많이 필요합니다(" +
+    return "엑셀 파일(.xls)을 읽는 데 메모리가 너무 많이 필요합니다(" +
            std::to_string(limits.maxReaderMemory >> 20) +
            "MB 초과).\n파일이 손상되었거나 원료성분표가 아닌 "
            "자료가 들어 있습니다.";
@@ -123,14 +123,14 @@ std::string freexlError(int code, const ReadLimits& limits) {
             return memoryMessage(limits);
         case FREEXL_INVALID_CFBF_HEADER:
         case FREEXL_CFBF_INVALID_SIGNATURE:
-            return "엑셀 자료파일(.xls) 형식이 아닙니다.";
+            return kDamaged + std::string(".");
         case FREEXL_BIFF_WORKBOOK_NOT_FOUND:
-            return kDamaged + std::string(": 통합문서가 없습니다.");
+            return kDamaged + std::string(".");
         case FREEXL_UNSUPPORTED_CHARSET:
         case FREEXL_INVALID_CHARACTER:
-            return kDamaged + std::string(": 글자를 변환할 수 없습니다.");
+            return kDamaged + std::string(" (글자를 읽을 수 없는 칸이 있습니다).");
         default:
-            return kDamaged + std::string(" (FreeXL 오류 ") + std::to_string(code) + ").";
+            return kDamaged + std::string(" (오류 번호 ") + std::to_string(code) + ").";
     }
 }
 
@@ -295,7 +295,7 @@ std::optional<Workbook> readXlsHere(const std::string& path, std::string& error,
     WorkbookGlobals globals;
     if (!parseWorkbookGlobals(reinterpret_cast<const unsigned char*>(stream.data()), stream.size(),
                               globals)) {
-        error = kDamaged + std::string(": 통합문서의 첫 레코드가 BOF가 아닙니다.");
+        error = kDamaged + std::string(".");
         return std::nullopt;
     }
     if (globals.encrypted) {
@@ -499,18 +499,18 @@ private:
 std::string childMessage(ChildOutcome outcome, const ReadLimits& limits) {
     switch (outcome) {
         case ChildOutcome::TimedOut:
-            return "엑셀 자료파일(.xls)을 읽는 데 " + std::to_string(limits.maxSeconds) +
+            return "엑셀 파일(.xls)을 읽는 데 " + std::to_string(limits.maxSeconds) +
                    "초가 넘게 걸려 읽기를 중단하였습니다.";
         case ChildOutcome::TooLarge:
-            return "엑셀 자료파일의 내용이 너무 큽니다(" + std::to_string(limits.maxPartBytes >> 20) +
+            return "엑셀 파일의 내용이 너무 큽니다(" + std::to_string(limits.maxPartBytes >> 20) +
                    "MB 초과).";
         case ChildOutcome::NotStarted:
-            return "엑셀 자료파일(.xls)을 읽을 작업을 시작할 수 없습니다. 잠시 후 다시 가져오기 하십시오.";
+            return "엑셀 파일(.xls)을 읽을 작업을 시작할 수 없습니다. 잠시 후 다시 가져오십시오.";
         case ChildOutcome::Crashed:
         case ChildOutcome::Finished:
             break;
     }
-    return kDamaged + std::string(": 파일을 읽는 도중 읽기가 비정상적으로 끝났습니다.");
+    return kDamaged + std::string(" (읽는 도중 멈추었습니다).");
 }
 
 }  // namespace
@@ -743,7 +743,7 @@ int xlsReaderMain(int argc, char** argv) {
 std::optional<Workbook> readXls(const std::string& path, std::string& error, const ReadLimits& limits) {
     const std::string program = xlsReaderProgram();
     if (program.empty()) {
-        error = std::string("엑셀 자료파일(.xls)을 읽는 프로그램(") + kReaderName +
+        error = std::string("엑셀 파일(.xls)을 읽는 프로그램(") + kReaderName +
                 ")을 찾을 수 없습니다.\n프로그램을 다시 설치하십시오.";
         return std::nullopt;
     }

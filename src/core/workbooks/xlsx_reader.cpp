@@ -19,7 +19,7 @@
 namespace ruvanta::workbooks {
 namespace {
 
-constexpr const char* kDamaged = kDamagedXlsx;
+constexpr const char* kDamaged = kDamagedWorkbook;
 
 // Asks the kernel to back a large buffer with 2 MB pages where it can: a worksheet's few
 // megabytes are then touched in a handful of page faults instead of a thousand, which
@@ -76,7 +76,7 @@ public:
         out.clear();
         const zip_int64_t index = zip_name_locate(zip_, name.c_str(), 0);
         if (index < 0) {
-            error = kDamaged + std::string(": ") + name + " 이(가) 없습니다.";
+            error = kDamaged + std::string(".");
             return false;
         }
         zip_stat_t st;
@@ -84,7 +84,7 @@ public:
         const bool stated = zip_stat_index(zip_, static_cast<zip_uint64_t>(index), 0, &st) == 0;
         if (stated && (st.valid & ZIP_STAT_SIZE) && st.size > cap) return tooBig(name, cap, error);
         std::string inflateError;
-        if (stated && inflateWhole(index, st, name, out, inflateError)) return true;
+        if (stated && inflateWhole(index, st, out, inflateError)) return true;
         if (!inflateError.empty()) {
             error = inflateError;
             return false;
@@ -92,7 +92,7 @@ public:
         if (stated && (st.valid & ZIP_STAT_SIZE)) out.reserve(static_cast<std::size_t>(st.size));
         zip_file_t* file = zip_fopen_index(zip_, static_cast<zip_uint64_t>(index), 0);
         if (!file) {
-            error = kDamaged + std::string(": ") + name + " (" + zip_strerror(zip_) + ")";
+            error = kDamaged + std::string(".");
             return false;
         }
         char buffer[1 << 16];
@@ -100,7 +100,7 @@ public:
         for (;;) {
             const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
             if (n < 0) {
-                error = kDamaged + std::string(": ") + name + " (" + zip_file_strerror(file) + ")";
+                error = kDamaged + std::string(".");
                 ok = false;
                 break;
             }
@@ -118,7 +118,7 @@ public:
 
 private:
     static bool tooBig(const std::string& name, std::size_t cap, std::string& error) {
-        error = "엑셀 자료파일의 " + name + " 이(가) 너무 큽니다(" + std::to_string(cap >> 20) + "MB 초과).";
+        error = "엑셀 파일이 너무 큽니다(" + name + ", " + std::to_string(cap >> 20) + "MB 초과).";
         return false;
     }
 
@@ -126,8 +126,7 @@ private:
     // and its checksum compared; true when done. False with `error` empty leaves the
     // entry to the streaming read (stored entries, other methods, sizes not on record,
     // or a size no deflate stream of that length can reach).
-    bool inflateWhole(zip_int64_t index, const zip_stat_t& st, const std::string& name, std::string& out,
-                      std::string& error) {
+    bool inflateWhole(zip_int64_t index, const zip_stat_t& st, std::string& out, std::string& error) {
         constexpr zip_uint64_t kNeeded = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD |
                                          ZIP_STAT_ENCRYPTION_METHOD | ZIP_STAT_CRC;
         constexpr zip_uint64_t kMostRatio = 1032;  // deflate's best: 258 bytes from 2 bits
@@ -152,7 +151,7 @@ private:
         if (result != LIBDEFLATE_SUCCESS || got != out.size() ||
             libdeflate_crc32(0, out.data(), out.size()) != st.crc) {
             out.clear();
-            error = kDamaged + std::string(": ") + name + " (압축된 자료가 올바르지 않습니다).";
+            error = kDamaged + std::string(".");
             return false;
         }
         return true;
@@ -160,11 +159,11 @@ private:
 
     bool fail(int code, std::string& error) {
         if (code == ZIP_ER_NOZIP)  // no zip directory at its end: cut short, or not a zip
-            error = kDamaged + std::string(" (zip 목차가 없습니다).");
+            error = kDamaged + std::string(".");
         else {
             zip_error_t ze;
             zip_error_init_with_code(&ze, code);
-            error = kDamaged + std::string(" (") + zip_error_strerror(&ze) + ").";
+            error = kDamaged + std::string(".");
             zip_error_fini(&ze);
         }
         return false;
@@ -179,8 +178,7 @@ bool parsePart(const std::string& name, std::string& text, pugi::xml_document& d
     const pugi::xml_parse_result result =
         doc.load_buffer_inplace(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!result) {
-        error = kDamaged + std::string(": ") + name + "의 XML 형식이 올바르지 않습니다(위치 " +
-                std::to_string(result.offset) + ", " + result.description() + ").";
+        error = kDamaged + std::string(" (") + name + ", 위치 " + std::to_string(result.offset) + ").";
         return false;
     }
     return true;
@@ -276,8 +274,7 @@ public:
                 // A chart sheet or a dialog sheet has no cells to read.
                 if (rel != rels.end() && rel->second.type == "worksheet") {
                     if (!zip_.has(rel->second.target)) {
-                        error = kDamaged + std::string(": 시트(") + sheet.name + ")의 " + rel->second.target +
-                                " 이(가) 없습니다.";
+                        error = kDamaged + std::string(" (시트 ") + sheet.name + ").";
                         return std::nullopt;
                     }
                     if (!readSheet(rel->second.target, sheet, error)) return std::nullopt;
@@ -310,7 +307,7 @@ private:
             }
         }
         if (zip_.has("xl/workbook.xml")) return "xl/workbook.xml";
-        error = kDamaged + std::string(": 통합문서(workbook.xml)가 없습니다.");
+        error = kDamaged + std::string(".");
         return {};
     }
 

@@ -44,7 +44,7 @@ frm_원료성분표_가져오기::frm_원료성분표_가져오기(FarmDb& farm,
 
     txt자료파일 = new QLineEdit(this);
     txt자료파일->setObjectName(QStringLiteral("txt자료파일"));
-    txt자료파일->setPlaceholderText(QStringLiteral("가져올 원료성분표 엑셀파일(.xls, .xlsx)"));
+    txt자료파일->setPlaceholderText(QStringLiteral("가져올 원료성분표 엑셀 파일(.xls, .xlsx)"));
     cmd찾아보기 = new QPushButton(QStringLiteral("찾아보기..."), this);
     cmd찾아보기->setObjectName(QStringLiteral("cmd찾아보기"));
     cmd가져오기 = new QPushButton(QStringLiteral("가져오기"), this);

@@ -195,7 +195,7 @@ void frm_배합비_계산::buildToolbar() {
     cmb축군_선택->setObjectName(QStringLiteral("cmb축군_선택"));
     cmb축군_선택->setMinimumContentsLength(14);
     cmb축군_선택->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    cmb축군_선택->setToolTip(QStringLiteral("계산할 축군을 고르십시오"));
+    cmb축군_선택->setToolTip(QStringLiteral("계산할 축군을 고르십시오."));
     bar->addWidget(cmb축군_선택);
     cmd원료_선택 = button("cmd원료_선택", "원료 선택");
     cmd표준_요구량 = button("cmd표준_요구량", "표준 요구량");
@@ -210,7 +210,7 @@ void frm_배합비_계산::buildToolbar() {
     bar->addWidget(pic계산);
     cmd조정안_보기 = button("cmd조정안_보기", "조정안 보기");
     cmd조정안_보기->setToolTip(
-        QStringLiteral("어느 제한을 얼마나 바꾸면 배합비를 구할 수 있는지 보여 줍니다"));
+        QStringLiteral("어느 제한을 얼마나 넓히면 배합비를 구할 수 있는지 보여 줍니다."));
     bar->addStretch(1);
     cmd닫기 = button("cmd닫기", "닫기");
     for (QWidget* w : toolbar->findChildren<QWidget*>()) w->setFont(screenFont());

@@ -50,7 +50,7 @@ frm_원료_선택::frm_원료_선택(frm_Main& main, const std::string& group, Q
     cmd저장->setIcon(saveToolIcon());
     cmd저장->setIconSize(QSize(22, 22));
     cmd저장->setAutoRaise(true);
-    cmd저장->setToolTip(QStringLiteral("선택한 원료를 저장하고 창을 닫습니다"));
+    cmd저장->setToolTip(QStringLiteral("고른 원료를 저장하고 창을 닫습니다."));
     auto* label = new QLabel(QStringLiteral("원료명 검색:"), this);
     txt검색 = new QLineEdit(this);
     txt검색->setObjectName(QStringLiteral("txt검색"));

@@ -211,7 +211,7 @@ void frm_ReportBase::cmdPdf저장_Click() {
     req.confirmOverwrite = true;
     const auto path = main_.messages().chooseSaveFile(req);
     if (!path) return;
-    if (savePdf(*path)) main_.messages().show("PDF 파일로 저장했습니다.\n" + *path, Icon::Information);
+    if (savePdf(*path)) main_.messages().show("PDF 파일로 저장하였습니다.\n" + *path, Icon::Information);
 }
 
 bool frm_ReportBase::savePdf(const std::string& path) {

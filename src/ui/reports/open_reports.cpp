@@ -45,7 +45,7 @@ void openCompositionReport(frm_Main& main, QWidget* parent) {
         // Read through the farm's connection, so values typed but not yet saved are printed.
         if (!loadCompositionSource(main.farm().db(), measure, main.messages(), source)) return;
     } catch (const std::exception& e) {
-        main.messages().show(std::string("원료성분표 인쇄:") + e.what(), Icon::Error);
+        main.messages().show(std::string("원료성분표를 인쇄할 수 없습니다: ") + e.what(), Icon::Error);
         return;
     }
     showCompositionReport(main, parent, std::move(source));

@@ -284,8 +284,8 @@ TEST_F(ImportTest, ReplacingAListThatLosesFeedsAsksFirstAndNoLeavesEverything) {
     const auto book = std::vector<BookSheet>{
         sheet({"건물"}, {{t("조사료"), BookValue(names[0]), n(88)}, {t("조사료"), t("새 원료"), n(90)}})};
     const std::string question =
-        "가져오기를 하면 농장의 원료 목록 전체가 이 통합문서의 원료 2개로 바뀝니다.\n"
-        "통합문서에 없는 원료 " +
+        "가져오기를 하면 농장의 원료 목록 전체가 이 엑셀 파일의 원료 2개로 바뀝니다.\n"
+        "엑셀 파일에 없는 원료 " +
         std::to_string(count - 1) +
         "개가 원료 목록에서 삭제됩니다. 그 가운데 1개는 축군에서 쓰고 있습니다(원료선택).\n"
         "그 축군들은 축군에 저장된 성분과 단가로 계속 계산합니다.\n\n가져오기를 "
@@ -354,10 +354,11 @@ TEST_F(ImportTest, FileNameAndUnreadableWorkbookMessages) {
     } cases[] = {
         {"   ", "파일이름을 입력하십시오."},
         {path("없음.xlsx"), "파일을 찾을 수 없습니다."},
-        {RUVANTA_STD_LIBRARY, "엑셀 자료파일(.xls, .xlsx)이 아닙니다: " + std::string(RUVANTA_STD_LIBRARY)},
+        {RUVANTA_STD_LIBRARY, "엑셀 파일(.xls, .xlsx)이 아닙니다: " + std::string(RUVANTA_STD_LIBRARY)},
         // A file on which FreeXL crashes: only the reading process goes down.
         {RUVANTA_TEST_DATA_DIR "/workbooks/sst_skip_crash.xls",
-         "엑셀 자료파일(.xls)이 손상되었습니다: 파일을 읽는 도중 읽기가 비정상적으로 끝났습니다."},
+         "엑셀 파일이 손상되었거나 형식이 올바르지 않습니다 (읽는 도중 멈추었습니다).\n" RUVANTA_TEST_DATA_DIR
+         "/workbooks/sst_skip_crash.xls"},
     };
     const std::string before = farmLibrary();
     for (const auto& c : cases) {

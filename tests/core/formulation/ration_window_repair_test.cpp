@@ -173,7 +173,7 @@ TEST_F(RationWindowRepairTest, RangeTipsFollowTheCalculatedRation) {
         }
         const bool lowOpen = !r.lo || *r.lo <= 0;
         if (lowOpen != !r.hi) {
-            EXPECT_NE(tip.find(lowOpen ? "아래쪽 끝 없음" : "위쪽 끝 없음"), std::string::npos);
+            EXPECT_NE(tip.find(lowOpen ? "아래 끝 없음" : "위 끝 없음"), std::string::npos);
             ++openEnds;
         }
         EXPECT_EQ(w().cellTip(RationControl::IngredientTable, row, icol::배합량), "");
@@ -194,7 +194,7 @@ TEST_F(RationWindowRepairTest, RangeTipsFollowTheCalculatedRation) {
         }
         ++binding;
         const std::string side = trim(w().ws.rGrid.text(row, rcol::상태));
-        EXPECT_EQ(tip.rfind(side + " 범위: ", 0), 0u);
+        EXPECT_EQ(tip.rfind("제한 범위(" + side + "): ", 0), 0u);
         EXPECT_NE(tip.find(" %"), std::string::npos);
         if (r->lo) {
             EXPECT_NE(tip.find(formatNumber(*r->lo, "#,##0.00")), std::string::npos);

@@ -23,7 +23,7 @@ using namespace ruvanta::workbooks;
 namespace {
 
 const std::string kCrashMessage =
-    "엑셀 자료파일(.xls)이 손상되었습니다: 파일을 읽는 도중 읽기가 비정상적으로 끝났습니다.";
+    "엑셀 파일이 손상되었거나 형식이 올바르지 않습니다 (읽는 도중 멈추었습니다).";
 
 TEST(ChildProcess, EveryWayTheProgramCanEndIsToldApart) {
     const struct {
@@ -77,7 +77,7 @@ TEST(XlsInChild, FilesThatCrashTheLibraryEndInAMessageAndReadingGoesOn) {
     // fails on the characters found there. A message either way.
     error.clear();
     EXPECT_FALSE(readWorkbook(dir + "dir_name_overread.xls", error));
-    EXPECT_EQ(error.rfind("엑셀 자료파일(.xls)이 손상되었습니다", 0), 0u) << error;
+    EXPECT_EQ(error.rfind("엑셀 파일이 손상되었거나 형식이 올바르지 않습니다", 0), 0u) << error;
 
     ruvanta::test::TempFolder temp{"ruvanta-child"};
     ASSERT_TRUE(ruvanta::test::writeXls(temp.path("good.xls"), {{"s", 0, {{2, 3, std::string("볏짚")}}}}));

@@ -102,7 +102,7 @@ TEST_F(LimitsTest, AXlsClaimingMillionsOfCellsStopsAtTheReadersMemoryLimit) {
     std::string error;
     EXPECT_FALSE(readWorkbook(temp.path("claims.xls"), error, limits));
     EXPECT_TRUE(error.find("메모리가 너무 많이 필요합니다(256MB 초과)") != std::string::npos ||
-                error.find("손상되었습니다") != std::string::npos)
+                error.find("손상되었거나") != std::string::npos)
         << error;
 
     ASSERT_TRUE(ruvanta::test::writeXls(temp.path("small.xls"), {{"s", 0, {{2, 2, std::string("볏짚")}}}}));

@@ -191,26 +191,29 @@ TEST_F(ReaderTest, BrokenOrHostileFilesEndInAClearMessage) {
         const char* file;
         const char* message;
     } cases[] = {
-        {"text.xlsx", "엑셀 자료파일(.xls, .xlsx)이 아닙니다"},
-        {"empty.xlsx", "엑셀 자료파일(.xls, .xlsx)이 아닙니다"},
-        {"truncated.xlsx", "손상되었습니다"},
-        {"fake.xls", "형식이 아닙니다"},
-        {"noworkbook.xlsx", "통합문서(workbook.xml)가 없습니다"},
-        {"badxml.xlsx", "XML 형식이 올바르지 않습니다"},
-        {"sst.xlsx", "공유 문자열 번호(5)가 범위를 벗어났습니다"},
-        {"ref.xlsx", "셀 주소(A1B)가 올바르지 않습니다"},
-        {"rowref.xlsx", "행 번호(0)가 올바르지 않습니다"},
+        {"text.xlsx", "엑셀 파일(.xls, .xlsx)이 아닙니다"},
+        {"empty.xlsx", "엑셀 파일(.xls, .xlsx)이 아닙니다"},
+        {"truncated.xlsx", "엑셀 파일이 손상되었거나 형식이 올바르지 않습니다"},
+        {"fake.xls", "엑셀 파일이 손상되었거나 형식이 올바르지 않습니다."},
+        {"noworkbook.xlsx", "엑셀 파일이 손상되었거나 형식이 올바르지 않습니다."},
+        {"badxml.xlsx", "올바르지 않습니다 (시트 s, 위치 "},
+        {"sst.xlsx", "올바르지 않습니다 (시트 s, 칸 A1)."},
+        {"ref.xlsx", "올바르지 않습니다 (시트 s, 칸 A1B)."},
+        {"rowref.xlsx", "올바르지 않습니다 (시트 s, 행 0)."},
         {"bigsst.xlsx", "너무 큽니다"},
         {"manyrefs.xlsx", "글자가 너무 많습니다(모든 시트를 합해 2MB 초과)"},
-        {"password.xls", "암호가 걸린 엑셀 자료파일"},
-        {"encrypted.xlsx", "암호가 걸린 엑셀 자료파일"},
-        {"nostream.xls", "Workbook"},
+        {"password.xls", "암호가 걸린 엑셀 파일"},
+        {"encrypted.xlsx", "암호가 걸린 엑셀 파일"},
+        {"nostream.xls", "엑셀 파일이 손상되었거나 형식이 올바르지 않습니다."},
         {"missing.xlsx", "파일을 열 수 없습니다"},
     };
     for (const auto& c : cases) {
         std::string error;
         EXPECT_FALSE(readWorkbook(path(c.file), error, small)) << c.file;
         EXPECT_NE(error.find(c.message), std::string::npos) << c.file << ": " << error;
+        // The user is told what to do, not what the reading libraries or the XML parser saw.
+        for (const char* internal : {"FreeXL", "zip", "XML", "BOF", "스트림", "통합문서", "Workbook"})
+            EXPECT_EQ(error.find(internal), std::string::npos) << c.file << ": " << error;
     }
 }
 
@@ -335,7 +338,7 @@ TEST(FuzzSeeds, WrittenWhenAskedFor) {
     ASSERT_TRUE(read) << error;
     std::ofstream((reply / "composition.reply").string(), std::ios::binary) << encodeXlsReply(read, "");
     std::ofstream((reply / "message.reply").string(), std::ios::binary)
-        << encodeXlsReply(std::nullopt, "암호가 걸린 엑셀 자료파일은 읽을 수 없습니다.");
+        << encodeXlsReply(std::nullopt, "암호가 걸린 엑셀 파일은 읽을 수 없습니다.");
 
     // Worksheet parts alone: rows as a workbook program writes them, and the rarer forms.
     const fs::path sheets = fs::path(root) / "sheet_xml_fuzz";

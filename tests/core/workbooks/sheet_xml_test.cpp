@@ -13,6 +13,7 @@
 #include "support/tree_sheet_reader.h"
 #include "support/zip_writer.h"
 #include "workbooks/xlsx_reader.h"
+#include "workbooks/xml_pull.h"
 
 using namespace ruvanta::workbooks;
 using ruvanta::test::worksheetXml;
@@ -172,11 +173,19 @@ TEST(SheetXmlTest, WhatIsNotXmlIsRefusedWithItsPlace) {
     for (const auto& c : cases) {
         const Reading fast = onePass(c.xml);
         EXPECT_FALSE(fast.ok) << c.xml;
-        EXPECT_NE(fast.error.find("XML 형식이 올바르지 않습니다(위치 "), std::string::npos) << fast.error;
-        EXPECT_NE(fast.error.find(c.says), std::string::npos) << c.xml << " -> " << fast.error;
+        // The user is told the sheet and the place; what the parser saw stays out of the message.
+        EXPECT_EQ(fast.error.rfind("엑셀 파일이 손상되었거나 형식이 올바르지 않습니다 (시트 s, 위치 ", 0), 0u)
+            << fast.error;
+        XmlPull pull(c.xml);
+        XmlPull::Token t = pull.next();
+        while (t != XmlPull::Token::Error && t != XmlPull::Token::End) t = pull.next();
+        ASSERT_EQ(t, XmlPull::Token::Error) << c.xml;
+        EXPECT_NE(std::string(pull.errorText()).find(c.says), std::string::npos)
+            << c.xml << " -> " << pull.errorText();
+        EXPECT_EQ(fast.error.find(pull.errorText()), std::string::npos) << fast.error;
     }
     // The place is the byte where the fault was found.
-    EXPECT_NE(onePass("<worksheet><a></b></worksheet>").error.find("위치 14,"), std::string::npos);
+    EXPECT_NE(onePass("<worksheet><a></b></worksheet>").error.find("위치 14)."), std::string::npos);
 }
 
 TEST(SheetXmlTest, DamagedCompressedDataIsNoticedAndStoredPartsAreRead) {
@@ -215,5 +224,5 @@ TEST(SheetXmlTest, DamagedCompressedDataIsNoticedAndStoredPartsAreRead) {
     bytes[data + packed / 2] = static_cast<char>(bytes[data + packed / 2] ^ 0x10);
     std::ofstream(temp.path("damaged.xlsx"), std::ios::binary) << bytes;
     EXPECT_FALSE(readXlsx(temp.path("damaged.xlsx"), error));
-    EXPECT_NE(error.find("압축된 자료가 올바르지 않습니다"), std::string::npos) << error;
+    EXPECT_EQ(error, "엑셀 파일이 손상되었거나 형식이 올바르지 않습니다.");
 }
