@@ -35,6 +35,7 @@
 #include "farmfile/farm_db.h"
 #include "farmfile/farm_file.h"
 #include "formulation/demo_farm.h"
+#include "formulation/group_params.h"
 #include "formulation/group_store.h"
 #include "formulation/ration_window_model.h"
 #include "shell/paths.h"
@@ -190,6 +191,10 @@ void expectGroupsSolve(const std::string& path) {
         w.loadGroup(group);
         EXPECT_FALSE(w.unusable) << path << ", 축군 " << group << ": " << quiet.lastText();
         if (w.unusable) continue;
+        // A value the user saved outside its range (a gain of 2) is the user's to mend: F5
+        // refuses it with the range message, which is the answer the window gives.
+        ScriptedMessages probe;
+        if (!checkAllParams(w.ws, probe)) continue;
         w.calc배합비();
         const SolveOutcome outcome = w.lastSolve.outcome;
         EXPECT_TRUE(outcome == SolveOutcome::Solved || outcome == SolveOutcome::Infeasible)
@@ -234,7 +239,11 @@ void runOnce(const char* window, unsigned long long seed, const Config& c, const
     // The window closes (the first questions answered at random, then 아니요), and leaves
     // no journal beside the farm file it had open.
     monkey.answering([&] {
-        for (int i = 0; i < 6 && run.main->activeWorkWindow(); ++i) run.main->mdiClose();
+        for (int i = 0; i < 6 && run.main->activeWorkWindow(); ++i) {
+            // A refused value keeps its cell in editing and its window open: Esc gives it up.
+            if (QWidget* focus = QApplication::focusWidget()) QTest::keyClick(focus, Qt::Key_Escape);
+            run.main->mdiClose();
+        }
     });
     EXPECT_EQ(run.main->activeWorkWindow(), nullptr) << monkey.recent();
     if (run.farm.isOpen()) {
