@@ -9,9 +9,7 @@ jobs=$(nproc)
 cmake --preset dev
 cmake --build --preset dev -j "$jobs"
 ctest --preset dev -j "$jobs"
-# The sanitizer build: the core, the command line and the windows with their tests, and the
-# monkey (random keys and clicks over each window; its options and leak suppressions are in the
-# asan test preset).
+# The sanitizer build of the core and the command line with their tests.
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
