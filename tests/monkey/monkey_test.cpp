@@ -16,8 +16,10 @@
 #include <SQLiteCpp/Statement.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -240,8 +242,13 @@ void runOnce(const char* window, unsigned long long seed, const Config& c, const
     // no journal beside the farm file it had open.
     monkey.answering([&] {
         for (int i = 0; i < 6 && run.main->activeWorkWindow(); ++i) {
-            // A refused value keeps its cell in editing and its window open: Esc gives it up.
-            if (QWidget* focus = QApplication::focusWidget()) QTest::keyClick(focus, Qt::Key_Escape);
+            // A refused value keeps its cell in editing and its window open: Esc in the cell's
+            // editor gives it up (the focus may be elsewhere after a dialog).
+            if (QWidget* work = run.main->activeWorkWindow())
+                for (QLineEdit* editor : work->findChildren<QLineEdit*>())
+                    if (editor->isVisible() && editor->parentWidget() &&
+                        qobject_cast<QAbstractItemView*>(editor->parentWidget()->parentWidget()))
+                        QTest::keyClick(editor, Qt::Key_Escape);
             run.main->mdiClose();
         }
     });
