@@ -244,7 +244,18 @@ bool Monkey::closeOne() {
         return true;
     }
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal) return false;
+    if (!modal) {
+        // A dialog still running its own loop, though Qt no longer names it the active modal
+        // widget: closing stops only when none is left.
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QDialog*>(top);
+                dialog && dialog->isVisible() && dialog->isModal()) {
+                note("reject " + describe(dialog));
+                dialog->reject();
+                return true;
+            }
+        return false;
+    }
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         answerBox(box, closingTurns_ < 20);
     } else if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && closingTurns_ > 60) {

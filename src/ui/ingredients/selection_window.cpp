@@ -128,6 +128,13 @@ void frm_원료_선택::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (activated_) return;
     activated_ = true;
+    // Loading lets pending events run inside the dialog's show, before its own loop starts:
+    // a close then would leave that loop running for a hidden dialog, so it waits.
+    opening_ = true;
+    struct Opened {
+        bool& flag;
+        ~Opened() { flag = false; }
+    } opened{opening_};
     model.load선택원료(group_);
     for (GridView* v : lists) v->fitColumns();
     fitNameColumns();
@@ -170,6 +177,10 @@ void frm_원료_선택::cmd검색_Click() {
 }
 
 void frm_원료_선택::closeEvent(QCloseEvent* event) {
+    if (opening_) {
+        event->ignore();
+        return;
+    }
     if (!closing_ && !model.queryClose(CloseReason::User)) {
         refresh();
         event->ignore();

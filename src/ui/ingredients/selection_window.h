@@ -46,6 +46,7 @@ private:
     frm_Main& main_;
     std::string group_;
     bool activated_ = false;
+    bool opening_ = false;
     bool closing_ = false;  // the save button closes without asking again
 };
 

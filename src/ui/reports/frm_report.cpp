@@ -144,7 +144,17 @@ void frm_ReportBase::applyPrinter() {
     printer_.setFullPage(true);
 }
 
+void frm_ReportBase::done(int result) {
+    if (building_) return;
+    QDialog::done(result);
+}
+
 void frm_ReportBase::buildReport() {
+    building_ = true;
+    struct Built {
+        bool& flag;
+        ~Built() { flag = false; }
+    } built{building_};
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The paper of the preview's printer (A4 when none is installed).
     QSizeF paper(210, 297);

@@ -64,6 +64,10 @@ protected:
     virtual void opened() {}
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Refused while the pages are being laid out: that runs pending events inside the
+    // dialog's show, before its own loop starts, and a close then would leave the loop
+    // running for a hidden dialog.
+    void done(int result) override;
 
     frm_Main& main_;
     QtFontMeasure measure_;
@@ -76,6 +80,7 @@ private:
     void applyPrinter();
     std::unique_ptr<ReportDocument> doc_;
     QPrinter printer_;
+    bool building_ = false;
     bool activated_ = false;
     bool wholePage_ = true;
     bool filling_ = false;
