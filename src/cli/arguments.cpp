@@ -27,7 +27,7 @@ const std::vector<ExitStatusRow>& exitStatusTable() {
     return table;
 }
 
-const OptionSpec* CommandSpec::option(std::string_view wanted) const {
+const OptionDecl* CommandDecl::option(std::string_view wanted) const {
     for (const auto& o : options)
         if (o.name == wanted) return &o;
     return nullptr;
@@ -35,17 +35,17 @@ const OptionSpec* CommandSpec::option(std::string_view wanted) const {
 
 // ---- Args ------------------------------------------------------------------------------
 
-const OptionSpec& Args::declared(std::string_view option) const {
-    const OptionSpec* o = spec_->option(option);
+const OptionDecl& Args::declared(std::string_view option) const {
+    const OptionDecl* o = decl_->option(option);
     if (!o)
-        throw std::logic_error("ruvanta-cli " + spec_->name + ": undeclared option " + std::string(option));
+        throw std::logic_error("ruvanta-cli " + decl_->name + ": undeclared option " + std::string(option));
     return *o;
 }
 
 const std::string& Args::operator[](std::string_view positional) const {
-    for (size_t i = 0; i < spec_->positionals.size() && i < positionals.size(); ++i)
-        if (spec_->positionals[i].name == positional) return positionals[i];
-    throw std::logic_error("ruvanta-cli " + spec_->name + ": undeclared argument " + std::string(positional));
+    for (size_t i = 0; i < decl_->positionals.size() && i < positionals.size(); ++i)
+        if (decl_->positionals[i].name == positional) return positionals[i];
+    throw std::logic_error("ruvanta-cli " + decl_->name + ": undeclared argument " + std::string(positional));
 }
 
 bool Args::has(std::string_view option) const { return text(option) != nullptr; }
@@ -101,10 +101,10 @@ size_t editDistance(const std::string& a, const std::string& b) {
 }
 
 // The declared option a mistyped one most likely meant, or "".
-std::string likelyOption(const CommandSpec& spec, const std::string& given) {
+std::string likelyOption(const CommandDecl& decl, const std::string& given) {
     std::string best;
     size_t bestDistance = 3;  // at most two edits away
-    for (const auto& o : spec.options) {
+    for (const auto& o : decl.options) {
         const bool prefix = given.size() >= 3 && o.name.rfind(given, 0) == 0;
         const size_t d = prefix ? 1 : editDistance(given, o.name);
         if (d < bestDistance) {
@@ -118,7 +118,7 @@ std::string likelyOption(const CommandSpec& spec, const std::string& given) {
 std::string shownNumber(double v) { return numberText(v); }
 
 // What the value of a number option must be, as a phrase: "1부터 6까지의 정수".
-std::string rangePhrase(const OptionSpec& o) {
+std::string rangePhrase(const OptionDecl& o) {
     const std::string what = o.kind == ValueKind::Integer ? "정수" : "수";
     if (o.min && o.max) return shownNumber(*o.min) + "부터 " + shownNumber(*o.max) + "까지의 " + what;
     if (o.min) return shownNumber(*o.min) + " 이상의 " + what;
@@ -127,7 +127,7 @@ std::string rangePhrase(const OptionSpec& o) {
 }
 
 // Why `value` is not a value of `o`, or "" when it is.
-std::string valueProblem(const OptionSpec& o, const std::string& value) {
+std::string valueProblem(const OptionDecl& o, const std::string& value) {
     if (o.kind == ValueKind::Text) return {};
     const auto shown = terminalText(value);
     const auto number = parseNumber(value);
@@ -145,7 +145,7 @@ bool looksLikeOption(const std::string& word) { return word.size() > 1 && word[0
 
 }  // namespace
 
-ParseResult parseCommandLine(const CommandSpec& spec, const std::vector<std::string>& words) {
+ParseResult parseCommandLine(const CommandDecl& decl, const std::vector<std::string>& words) {
     ParseResult result;
     // Help wins over everything else on the line, as long as it comes before "--".
     for (const auto& w : words) {
@@ -160,7 +160,7 @@ ParseResult parseCommandLine(const CommandSpec& spec, const std::vector<std::str
         result.error = std::move(why);
         return result;
     };
-    Args args(spec);
+    Args args(decl);
     bool optionsEnded = false;
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
@@ -174,10 +174,10 @@ ParseResult parseCommandLine(const CommandSpec& spec, const std::vector<std::str
         }
         const size_t equals = word.rfind("--", 0) == 0 ? word.find('=') : std::string::npos;
         const std::string name = word.substr(0, equals);
-        const OptionSpec* o = spec.option(name);
+        const OptionDecl* o = decl.option(name);
         if (!o) {
             std::string why = "알 수 없는 옵션입니다: " + terminalText(name);
-            const std::string likely = likelyOption(spec, name);
+            const std::string likely = likelyOption(decl, name);
             if (!likely.empty()) why += "\n비슷한 옵션: " + likely;
             return fail(why);
         }
@@ -197,11 +197,11 @@ ParseResult parseCommandLine(const CommandSpec& spec, const std::vector<std::str
         if (const std::string why = valueProblem(*o, value); !why.empty()) return fail(why);
         args.options.emplace_back(o->name, value);
     }
-    if (args.positionals.size() < spec.positionals.size())
-        return fail(spec.positionals[args.positionals.size()].name + " 인자가 없습니다.");
-    if (args.positionals.size() > spec.positionals.size())
-        return fail("남는 인자가 있습니다: " + terminalText(args.positionals[spec.positionals.size()]));
-    for (const auto& o : spec.options) {
+    if (args.positionals.size() < decl.positionals.size())
+        return fail(decl.positionals[args.positionals.size()].name + " 인자가 없습니다.");
+    if (args.positionals.size() > decl.positionals.size())
+        return fail("남는 인자가 있습니다: " + terminalText(args.positionals[decl.positionals.size()]));
+    for (const auto& o : decl.options) {
         if (!o.required) continue;
         bool given = false;
         for (const auto& g : args.options) given = given || g.first == o.name;
@@ -214,40 +214,40 @@ ParseResult parseCommandLine(const CommandSpec& spec, const std::vector<std::str
 
 // ---- Usage and help --------------------------------------------------------------------
 
-std::string optionWords(const OptionSpec& o) { return o.takesValue() ? o.name + " " + o.value : o.name; }
+std::string optionWords(const OptionDecl& o) { return o.takesValue() ? o.name + " " + o.value : o.name; }
 
-std::string optionHelp(const OptionSpec& o) {
+std::string optionHelp(const OptionDecl& o) {
     std::string help = o.help;
     if (o.kind != ValueKind::Text) help += " 값: " + rangePhrase(o) + ".";
     if (o.required) help += " 반드시 주어야 합니다.";
     return help;
 }
 
-std::string usageLine(const CommandSpec& spec) {
-    std::string line = spec.name;
-    for (const auto& p : spec.positionals) line += " " + p.name;
-    for (const auto& o : spec.options)
+std::string usageLine(const CommandDecl& decl) {
+    std::string line = decl.name;
+    for (const auto& p : decl.positionals) line += " " + p.name;
+    for (const auto& o : decl.options)
         line += o.required ? " " + optionWords(o) : " [" + optionWords(o) + "]";
     return line;
 }
 
-std::string helpText(const CommandSpec& spec) {
-    std::string text = "사용법: ruvanta-cli " + usageLine(spec) + "\n" + spec.summary + "\n";
+std::string helpText(const CommandDecl& decl) {
+    std::string text = "사용법: ruvanta-cli " + usageLine(decl) + "\n" + decl.summary + "\n";
     size_t width = std::string("-h, --help").size();
-    for (const auto& p : spec.positionals) width = std::max(width, p.name.size());
-    for (const auto& o : spec.options) width = std::max(width, optionWords(o).size());
+    for (const auto& p : decl.positionals) width = std::max(width, p.name.size());
+    for (const auto& o : decl.options) width = std::max(width, optionWords(o).size());
     auto line = [&](const std::string& left, const std::string& right) {
         return "  " + left + std::string(width + 2 - left.size(), ' ') + right + "\n";
     };
-    if (!spec.positionals.empty()) {
+    if (!decl.positionals.empty()) {
         text += "\n인자:\n";
-        for (const auto& p : spec.positionals) text += line(p.name, p.help);
+        for (const auto& p : decl.positionals) text += line(p.name, p.help);
     }
     text += "\n옵션:\n";
-    for (const auto& o : spec.options) text += line(optionWords(o), optionHelp(o));
+    for (const auto& o : decl.options) text += line(optionWords(o), optionHelp(o));
     text += line("-h, --help", "이 도움말을 보여 줍니다.");
     text += line("--", "옵션의 끝: 뒤의 낱말은 모두 인자입니다(-로 시작하는 파일 이름).");
-    if (!spec.json.empty()) text += "\nJSON 출력의 필드는 man ruvanta-cli 의 'JSON 출력' 절에 있습니다.\n";
+    if (!decl.json.empty()) text += "\nJSON 출력의 필드는 man ruvanta-cli 의 'JSON 출력' 절에 있습니다.\n";
     text += "\n종료 상태:";
     for (const auto& row : exitStatusTable()) {
         std::string meaning = row.meaning;
@@ -257,19 +257,19 @@ std::string helpText(const CommandSpec& spec) {
     return text + "\n";
 }
 
-int runCommand(const CommandSpec& spec, const std::vector<std::string>& words) {
-    ParseResult parsed = parseCommandLine(spec, words);
+int runCommand(const CommandDecl& decl, const std::vector<std::string>& words) {
+    ParseResult parsed = parseCommandLine(decl, words);
     if (parsed.outcome == ParseResult::Help) {
-        std::fputs(helpText(spec).c_str(), stdout);
+        std::fputs(helpText(decl).c_str(), stdout);
         return kExitDone;
     }
     if (parsed.outcome == ParseResult::Error) {
         std::fprintf(stderr,
                      "ruvanta-cli %s: %s\n사용법: ruvanta-cli %s\n자세한 도움말: ruvanta-cli %s --help\n",
-                     spec.name.c_str(), parsed.error.c_str(), usageLine(spec).c_str(), spec.name.c_str());
+                     decl.name.c_str(), parsed.error.c_str(), usageLine(decl).c_str(), decl.name.c_str());
         return kExitUsage;
     }
-    return spec.run(*parsed.args);
+    return decl.run(*parsed.args);
 }
 
 }  // namespace ruvanta::cli

@@ -96,7 +96,7 @@ int runRequirements(const Args& args) {
 
 // A number option of the parameter table: the parser asks only for a number not below
 // zero; the table's own ranges (with its messages, exit 1) come after.
-OptionSpec parameter(const char* name, const char* value, const char* help, bool required = false) {
+OptionDecl parameter(const char* name, const char* value, const char* help, bool required = false) {
     return {.name = name,
             .help = help,
             .value = value,

@@ -35,7 +35,7 @@ enum class Completion {
     Group,     // a group name of the farm file given before it
 };
 
-struct OptionSpec {
+struct OptionDecl {
     std::string name;     // "--save"
     std::string help;     // what the option does, one Korean sentence or two
     std::string value{};  // the value's name in the usage line ("W"); empty: takes no value
@@ -46,7 +46,7 @@ struct OptionSpec {
     bool takesValue() const { return !value.empty(); }
 };
 
-struct PositionalSpec {
+struct PositionalDecl {
     std::string name;  // "농장.mdb"
     std::string help;
     Completion completion = Completion::File;
@@ -65,16 +65,16 @@ struct JsonField {
 class Args;
 using CommandFn = int (*)(const Args& args);
 
-struct CommandSpec {
+struct CommandDecl {
     std::string name;
     std::string summary;  // what the command does (a paragraph)
-    std::vector<PositionalSpec> positionals;
-    std::vector<OptionSpec> options;
+    std::vector<PositionalDecl> positionals;
+    std::vector<OptionDecl> options;
     CommandFn run = nullptr;
     std::vector<JsonField> json{};  // the fields of the output of --json, when it has one
     std::string notes{};            // more for the manual page: exit statuses, what is written
 
-    const OptionSpec* option(std::string_view name) const;
+    const OptionDecl* option(std::string_view name) const;
 };
 
 // A command line parsed against its command's declaration. Asking for an option the
@@ -82,8 +82,8 @@ struct CommandSpec {
 // only what the parser knows.
 class Args {
 public:
-    explicit Args(const CommandSpec& spec) : spec_(&spec) {}
-    const CommandSpec& spec() const { return *spec_; }
+    explicit Args(const CommandDecl& decl) : decl_(&decl) {}
+    const CommandDecl& decl() const { return *decl_; }
 
     // The positional argument of that name (every declared one is present).
     const std::string& operator[](std::string_view positional) const;
@@ -97,8 +97,8 @@ public:
     std::vector<std::pair<std::string, std::string>> options;  // name and value ("" for a flag)
 
 private:
-    const OptionSpec& declared(std::string_view option) const;
-    const CommandSpec* spec_;
+    const OptionDecl& declared(std::string_view option) const;
+    const CommandDecl* decl_;
 };
 
 // Parsing a command line: either the arguments, a request for help, or the reason the
@@ -108,23 +108,23 @@ struct ParseResult {
     std::string error;
     std::optional<Args> args;
 };
-ParseResult parseCommandLine(const CommandSpec& spec, const std::vector<std::string>& words);
+ParseResult parseCommandLine(const CommandDecl& decl, const std::vector<std::string>& words);
 
 // "solve 농장.mdb 축군명 [--save] [--json]"
-std::string usageLine(const CommandSpec& spec);
+std::string usageLine(const CommandDecl& decl);
 // "--weight W" or "--save"; the option's help with what its value must be.
-std::string optionWords(const OptionSpec& option);
-std::string optionHelp(const OptionSpec& option);
+std::string optionWords(const OptionDecl& option);
+std::string optionHelp(const OptionDecl& option);
 // The whole --help text of a command.
-std::string helpText(const CommandSpec& spec);
+std::string helpText(const CommandDecl& decl);
 // Runs a command: parses, then --help, a usage error (exit 2) or the command itself.
-int runCommand(const CommandSpec& spec, const std::vector<std::string>& words);
+int runCommand(const CommandDecl& decl, const std::vector<std::string>& words);
 
 // Registers a subcommand at start-up; use as `const bool registered = addCommand({...});`.
-bool addCommand(CommandSpec command);
+bool addCommand(CommandDecl command);
 // Every command, in the order the help and the manual page list them.
-std::vector<const CommandSpec*> commands();
-const CommandSpec* findCommand(std::string_view name);
+std::vector<const CommandDecl*> commands();
+const CommandDecl* findCommand(std::string_view name);
 
 // The program's version ("1.0.0"), the one the program's information window shows.
 const char* versionText();
@@ -133,7 +133,7 @@ const char* versionText();
 std::string manualPage();
 std::string bashCompletion();
 // The options of ruvanta-cli itself (before any command).
-const std::vector<OptionSpec>& programOptions();
+const std::vector<OptionDecl>& programOptions();
 
 // A text as a JSON string literal (quotes and control characters escaped); bytes that are
 // not UTF-8 become U+FFFD, so the output is always valid JSON.

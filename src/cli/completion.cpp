@@ -75,7 +75,7 @@ std::string filesFor(Completion completion) {
 }
 
 // The values of an option the shell can offer: a whole number in a short range.
-std::string valueWords(const OptionSpec& o) {
+std::string valueWords(const OptionDecl& o) {
     if (o.kind != ValueKind::Integer || !o.min || !o.max || *o.max - *o.min > 20) return {};
     std::string words;
     for (double v = std::ceil(*o.min); v <= *o.max; ++v)
@@ -87,7 +87,7 @@ std::string valueWords(const OptionSpec& o) {
 
 std::string bashCompletion() {
     std::vector<std::string> names;
-    for (const CommandSpec* c : commands()) names.push_back(c->name);
+    for (const CommandDecl* c : commands()) names.push_back(c->name);
     std::string s =
         "# bash completion for ruvanta-cli                                -*- shell-script -*-\n"
         "# Made by `ruvanta-cli --bash-completion` from the declarations of its commands.\n";
@@ -104,7 +104,7 @@ _ruvanta_cli() {
     case $command in
 )BASH";
     s.replace(s.find("COMMANDS"), 8, joined(names));
-    for (const CommandSpec* c : commands()) {
+    for (const CommandDecl* c : commands()) {
         std::vector<std::string> options, valueOptions;
         for (const auto& o : c->options) {
             options.push_back(o.name);
@@ -145,7 +145,7 @@ _ruvanta_cli() {
     if [[ -n $value ]]; then
         case "$command $prev" in
 )BASH";
-    for (const CommandSpec* c : commands())
+    for (const CommandDecl* c : commands())
         for (const auto& o : c->options)
             if (const std::string words = valueWords(o); !words.empty())
                 s += "            \"" + c->name + " " + o.name + "\") COMPREPLY=($(compgen -W \"" + words +
@@ -164,7 +164,7 @@ _ruvanta_cli() {
     fi
     case "$command $count" in
 )BASH";
-    for (const CommandSpec* c : commands())
+    for (const CommandDecl* c : commands())
         for (size_t i = 0; i < c->positionals.size(); ++i)
             s += "        \"" + c->name + " " + std::to_string(i) + "\") " +
                  filesFor(c->positionals[i].completion) + " ;;\n";

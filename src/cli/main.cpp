@@ -10,8 +10,8 @@ namespace ruvanta::cli {
 
 namespace {
 
-std::vector<CommandSpec>& registry() {
-    static std::vector<CommandSpec> all;
+std::vector<CommandDecl>& registry() {
+    static std::vector<CommandDecl> all;
     return all;
 }
 
@@ -27,21 +27,21 @@ size_t rank(const std::string& name) {
 
 }  // namespace
 
-bool addCommand(CommandSpec command) {
+bool addCommand(CommandDecl command) {
     registry().push_back(std::move(command));
     return true;
 }
 
-std::vector<const CommandSpec*> commands() {
-    std::vector<const CommandSpec*> out;
+std::vector<const CommandDecl*> commands() {
+    std::vector<const CommandDecl*> out;
     for (const auto& c : registry()) out.push_back(&c);
-    std::stable_sort(out.begin(), out.end(), [](const CommandSpec* a, const CommandSpec* b) {
+    std::stable_sort(out.begin(), out.end(), [](const CommandDecl* a, const CommandDecl* b) {
         return rank(a->name) != rank(b->name) ? rank(a->name) < rank(b->name) : a->name < b->name;
     });
     return out;
 }
 
-const CommandSpec* findCommand(std::string_view name) {
+const CommandDecl* findCommand(std::string_view name) {
     for (const auto& c : registry())
         if (c.name == name) return &c;
     return nullptr;
@@ -49,8 +49,8 @@ const CommandSpec* findCommand(std::string_view name) {
 
 const char* versionText() { return RUVANTA_VERSION; }
 
-const std::vector<OptionSpec>& programOptions() {
-    static const std::vector<OptionSpec> options = {
+const std::vector<OptionDecl>& programOptions() {
+    static const std::vector<OptionDecl> options = {
         {"--help",
          "모든 명령의 사용법과 종료 상태를 보여 줍니다. ruvanta-cli help 명령 은 그 명령의 도움말입니다."},
         {"--version", "프로그램의 버전을 보여 줍니다(프로그램의 정보 창과 같은 버전)."},
@@ -69,7 +69,7 @@ using namespace ruvanta::cli;
 
 std::string generalUsage() {
     std::string text = "사용법:\n";
-    for (const CommandSpec* c : commands()) text += "  ruvanta-cli " + usageLine(*c) + "\n";
+    for (const CommandDecl* c : commands()) text += "  ruvanta-cli " + usageLine(*c) + "\n";
     text += "  ruvanta-cli --help | --version\n";
     text += "명령마다 도움말: ruvanta-cli 명령 --help (또는 ruvanta-cli help 명령)\n\n종료 상태:\n";
     for (const auto& row : exitStatusTable())
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     if (argc < 2) return usageError("명령이 없습니다.");
     const std::string first = argv[1];
     std::vector<std::string> rest(argv + 2, argv + argc);
-    if (const CommandSpec* command = findCommand(first)) return runCommand(*command, rest);
+    if (const CommandDecl* command = findCommand(first)) return runCommand(*command, rest);
 
     if (first == "help" || first == "--help" || first == "-h") {
         if (rest.empty()) {
@@ -96,13 +96,13 @@ int main(int argc, char** argv) {
             return kExitDone;
         }
         if (rest.size() > 1) return usageError("남는 인자가 있습니다: " + terminalText(rest[1]));
-        const CommandSpec* command = findCommand(rest[0]);
+        const CommandDecl* command = findCommand(rest[0]);
         if (!command) return usageError("알 수 없는 명령입니다: " + terminalText(rest[0]));
         std::fputs(helpText(*command).c_str(), stdout);
         return kExitDone;
     }
     const bool programOption = std::any_of(programOptions().begin(), programOptions().end(),
-                                           [&](const OptionSpec& o) { return o.name == first; });
+                                           [&](const OptionDecl& o) { return o.name == first; });
     if (programOption) {
         if (!rest.empty()) return usageError(first + " 뒤에 남는 인자가 있습니다: " + terminalText(rest[0]));
         if (first == "--version") std::printf("ruvanta-cli %s\n", versionText());

@@ -102,7 +102,7 @@ std::string manualPage() {
       << kDescription;
 
     s << ".SH 명령\n";
-    for (const CommandSpec* c : commands()) {
+    for (const CommandDecl* c : commands()) {
         s << ".SS " << quoted(usageLine(*c)) << "\n" << roff(c->summary) << "\n";
         for (const auto& p : c->positionals)
             s << ".TP\n.I " << quoted(p.name) << "\n" << roff(p.help) << "\n";
@@ -120,7 +120,7 @@ std::string manualPage() {
     for (const auto& o : programOptions()) s << ".TP\n.B " << quoted(o.name) << "\n" << roff(o.help) << "\n";
 
     s << ".SH \"JSON 출력\"\n" << kJsonIntro;
-    for (const CommandSpec* c : commands()) {
+    for (const CommandDecl* c : commands()) {
         if (c->json.empty()) continue;
         s << ".SS " << quoted(c->name + " --json") << "\n";
         for (const auto& f : c->json)

@@ -73,8 +73,8 @@ std::string twoDecimals(const std::optional<double>& v) { return v ? formatNumbe
 // One example group calculated as a scenario describes it.
 class Scenario {
 public:
-    Scenario(const std::string& spec, const std::string& farmPath) : model_(farm_, messages_) {
-        const auto parts = split(spec, ", ");
+    Scenario(const std::string& steps, const std::string& farmPath) : model_(farm_, messages_) {
+        const auto parts = split(steps, ", ");
         EXPECT_TRUE(OpenFarmFile(farm_, farmPath, messages_)) << messages_.lastText();
         model_.open();
         EXPECT_TRUE(model_.select축군(parts[0])) << parts[0];
@@ -97,7 +97,7 @@ public:
         }
         model_.calc배합비();
         if (ws.status == CalcStatus::Infeasible) {
-            EXPECT_TRUE(model_.cmd조정안_보기_Click()) << spec;
+            EXPECT_TRUE(model_.cmd조정안_보기_Click()) << steps;
             plan_ = model_.repairView();
             if (repair) {
                 EXPECT_TRUE(model_.applyRepairPlan());
