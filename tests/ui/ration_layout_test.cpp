@@ -14,13 +14,12 @@
 #include <memory>
 #include <optional>
 
-#include "formulation/demo_farm.h"
+#include "example_farm_fixture.h"
 #include "formulation/group_manage.h"
 #include "ui/formulation/edit_grid_view.h"
 #include "ui/formulation/frm_ration.h"
 #include "ui/shell/frm_main.h"
 #include "ui/work_windows.h"
-#include "ui_fixture.h"
 
 using namespace ruvanta;
 using namespace ruvanta::ui;
@@ -28,23 +27,15 @@ using namespace ruvanta::ui::test;
 
 namespace {
 
-struct RationLayoutTest : UiFixture {
-    std::unique_ptr<frm_Main> main;
-
+struct RationLayoutTest : ExampleFarmFixture {
     void SetUp() override {
-        UiFixture::SetUp();
-        const std::string path = dataFolder() + "/예제농장.mdb";
-        ScriptedMessages quiet;
-        ASSERT_TRUE(createDemoFarm(path, quiet)) << quiet.lastText();
-        main = std::make_unique<frm_Main>(farm, messages, *settings);
+        ExampleFarmFixture::SetUp();
         registerWorkWindows(*main);
-        ASSERT_TRUE(OpenFarmFile(farm, path, quiet)) << quiet.lastText();
     }
     void TearDown() override {
         messages.answers.assign(4, Answer::No);
         if (main) main->close();
-        main.reset();
-        UiFixture::TearDown();
+        ExampleFarmFixture::TearDown();
     }
 
     // Rows of the ingredient table that can be seen without scrolling anything.
