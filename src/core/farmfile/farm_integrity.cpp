@@ -94,27 +94,18 @@ std::string integrityCheckProblem(SQLite::Database& db, int maxLines) {
 }
 
 std::string foreignObjectProblem(SQLite::Database& db) {
-    const auto& tables = farmTableNames();
-    auto farmTable = [&](const std::string& name) {
-        return std::find(tables.begin(), tables.end(), name) != tables.end();
-    };
-    SQLite::Statement q(db,
-                        "SELECT type, name, tbl_name, coalesce(sql, '') FROM sqlite_master ORDER BY rowid");
+    SQLite::Statement q(db, "SELECT type, name, coalesce(sql, '') FROM sqlite_master ORDER BY rowid");
     while (q.executeStep()) {
         const std::string type = q.getColumn(0).getString();
         const std::string name = q.getColumn(1).getString();
-        const std::string table = q.getColumn(2).getString();
-        std::string sql = q.getColumn(3).getString();
+        std::string sql = q.getColumn(2).getString();
         std::transform(sql.begin(), sql.end(), sql.begin(),
                        [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
         const bool engineOwn = name.rfind("sqlite_", 0) == 0;
-        if (type == "table" && (engineOwn || farmTable(name)) && sql.find("VIRTUAL") == std::string::npos)
-            continue;
-        if (type == "index" && farmTable(table)) continue;
-        const std::string kind = type == "trigger" ? "트리거"
-                                 : type == "view"  ? "뷰"
-                                 : type == "index" ? "색인"
-                                                   : "표";
+        const bool plainTable = sql.rfind("CREATE TABLE", 0) == 0;
+        if (type == "table" && (engineOwn || plainTable)) continue;
+        if (type == "index") continue;  // its table is judged on its own row
+        const std::string kind = type == "trigger" ? "트리거" : type == "view" ? "뷰" : "표";
         return "농장 자료파일에 속하지 않는 개체(" + kind + " " + name +
                ")가 들어 있습니다.\n이런 개체가 든 파일은 열지 않습니다.";
     }

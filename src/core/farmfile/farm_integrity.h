@@ -20,9 +20,10 @@ std::string quickCheckProblem(SQLite::Database& db);
 // copy of the file in memory.
 std::string integrityCheckProblem(SQLite::Database& db, int maxLines = 5);
 
-// Empty when the file holds nothing but the farm tables, their indexes and the engine's own
-// tables; else a Korean description of the first other object (a trigger, a view, a table
-// of another program), which the program never runs.
+// Empty when the file holds nothing but plain tables, their indexes and the engine's own
+// tables; else a Korean description of the first other object (a trigger, a view, a virtual
+// table), which the program never runs. A plain table the program does not know (one that a
+// later version keeps beside the farm tables) carries no code and is left alone.
 std::string foreignObjectProblem(SQLite::Database& db);
 
 // Empty when every farm table present has every column of its definition, else a Korean

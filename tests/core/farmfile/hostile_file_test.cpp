@@ -135,7 +135,7 @@ TEST_F(HostileFileTest, FilesCarryingCodeForeignObjectsOrBrokenRowsAreNeverWritt
         {"view", "CREATE VIEW v AS SELECT * FROM 원료명", false, "개체(뷰 v)"},
         {"view standing in for a table", "DROP TABLE 사양단계; CREATE VIEW 사양단계 AS SELECT 1 AS 축종",
          false, "개체(뷰 사양단계)"},
-        {"table of another program", "CREATE TABLE other (x)", false, "개체(표 other)"},
+        {"virtual table", "CREATE VIRTUAL TABLE other USING fts5(x)", false, "개체(표 other)"},
         {"a row past a CHECK constraint",
          "UPDATE 원료명 SET 원료명 = 원료명 || '______________________________' WHERE rowid = 1", true,
          "CHECK constraint failed in 원료명"},
@@ -169,6 +169,24 @@ TEST_F(HostileFileTest, FilesCarryingCodeForeignObjectsOrBrokenRowsAreNeverWritt
         EXPECT_EQ(readBytes(file), bytes);
         EXPECT_FALSE(fs::exists(file + ".lock"));
     }
+}
+
+// A plain table that a later version keeps beside the farm tables carries no code: the farm
+// opens for writing, and the table and its rows stay as they were.
+TEST_F(HostileFileTest, PlainTablesOfALaterVersionAreLeftAlone) {
+    {
+        SQLite::Database db(farm, SQLite::OPEN_READWRITE);
+        db.exec(
+            "CREATE TABLE 나중표 (축군명 TEXT, 순서 INTEGER); CREATE INDEX 나중색인 ON 나중표 (축군명);"
+            "INSERT INTO 나중표 VALUES ('거세우', 1)");
+    }
+    FarmDb f;
+    ScriptedMessages m;
+    ASSERT_TRUE(OpenFarmFile(f, farm, m)) << m.lastText();
+    EXPECT_EQ(integrityCheckProblem(f.db()), "");
+    ASSERT_TRUE(CloseFarmFile(f, m));
+    SQLite::Database db(farm, SQLite::OPEN_READONLY);
+    EXPECT_EQ(countRows(db, "SELECT count(*) FROM 나중표"), 1);
 }
 
 // What stands where a farm file is expected or is to be replaced, when it is no file.
