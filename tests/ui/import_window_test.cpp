@@ -103,3 +103,31 @@ TEST_F(ImportWindowTest, ARefusedWorkbookShowsItsYellowRowsAndLeavesTheFarm) {
     EXPECT_EQ(ingredients(), before);
     EXPECT_TRUE(window.cmd가져오기->isEnabled());
 }
+
+// Esc while an import asks its question (the import lets events through) does not close the
+// window under the running import: it stays until the import is over.
+TEST_F(ImportWindowTest, ACloseWhileImportingWaitsForTheImport) {
+    const std::string book = temp.path("성분표.xlsx");
+    ASSERT_TRUE(ruvanta::test::writeCompositionXlsx(book, {ruvanta::test::generatedCompositionSheet(5)}));
+    struct ClosingMessages : ScriptedMessages {
+        QDialog* window = nullptr;
+        Answer ask(const std::string& text, Buttons buttons, Answer defaultAnswer, Icon icon,
+                   const std::string& title) override {
+            if (window) window->reject();
+            return ScriptedMessages::ask(text, buttons, defaultAnswer, icon, title);
+        }
+    } closing;
+    frm_원료성분표_가져오기 window(farm, closing);
+    window.show();
+    QApplication::processEvents();
+    closing.window = &window;
+    window.txt자료파일->setText(QString::fromStdString(book));
+    closing.answers = {Answer::Yes, Answer::No};
+    QTest::mouseClick(window.cmd가져오기, Qt::LeftButton);
+    EXPECT_EQ(closing.texts().size(), 2u);
+    EXPECT_TRUE(window.model.replaced);
+    EXPECT_TRUE(window.isVisible());
+    closing.window = nullptr;
+    window.reject();
+    EXPECT_FALSE(window.isVisible());
+}

@@ -119,6 +119,11 @@ void frm_원료성분표_가져오기::cmd가져오기_Click() {
     measuredRows_ = 0;
     nameWidths_[0] = nameWidths_[1] = 0;
     sinceShown_.start();
+    importing_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } importDone{importing_};
     model.cmd가져오기_Click();
     showTable();
     enableControls(true);
@@ -126,6 +131,11 @@ void frm_원료성분표_가져오기::cmd가져오기_Click() {
 }
 
 void frm_원료성분표_가져오기::cmd닫기_Click() { accept(); }
+
+void frm_원료성분표_가져오기::done(int result) {
+    if (importing_) return;
+    QDialog::done(result);
+}
 
 void frm_원료성분표_가져오기::showTable() {
     fitNameColumns();

@@ -39,6 +39,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Esc or the title bar's close while an import runs (its progress lets events through)
+    // waits for the import: the window stays until its questions are answered.
+    void done(int result) override;
 
 private:
     void enableControls(bool on);
@@ -48,6 +51,7 @@ private:
     void showTable();
 
     bool activated_ = false;
+    bool importing_ = false;
     int lastRow_ = 0;       // the row last scrolled to
     int measuredRows_ = 0;  // rows whose names were measured for the column widths
     int nameWidths_[2] = {0, 0};
