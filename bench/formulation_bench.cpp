@@ -199,6 +199,32 @@ void BM_SolveEvaluate(benchmark::State& state) {
     state.SetComplexityN(size);
 }
 
+// The same with four extra limits (Ca:P 1.5-2.5, P at most 0.4 % of DM, NDF at most 45 % of
+// DM, roughage at least 15 % of DM): six more rows.
+void BM_SolveEvaluateExtraLimits(benchmark::State& state) {
+    Farm& f = farm();
+    const int size = static_cast<int>(state.range(0));
+    f.load(size);
+    auto limit = [](const char* name, ExtraKind kind, const char* first, const char* second,
+                    std::optional<double> lower, std::optional<double> upper) {
+        ExtraLimit l;
+        l.name = name;
+        l.kind = kind;
+        l.first = first;
+        l.second = second;
+        l.lower = lower;
+        l.upper = upper;
+        return l;
+    };
+    f.window->ws.extraLimits = {limit("칼슘:인", ExtraKind::Ratio, "칼슘", "인", 1.5, 2.5),
+                                limit("인 함량", ExtraKind::Nutrient, "인", "", std::nullopt, 0.4),
+                                limit("NDF", ExtraKind::Nutrient, "NDF", "", std::nullopt, 45),
+                                limit("조사료", ExtraKind::Share, "조사료", "", 15, std::nullopt)};
+    for (auto _ : state) f.window->calc배합비();
+    check(state, f);
+    state.SetComplexityN(size);
+}
+
 void BM_Save(benchmark::State& state) {
     Farm& f = farm();
     const int size = static_cast<int>(state.range(0));
@@ -249,6 +275,7 @@ void BM_LoadSolveEvaluateSave(benchmark::State& state) {
 BENCHMARK(BM_LoadSolveEvaluate)->RUVANTA_SIZES;
 BENCHMARK(BM_Load)->RUVANTA_SIZES;
 BENCHMARK(BM_SolveEvaluate)->RUVANTA_SIZES;
+BENCHMARK(BM_SolveEvaluateExtraLimits)->RUVANTA_SIZES;
 BENCHMARK(BM_Save)->RUVANTA_SIZES;
 BENCHMARK(BM_SaveFresh)->RUVANTA_SIZES;
 BENCHMARK(BM_LoadSolveEvaluateSave)->RUVANTA_SIZES;

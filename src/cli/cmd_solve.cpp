@@ -13,6 +13,7 @@
 #include "command.h"
 #include "farm_access.h"
 #include "farmfile/engine_errors.h"
+#include "formulation/extra_limits.h"
 #include "formulation/model_assembly.h"
 #include "formulation/ration_lines.h"
 #include "formulation/ration_window_model.h"
@@ -73,6 +74,18 @@ void printJson(const Printed& p, const FormulationWorksheet& ws) {
             out += ",\"limit_range\":" + jsonRange(p.extras.ranges->limit[static_cast<size_t>(item)]);
         out += "}";
     }
+    out += "],\"extra_limits\":[";
+    first = true;
+    for (const ExtraLimit& l : ws.extraLimits) {
+        if (!first) out += ",";
+        first = false;
+        out += "{\"name\":" + jsonString(l.name) + ",\"kind\":" + jsonString(extraKindCode(l.kind)) +
+               ",\"measure\":" + jsonString(extraMeasureText(l)) +
+               ",\"unit\":" + jsonString(extraUnit(ws, l)) + ",\"lower\":" + jsonFigure(l.lower) +
+               ",\"upper\":" + jsonFigure(l.upper) + ",\"supply\":" + jsonFigure(l.supply) +
+               ",\"deviation\":" + jsonFigure(extraDeviation(l)) + ",\"status\":" + jsonString(l.status) +
+               ",\"shadow_price\":" + jsonFigure(l.shadowPrice) + "}";
+    }
     out += "]";
     if (!p.feasible) out += ",\"repair\":" + jsonRepair(p.extras.repair);
     out += "}";
@@ -102,6 +115,16 @@ void printText(const Printed& p, const FormulationWorksheet& ws) {
         std::string line = terminalText(rg.text(r, rcol::항목));
         for (int c = rcol::요구량; c < rcol::count; ++c) line += "\t" + shownCell(rg, r, c);
         std::printf("%s\n", line.c_str());
+    }
+    if (!ws.extraLimits.empty()) {
+        std::printf("\n추가 제한\t종류\t대상\t하한\t상한\t단위\t공급량\t편차\t상태\t잠재가(원/단위)\n");
+        auto figure = [](const std::optional<double>& v) { return v ? numberText(*v) : std::string(); };
+        for (const ExtraLimit& l : ws.extraLimits)
+            std::printf("%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", terminalText(l.name).c_str(),
+                        extraKindName(l.kind), terminalText(extraMeasureText(l)).c_str(),
+                        figure(l.lower).c_str(), figure(l.upper).c_str(), extraUnit(ws, l).c_str(),
+                        figure(l.supply).c_str(), figure(extraDeviation(l)).c_str(), l.status.c_str(),
+                        figure(l.shadowPrice).c_str());
     }
     std::printf("\n배합비용(원/두/일)\t%s\n", formatNumber(p.objective, "#,##0.00").c_str());
     printExtrasText(p.extras, ws);
@@ -232,6 +255,22 @@ const bool registered = addCommand({
              "null입니다. feasible일 때 걸린 제한에만 값이 있습니다.",
              true},
             {"requirements[].limit_range[]", "number|null", "범위의 한쪽 끝입니다."},
+            {"extra_limits", "array",
+             "추가 제한마다 하나, 추가 제한 표 순서입니다. 추가 제한이 없으면 빈 배열입니다."},
+            {"extra_limits[]", "object", "추가 제한 하나입니다."},
+            {"extra_limits[].name", "string", "제한명입니다."},
+            {"extra_limits[].kind", "string",
+             "종류: \"nutrient\", \"ratio\", \"category_ratio\", \"share\", \"ingredient\"입니다."},
+            {"extra_limits[].measure", "string", "대상입니다(칼슘/인, NDF, 조사료, 볏짚)."},
+            {"extra_limits[].unit", "string", "하한, 상한, 공급량의 단위(%건물, %원물, 비)입니다."},
+            {"extra_limits[].lower", "number|null", "하한입니다. 없으면 null입니다."},
+            {"extra_limits[].upper", "number|null", "상한입니다. 없으면 null입니다."},
+            {"extra_limits[].supply", "number|null", "배합비의 값(비율, 함량 또는 비중)입니다."},
+            {"extra_limits[].deviation", "number|null",
+             "하한보다 낮으면 공급량 − 하한, 상한보다 높으면 공급량 − 상한, 그 사이면 0입니다."},
+            {"extra_limits[].status", "string", "걸린 제한: \"하한\", \"상한\" 또는 빈 문자열입니다."},
+            {"extra_limits[].shadow_price", "number|null",
+             "잠재가: 걸린 제한을 단위 하나만큼 올리면 바뀌는 배합비용(원/두/일)입니다."},
             {"repair", "object|null",
              "조정안입니다. feasible이 false일 때만 있으며, 제한을 바꾸어도 풀 수 없으면 null입니다.", true},
             {"repair.objective", "number",
@@ -251,6 +290,12 @@ const bool registered = addCommand({
             {"repair.ingredient_changes[].side", "string", "\"하한\" 또는 \"상한\"입니다."},
             {"repair.ingredient_changes[].from", "number|null", "지금의 제한(kg)입니다."},
             {"repair.ingredient_changes[].to", "number|null", "조정한 제한(kg)입니다."},
+            {"repair.extra_changes", "array", "바꿀 추가 제한입니다."},
+            {"repair.extra_changes[]", "object", "제한 하나입니다."},
+            {"repair.extra_changes[].name", "string", "제한명입니다."},
+            {"repair.extra_changes[].side", "string", "\"하한\" 또는 \"상한\"입니다."},
+            {"repair.extra_changes[].from", "number|null", "지금의 제한(제한의 단위)입니다."},
+            {"repair.extra_changes[].to", "number|null", "조정한 제한(제한의 단위)입니다."},
             {"repair.feasible", "boolean", "조정한 제한으로 배합비를 구했으면 true입니다."},
             {"repair.cost", "number|null", "조정 후 배합비용(원/두/일)입니다. 구하지 못했으면 null입니다."},
         },

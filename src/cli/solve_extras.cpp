@@ -44,6 +44,14 @@ std::string jsonRepair(const RepairPlan& plan) {
         out += "{\"name\":" + jsonString(c.name) + ",\"side\":" + jsonString(side(c.upper)) +
                ",\"from\":" + jsonNumber(c.from) + ",\"to\":" + jsonNumber(c.to) + "}";
     }
+    out += "],\"extra_changes\":[";
+    first = true;
+    for (const ExtraLimitChange& c : plan.extraChanges) {
+        if (!first) out += ",";
+        first = false;
+        out += "{\"name\":" + jsonString(c.name) + ",\"side\":" + jsonString(side(c.upper)) +
+               ",\"from\":" + jsonNumber(c.from) + ",\"to\":" + jsonNumber(c.to) + "}";
+    }
     out += "],\"feasible\":" + std::string(plan.feasible ? "true" : "false") +
            ",\"cost\":" + (plan.feasible ? jsonNumber(R(plan.cost, 2)) : std::string("null")) + "}";
     return out;
@@ -81,6 +89,12 @@ void printExtrasText(const SolveExtras& extras, const FormulationWorksheet& ws) 
         std::printf("%s\t%s\t%s\t%s\t%s\t%s\n", terminalText(c.name).c_str(), side(c.upper),
                     formatNumber(c.fromPct, "#,##0.00").c_str(), formatNumber(c.toPct, "#,##0.00").c_str(),
                     formatNumber(c.from, "#,##0.00").c_str(), formatNumber(c.to, "#,##0.00").c_str());
+    if (!plan.extraChanges.empty()) {
+        std::printf("\n추가 제한\t구분\t현재\t조정\n");
+        for (const ExtraLimitChange& c : plan.extraChanges)
+            std::printf("%s\t%s\t%s\t%s\n", terminalText(c.name).c_str(), side(c.upper),
+                        formatNumber(c.from, "#,##0.00").c_str(), formatNumber(c.to, "#,##0.00").c_str());
+    }
     if (!plan.ingredientChanges.empty()) {
         std::printf(
             "\n요구량 제한만으로는 풀 수 없어 원료 배합량 제한도 "

@@ -141,3 +141,9 @@ string(JSON repair TYPE "${out}" repair)
 if(NOT repair STREQUAL "OBJECT")
   message(FATAL_ERROR "an infeasible ration without its repair plan:\n${out}")
 endif()
+
+# The extra limits of a group, added and listed.
+run(0 limits "${farm}" "${group}" --add "nutrient:NDF<=60%DM" --json)
+check_json(limits "${out}")
+run(0 limits "${farm}" "${group}" --json)
+check_json(limits "${out}")

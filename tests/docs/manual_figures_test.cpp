@@ -85,6 +85,17 @@ public:
                 repair = true;
                 continue;
             }
+            // "NAME 없음": the group without that extra limit.
+            if (const std::string none = " 없음";
+                parts[i].size() > none.size() &&
+                parts[i].compare(parts[i].size() - none.size(), none.size(), none) == 0) {
+                const std::string name = parts[i].substr(0, parts[i].size() - none.size());
+                auto& limits = ws.extraLimits;
+                const auto before = limits.size();
+                std::erase_if(limits, [&](const ExtraLimit& l) { return l.name == name; });
+                EXPECT_LT(limits.size(), before) << parts[i];
+                continue;
+            }
             // "ITEM 하한=V" or "ITEM 상한=V"
             const size_t eq = parts[i].find('=');
             const size_t blank = parts[i].rfind(' ', eq);
@@ -152,6 +163,16 @@ public:
             const int p = ws.find요구항목(name);
             if (p < 0 || !cols.count(field)) return "?no such item or column";
             return trim(ws.rGrid.text(ws.reqRow(p), cols.at(field)));
+        }
+        if (what == "추가 제한") {
+            static const std::map<std::string, int> cols = {{"하한", xcol::하한},     {"상한", xcol::상한},
+                                                            {"공급량", xcol::공급량}, {"상태", xcol::상태},
+                                                            {"잠재가", xcol::잠재가}, {"단위", xcol::단위}};
+            const Grid& x = model_.extraTable.table();
+            for (int r = kExtraFirstRow; r < x.rows(); ++r)
+                if (x.text(r, xcol::제한명) == name && cols.count(field))
+                    return trim(x.displayText(r, cols.at(field)));
+            return "?no such extra limit or column";
         }
         if (what == "단가 범위") {
             const int i = ws.find원료(name);

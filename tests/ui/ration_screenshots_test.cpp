@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -141,5 +142,21 @@ TEST_F(RationScreenshots, RepairPlan) {
     EXPECT_TRUE(QGuiApplication::primaryScreen()
                     ->grabWindow(0, corner.x(), corner.y(), 1120, w->rGrid->height() + 8)
                     .save(folder + QStringLiteral("/ration_tooltip.png")));
+    w->model.ws.unsaved = false;
+}
+
+// The extra limits of a finishing steer group after F5: the "추가 제한" tab beside the
+// requirement table, each limit with its supply, status and shadow price.
+TEST_F(RationScreenshots, ExtraLimits) {
+    auto* w = openExampleRation();
+    ASSERT_NE(w, nullptr);
+    frm_Main& main = *this->main;
+    w->model.select축군("거세우 비육 후기");
+    w->reqTabs->setCurrentWidget(w->xGrid);
+    w->refresh();
+    QTest::keyClick(w->cmd배합비_계산, Qt::Key_F5);
+    EXPECT_EQ(w->model.ws.status, CalcStatus::Done);
+    EXPECT_FALSE(w->model.extraTable.table().text(kExtraFirstRow, xcol::상태).empty());
+    save(&main, "ration_extra_limits");
     w->model.ws.unsaved = false;
 }

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -431,4 +432,41 @@ TEST_F(RationWindowTest, RepairPlanFromTheToolbarThenF5TurnsGreen) {
     EXPECT_TRUE(hoverTip(w->rGrid, tdn, rcol::잠재가).startsWith("제한 범위(하한): "));
     const QModelIndex amount = w->iGrid->gridModel()->indexOfCell(ingRow(w, "옥수수"), icol::배합량);
     EXPECT_FALSE(amount.data(Qt::ToolTipRole).isValid());
+}
+
+// The extra limits on their tab: typed as the other tables are, a refused value shows one
+// message and keeps its editor, an accepted one asks for a new calculation, and F5 fills
+// supply and status.
+TEST_F(RationWindowTest, ExtraLimitTable) {
+    frm_배합비_계산* w = open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(w->model.ws.extraLimits.empty());
+    w->reqTabs->setCurrentWidget(w->xGrid);
+    QApplication::processEvents();
+    const Grid& x = w->model.extraTable.table();
+    const int caP = kExtraFirstRow;
+    ASSERT_EQ(x.text(caP, xcol::제한명), "칼슘:인");
+    EXPECT_FALSE(x.text(caP, xcol::공급량).empty()) << "the saved ration is measured at once";
+
+    messages.clear();
+    go(w->xGrid, caP, xcol::하한);
+    type(w->xGrid, QStringLiteral("3"));
+    key(Qt::Key_Return);
+    ASSERT_EQ(messages.log.size(), 1u);
+    EXPECT_EQ(messages.lastText(), kMsgExtraLowerAboveUpper);
+    EXPECT_TRUE(w->xGrid->isEditing());
+    EXPECT_EQ(w->xGrid->editorText(), "3");
+    key(Qt::Key_Escape);
+    EXPECT_EQ(w->model.ws.extraLimits[0].lower, 1.5);
+
+    go(w->xGrid, caP, xcol::하한);
+    type(w->xGrid, QStringLiteral("1.6"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(w->model.ws.extraLimits[0].lower, 1.6);
+    EXPECT_EQ(w->model.ws.status, CalcStatus::NeedsRecalc);
+    EXPECT_TRUE(w->cmd저장->isEnabled());
+
+    QTest::keyClick(w->cmd배합비_계산, Qt::Key_F5);
+    EXPECT_EQ(w->model.ws.status, CalcStatus::Done);
+    EXPECT_GE(x.value(caP, xcol::공급량), 1.6 - 0.005);
 }

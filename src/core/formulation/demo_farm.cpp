@@ -7,6 +7,7 @@
 #include "farmfile/engine_errors.h"
 #include "farmfile/farm_file.h"
 #include "farmfile/pending_changes.h"
+#include "formulation/extra_limit_store.h"
 #include "formulation/group_manage.h"
 #include "formulation/ration_window_model.h"
 #include "shell/numbers.h"
@@ -61,7 +62,7 @@ std::vector<DemoFeed> lateFatteningFeeds() {
             {"DDGS", 0, 1.1},     {"대두박", 0, 0.9},
             {"채종박", 0, 0.9},   {"미강", 0, 0.6},
             {"당밀", 0, 0.25},    {"볏짚", 0, 1.6},
-            {"석회석", 0, 0.14},  {"인산칼슘(DCP)", 0, 0.11},
+            {"석회석", 0, 0.155}, {"인산칼슘(DCP)", 0, 0.11},
             {"소금", 0.04, 0.05}, {"미네랄·비타민 프리믹스", 0.02, 0.03},
             {"물", 0, 4}};
 }
@@ -99,6 +100,25 @@ std::vector<DemoFeed> cowFeeds(double scale) {
             {"소금", k(0.025), k(0.035)},
             {"미네랄·비타민 프리믹스", 0.02, 0.03},
             {"물", 0, 3}};
+}
+
+// The minerals a Hanwoo nutritionist holds beside the requirement items: calcium at 1.5 to
+// 2.5 times the phosphorus for steers and growing heifers (a lower ratio with the
+// phosphorus of corn by-products gives steers urinary stones), at least 1.2 times for cows,
+// and phosphorus at most 0.40 % of the dry matter.
+std::vector<DemoExtraLimit> growingMinerals() {
+    return {{"칼슘:인", "ratio:칼슘/인>=1.5,<=2.5"}, {"인 함량", "nutrient:인<=0.4%DM"}};
+}
+
+// The minerals with an energy density of the dry matter ("TDN 함량", % of DM): where the
+// limestone the ratio asks for thins the ration's energy, the nutritionist states it.
+std::vector<DemoExtraLimit> withEnergy(std::vector<DemoExtraLimit> limits, double tdnPct) {
+    limits.push_back({"TDN 함량", "nutrient:TDN>=" + numberText(tdnPct) + "%DM"});
+    return limits;
+}
+
+std::vector<DemoExtraLimit> cowMinerals() {
+    return {{"칼슘:인", "ratio:칼슘/인>=1.2"}, {"인 함량", "nutrient:인<=0.4%DM"}};
 }
 
 // Passes on errors and questions only: making a new group shows the notes a user sees
@@ -139,21 +159,28 @@ const std::vector<DemoGroup>& demoGroups() {
          {},
          earlyFatteningFeeds(),
          0,
-         {{"건물섭취량", 100, 105}, {"조사료비율", 110, 140}, {"TDN", 100, 108}, {"조단백", 112, 125}}},
+         {{"건물섭취량", 100, 105}, {"조사료비율", 110, 140}, {"TDN", 102, 112}, {"조단백", 112, 125}},
+         withEnergy(growingMinerals(), 70.5)},
         {"거세우 비육 중기",
          "거세우 육성 및 비육",
          "비육 중기",
          {},
          midFatteningFeeds(),
          10,
-         {{"건물섭취량", 100, 105}, {"조사료비율", 110, 160}, {"TDN", 106, 118}, {"조단백", 121, 138}}},
+         {{"건물섭취량", 100, 105}, {"조사료비율", 110, 160}, {"TDN", 106, 118}, {"조단백", 121, 138}},
+         growingMinerals()},
         {"거세우 비육 후기",
          "거세우 육성 및 비육",
          "비육 후기",
          {},
          lateFatteningFeeds(),
          11.2,
-         {{"건물섭취량", 100, 105}, {"조사료비율", 125, 160}, {"TDN", 120, 130}, {"조단백", 118, 135}}},
+         {{"건물섭취량", 100, 105},
+          {"조사료비율", 125, 160},
+          {"TDN", 120, 130},
+          {"조단백", 118, 135},
+          {"칼슘", 100, 250}},
+         growingMinerals()},
         // The stage's own gain (0.44 kg/day) is below what the checks accept.
         {"암소 육성",
          "암소 육성",
@@ -161,21 +188,24 @@ const std::vector<DemoGroup>& demoGroups() {
          {{pcol::일당증체, "0.6"}},
          heiferFeeds(),
          4.1,
-         {{"건물섭취량", 100, 104}, {"조사료비율", 115, 150}, {"TDN", 100, 110}, {"조단백", 110, 125}}},
+         {{"건물섭취량", 100, 104}, {"조사료비율", 115, 150}, {"TDN", 100, 110}, {"조단백", 110, 125}},
+         growingMinerals()},
         {"임신우",
          "임신우",
          "",
          {{pcol::체중, "450"}, {pcol::임신일수, "240"}},
          cowFeeds(1),
          0,
-         {{"건물섭취량", 100, 105}, {"조사료비율", 110, 140}, {"TDN", 112, 122}, {"조단백", 100, 120}}},
+         {{"건물섭취량", 100, 105}, {"조사료비율", 110, 140}, {"TDN", 112, 122}, {"조단백", 100, 120}},
+         cowMinerals()},
         {"포유모우",
          "포유모우",
          "",
          {{pcol::체중, "450"}, {pcol::분만후일수, "30"}, {pcol::산유량, "4.62"}},
          cowFeeds(1.25),
          0,
-         {{"건물섭취량", 100, 105}, {"조사료비율", 115, 140}, {"TDN", 121, 130}, {"조단백", 121, 140}}},
+         {{"건물섭취량", 100, 105}, {"조사료비율", 115, 140}, {"TDN", 123, 130}, {"조단백", 121, 140}},
+         cowMinerals()},
     };
     return groups;
 }
@@ -254,8 +284,21 @@ bool addDemoGroups(FarmDb& farm, Messages& messages, const SolveRunOptions& opti
             w.requirementTable.edit(row, rcol::하한, numberText(limit.lower));
             if (!upperFirst) w.requirementTable.edit(row, rcol::상한, numberText(limit.upper));
         }
+        const ExtraNames names = extraNamesOf(db);
+        for (const DemoExtraLimit& e : g->extraLimits) {
+            std::string error;
+            if (auto l = parseExtraSpec(e.spec, names, e.name, error)) {
+                w.ws.extraLimits.push_back(*l);
+            } else {
+                messages.show(g->name + ": " + error, Icon::Error);
+                ok = false;
+            }
+        }
         w.calc배합비();
-        if (!w.lastSolve.success()) ok = false;
+        if (!w.lastSolve.success()) {
+            messages.show("예제 축군(" + g->name + ")의 배합비를 구하지 못했습니다.", Icon::Error);
+            ok = false;
+        }
         w.cmd저장_Click();
         if (w.ws.unsaved) ok = false;
     }

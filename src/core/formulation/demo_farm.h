@@ -1,9 +1,10 @@
 #pragma once
 // An example farm for a new user: typical Hanwoo groups set up as a nutritionist would
 // (the feeds a Hanwoo farm buys, rice straw as the roughage, minerals at realistic
-// inclusions, requirement limits in the ranges Korean practice feeds), each calculated and
-// saved, so the ration window shows a working ration at once. The ranges are those of
-// data/hanwoo_reference.md.
+// inclusions, requirement limits in the ranges Korean practice feeds, and the extra limits
+// that keep calcium, phosphorus and their ratio where a nutritionist wants them), each
+// calculated and saved, so the ration window shows a working ration at once. The ranges are
+// those of data/hanwoo_reference.md.
 #include <string>
 #include <vector>
 
@@ -29,10 +30,16 @@ struct DemoLimit {
     double upper = 0;
 };
 
+// An extra limit of an example group: its name and its short form ("ratio:칼슘/인>=1.5").
+struct DemoExtraLimit {
+    std::string name;
+    std::string spec;
+};
+
 // One example group: its name, kind, stage (empty for kinds without stages), the parameters
 // typed over the stage's defaults (column of the parameter table, text), its feeds, the
-// dry-matter intake typed over the model's (kg per head and day; 0 keeps the model's), and
-// the requirement limits typed over the defaults.
+// dry-matter intake typed over the model's (kg per head and day; 0 keeps the model's), the
+// requirement limits typed over the defaults, and its extra limits.
 struct DemoGroup {
     std::string name;
     std::string kind;   // 축종명
@@ -41,6 +48,7 @@ struct DemoGroup {
     std::vector<DemoFeed> feeds;
     double intake = 0;
     std::vector<DemoLimit> limits;
+    std::vector<DemoExtraLimit> extraLimits;
 };
 
 // The example groups: 거세우 비육 전기/중기/후기, 암소 육성, 임신우 and 포유모우.

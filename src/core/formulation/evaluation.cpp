@@ -1,7 +1,9 @@
 #include "formulation/evaluation.h"
 
+#include <algorithm>
 #include <unordered_map>
 
+#include "formulation/extra_limits.h"
 #include "formulation/requirement_writers.h"
 #include "shell/numbers.h"
 
@@ -24,7 +26,8 @@ void writeLpResults(FormulationWorksheet& ws, const LpProblem& p) {
     if (p.position.size() < vars || p.value.size() < vars || p.reducedCost.size() < vars) return;
 
     const double dmi = ws.pos건물섭취량 >= 0 ? ws.rGrid.value(ws.reqRow(ws.pos건물섭취량), rcol::요구량) : 0;
-    for (int k = 0; k < p.m; ++k) {
+    const int requirementRows = std::min(p.m, requirementRowCount(ws));
+    for (int k = 0; k < requirementRows; ++k) {
         const size_t v = static_cast<size_t>(p.n + k);
         int pos = -1;
         if (k == 0)
@@ -44,6 +47,8 @@ void writeLpResults(FormulationWorksheet& ws, const LpProblem& p) {
         }
         ws.rGrid.setText(row, rcol::잠재가, price);
     }
+
+    writeExtraResults(ws, p);
 
     std::unordered_map<std::string, int> index;
     for (int i = 0; i < ws.ingredientCount(); ++i)
@@ -100,6 +105,7 @@ bool evalRation(FormulationWorksheet& ws, Messages& messages) {
     FormulationWorksheet::fitColFormat(ig, icol::배합비, 3);
     FormulationWorksheet::fitColFormat(ig, icol::금액, 1);
     FormulationWorksheet::fitColFormat(ig, icol::할인가, 2);
+    evaluateExtraLimits(ws);
 
     // Nutrient positions.
     enum { 건물, 수분, TDN, 조단백, 조지방, 조회분, 조섬유, NDF, ADF, 칼슘, 인, kCount };

@@ -8,6 +8,7 @@
 #include "farmfile/engine_errors.h"
 #include "farmfile/pending_changes.h"
 #include "farmfile/table_def.h"
+#include "formulation/extra_limit_store.h"
 #include "shell/messages.h"
 
 namespace ruvanta {
@@ -139,6 +140,7 @@ void copyGroup(SQLite::Database& db, const std::string& from, const std::string&
         q.bind(2, from);
         q.exec();
     }
+    copyExtraLimits(db, from, to);
     tx.commit();
 }
 

@@ -10,6 +10,7 @@
 
 #include "farmfile/engine_errors.h"
 #include "farmfile/pending_changes.h"
+#include "formulation/extra_limit_store.h"
 #include "formulation/group_params.h"
 #include "formulation/ration_lines.h"
 #include "formulation/requirement_writers.h"
@@ -317,6 +318,10 @@ bool saveGroup(const FormulationWorksheet& ws, SQLite::Database& db, const std::
                 return true;
             });
         step("요구항목 저장 오류", [&] { return save요구항목(ws, db, group, messages); });
+        step("추가 제한 저장 오류", [&] {
+            writeExtraLimits(db, group, ws.extraLimits);
+            return true;
+        });
         if (ok) save.commit();
     } catch (const std::exception& e) {
         messages.show(std::string("축군 저장 오류\n") + engineErrorText(e), Icon::Error);

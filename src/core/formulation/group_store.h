@@ -53,10 +53,11 @@ bool save요구항목(const FormulationWorksheet& ws, SQLite::Database& db, cons
                   Messages& messages);
 
 // Saves the whole group from the worksheet: its parameters (축군), ingredient rows
-// (원료선택), prices (save원료가격), the composition cells taken over (축군원료성분표) and
-// requirement rows (요구항목). All of it is written at once or nothing is: a part that
-// fails shows its own message ("축군 저장 오류", "원료선택 저장 오류", "원료가격 저장 오류",
-// "축군원료성분표 저장 오류", "요구항목 저장 오류" with the description), the following parts
+// (원료선택), prices (save원료가격), the composition cells taken over (축군원료성분표),
+// requirement rows (요구항목) and extra limits (추가제한). All of it is written at once or
+// nothing is: a part that fails shows its own message ("축군 저장 오류", "원료선택 저장 오류",
+// "원료가격 저장 오류", "축군원료성분표 저장 오류", "요구항목 저장 오류", "추가 제한 저장 오류"
+// with the description), the following parts
 // are still tried (so every fault is shown), and then the whole save is rolled back.
 // Returns whether the group was written.
 bool saveGroup(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group,

@@ -7,6 +7,7 @@
 
 #include "farmfile/name_lookup.h"
 #include "formulation/base_feed.h"
+#include "formulation/extra_limits.h"
 #include "formulation/ration_lines.h"
 #include "shell/numbers.h"
 
@@ -157,7 +158,10 @@ void buildLp(const FormulationWorksheet& ws, LpProblem& problem) {
 
     const int m = static_cast<int>(rowItems.size());
     const int n = static_cast<int>(columns.size());
-    problem.resize(m, n);
+    // The extra limits' rows follow the requirement rows, one per bound.
+    int extra = 0;
+    for (const ExtraLimit& l : ws.extraLimits) extra += (l.lower ? 1 : 0) + (l.upper ? 1 : 0);
+    problem.resize(m + extra, n);
     for (int k = 0; k < m; ++k)
         problem.rowNames[static_cast<size_t>(k)] =
             ws.items[static_cast<size_t>(rowItems[static_cast<size_t>(k)])].name;
@@ -202,8 +206,8 @@ void buildLp(const FormulationWorksheet& ws, LpProblem& problem) {
 
     const double dmi =
         ws.pos건물섭취량 >= 0 ? cellValue(ws.rGrid, ws.reqRow(ws.pos건물섭취량), rcol::요구량) : 0;
+    for (int k = 0; k < m + extra; ++k) problem.a(k, n + k) = -1;
     for (int k = 0; k < m; ++k) {
-        problem.a(k, n + k) = -1;
         const int p = rowItems[static_cast<size_t>(k)];
         const int r = ws.reqRow(p);
         const double V = cellValue(ws.rGrid, r, rcol::요구량);
@@ -216,6 +220,17 @@ void buildLp(const FormulationWorksheet& ws, LpProblem& problem) {
         }
         problem.LB[static_cast<size_t>(n + k)] = lower;
         problem.UB[static_cast<size_t>(n + k)] = upper;
+    }
+    if (extra == 0) return;
+    const std::vector<double> columnUpper(problem.UB.begin(), problem.UB.begin() + n);
+    const std::vector<ExtraRow> rows = extraRows(ws, columnUpper);
+    for (int e = 0; e < extra && e < static_cast<int>(rows.size()); ++e) {
+        const ExtraRow& row = rows[static_cast<size_t>(e)];
+        const int k = m + e;
+        problem.rowNames[static_cast<size_t>(k)] = row.name;
+        for (int j = 0; j < n; ++j) problem.a(k, j) = row.coefficient[static_cast<size_t>(j)];
+        problem.LB[static_cast<size_t>(n + k)] = row.lo;
+        problem.UB[static_cast<size_t>(n + k)] = row.hi;
     }
 }
 

@@ -8,7 +8,15 @@ namespace ruvanta {
 class Messages;
 
 // The controls of the ration window that can hold the focus (actCtl is one of the first four).
-enum class RationControl { None, GroupList, ParamTable, RequirementTable, IngredientTable, CalcButton };
+enum class RationControl {
+    None,
+    GroupList,
+    ParamTable,
+    RequirementTable,
+    IngredientTable,
+    CalcButton,
+    ExtraLimitTable
+};
 
 struct RationEditContext {
     FormulationWorksheet& ws;

@@ -1,7 +1,9 @@
 #include "formulation/ration_repair.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "formulation/extra_limits.h"
 #include "formulation/model_assembly.h"
 #include "formulation/ration_lines.h"
 #include "lp/lp_elastic.h"
@@ -18,7 +20,7 @@ double cell(const Grid& g, int r, int c) { return orZero(cellFigure(g, r, c)); }
 // The LP row of each requirement item (-1 for 수분함량, which has none), as buildLp lays them.
 std::vector<int> itemOfRow(const FormulationWorksheet& ws, const LpProblem& p) {
     std::vector<int> items(static_cast<size_t>(p.m), -1);
-    for (int k = 0; k < p.m; ++k)
+    for (int k = 0; k < std::min(p.m, requirementRowCount(ws)); ++k)
         items[static_cast<size_t>(k)] = ws.find요구항목(p.rowNames[static_cast<size_t>(k)]);
     return items;
 }
@@ -44,6 +46,34 @@ double unitsPerPct(const FormulationWorksheet& ws, int item) {
     return V / 100;
 }
 
+// Row units of an extra limit's row per unit of relaxation: one point of a content or a
+// share, or 1 % of a ratio's bound (0.01 for a bound of 0), with the measure's base taken at
+// the required intake (dry matter, or as fed) and the mean base coefficient of the columns.
+double extraRowUnit(const FormulationWorksheet& ws, const ExtraRow& row) {
+    const ExtraLimit& l = ws.extraLimits[static_cast<size_t>(row.limit)];
+    const bool asFedBasis = l.asFed && l.kind != ExtraKind::Nutrient && l.kind != ExtraKind::Ratio;
+    const int item = asFedBasis ? ws.pos원물섭취량 : ws.pos건물섭취량;
+    const double intake = item >= 0 ? cell(ws.rGrid, ws.reqRow(item), rcol::요구량) : 0;
+    const ExtraMeasure m = extraMeasure(ws, l);
+    const int p건물 = ws.find영양소("건물");
+    double sum = 0;
+    int count = 0;
+    for (int i = 0; i < ws.ingredientCount(); ++i) {
+        if (ws.ingredients[static_cast<size_t>(i)].name.empty()) continue;
+        const int r = ws.ingRow(ws.find원료(ws.ingredients[static_cast<size_t>(i)].name));
+        const double h = (p건물 >= 0 && r < ws.comp.rows()) ? ws.comp(r, p건물) / 100 : 0;
+        const double d = asFedBasis ? 1.0 : h;
+        if (d <= 0) continue;
+        sum += m.base[static_cast<size_t>(i)] / d;
+        ++count;
+    }
+    const double base = count > 0 ? intake * sum / count : 0;
+    const bool ratio = l.kind == ExtraKind::Ratio || l.kind == ExtraKind::CategoryRatio;
+    const double bound = row.upper ? l.upper.value_or(0) : l.lower.value_or(0);
+    const double step = ratio ? (bound > 0 ? bound / 100 : 0.01) : 1.0;
+    return step * base / row.scale;
+}
+
 double floorTo(double v, double step) { return std::floor(v / step + 1e-9) * step; }
 double ceilTo(double v, double step) { return std::ceil(v / step - 1e-9) * step; }
 
@@ -66,6 +96,13 @@ RepairPlan planRepair(const FormulationWorksheet& ws) {
         const double unit = unitsPerPct(ws, item);
         if (unit > 0) options.rowWeight[static_cast<size_t>(k)] = 1 / unit;
         options.hardLower[static_cast<size_t>(k)] = item >= 0 && item == ws.pos건물섭취량;
+    }
+    const int firstExtra = std::min(p.m, requirementRowCount(ws));
+    const std::vector<double> columnUpper(p.UB.begin(), p.UB.begin() + p.n);
+    const std::vector<ExtraRow> extra = extraRows(ws, columnUpper);
+    for (int e = 0; e < static_cast<int>(extra.size()) && firstExtra + e < p.m; ++e) {
+        const double unit = extraRowUnit(ws, extra[static_cast<size_t>(e)]);
+        options.rowWeight[static_cast<size_t>(firstExtra + e)] = unit > 0 ? 1 / unit : 1;
     }
     ElasticResult result = solveElastic(p, options);
     plan.tier = 1;
@@ -106,6 +143,26 @@ RepairPlan planRepair(const FormulationWorksheet& ws) {
         c.from = c.fromPct * V / 100;
         c.to = c.toPct * V / 100;
         plan.changes.push_back(c);
+    }
+    // Extra limits the chosen point lies outside, moved outward to its measure.
+    std::vector<double> amounts(static_cast<size_t>(ws.ingredientCount()), 0.0);
+    for (int j = 0; j < p.n && j < static_cast<int>(entries.size()); ++j)
+        amounts[static_cast<size_t>(entries[static_cast<size_t>(j)])] = result.amount[static_cast<size_t>(j)];
+    for (int e = 0; e < static_cast<int>(extra.size()) && firstExtra + e < p.m; ++e) {
+        const ExtraRow& row = extra[static_cast<size_t>(e)];
+        const double value = result.rowValue[static_cast<size_t>(firstExtra + e)];
+        const bool outside = row.upper ? value > row.hi + kOutside : value < row.lo - kOutside;
+        if (!outside) continue;
+        const ExtraLimit& l = ws.extraLimits[static_cast<size_t>(row.limit)];
+        const auto measure = extraMeasure(ws, l).of(amounts);
+        if (!measure) continue;
+        ExtraLimitChange c;
+        c.limit = row.limit;
+        c.name = l.name;
+        c.upper = row.upper;
+        c.from = row.upper ? l.upper.value_or(0) : l.lower.value_or(0);
+        c.to = R(row.upper ? ceilTo(*measure, 0.01) : std::max(0.0, floorTo(*measure, 0.01)), 2);
+        plan.extraChanges.push_back(c);
     }
     for (int j = 0; j < p.n; ++j) {
         const double x = result.amount[static_cast<size_t>(j)];
@@ -149,7 +206,12 @@ void applyRepair(FormulationWorksheet& ws, const RepairPlan& plan) {
         ws.rGrid.setText(ws.reqRow(c.item), c.upper ? rcol::상한 : rcol::하한, numberText(c.toPct));
     for (const IngredientChange& c : plan.ingredientChanges)
         ws.iGrid.setText(ws.ingRow(c.ingredient), c.upper ? icol::상한 : icol::하한, numberText(c.to));
-    if (!plan.changes.empty() || !plan.ingredientChanges.empty()) {
+    for (const ExtraLimitChange& c : plan.extraChanges) {
+        if (c.limit < 0 || c.limit >= static_cast<int>(ws.extraLimits.size())) continue;
+        ExtraLimit& l = ws.extraLimits[static_cast<size_t>(c.limit)];
+        (c.upper ? l.upper : l.lower) = c.to;
+    }
+    if (!plan.changes.empty() || !plan.ingredientChanges.empty() || !plan.extraChanges.empty()) {
         ws.status = CalcStatus::NeedsRecalc;
         ws.unsaved = true;
     }

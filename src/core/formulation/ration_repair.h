@@ -3,7 +3,8 @@
 // and how far prices and limits may move before the ration changes (ranging).
 //
 // The repair plan relaxes the requirement limits least, measured in per cent of each row's
-// requirement (1 % of TDN weighs like 1 % of crude protein), and among the plans with that
+// requirement (1 % of TDN weighs like 1 % of crude protein; an extra limit weighs one point
+// of a share or a content, or 1 % of a ratio, at the required intake), and among the plans with that
 // least relaxation takes the cheapest ration. The ingredient limits stay as they are, and so
 // does the lower limit of 건물섭취량 (an animal is not fed less dry matter than it eats);
 // only when no relaxation of the requirement limits can give a ration are the ingredient
@@ -42,12 +43,21 @@ struct IngredientChange {
     double from = 0, to = 0;  // kg as fed per head and day
 };
 
+// One bound of an extra limit to change, in the limit's own unit.
+struct ExtraLimitChange {
+    int limit = -1;    // index in the worksheet's extra limits
+    std::string name;  // 제한명
+    bool upper = false;
+    double from = 0, to = 0;
+};
+
 struct RepairPlan {
     bool found = false;    // a plan was made (the group is infeasible and a plan exists)
     int tier = 0;          // 1: requirement limits only; 2: ingredient limits too
     double objective = 0;  // least total relaxation, per cent (requirements and ingredients)
     std::vector<RequirementChange> changes;
     std::vector<IngredientChange> ingredientChanges;
+    std::vector<ExtraLimitChange> extraChanges;  // extra limits, relaxed as requirement limits are
     // The ration the plan gives, solved with the proposed limits by the normal calculation.
     bool feasible = false;
     double cost = 0;              // won per head and day

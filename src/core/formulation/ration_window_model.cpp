@@ -6,6 +6,8 @@
 #include "animals/group_params.h"
 #include "farmfile/engine_errors.h"
 #include "formulation/evaluation.h"
+#include "formulation/extra_limit_store.h"
+#include "formulation/extra_limits.h"
 #include "formulation/group_manage.h"
 #include "formulation/group_params.h"
 #include "formulation/group_store.h"
@@ -22,6 +24,7 @@ RationWindowModel::RationWindowModel(FarmDb& farm, Messages& messages, SolveRunO
     : paramTable({ws, messages, focus}, farm, requirements, [this] { enableKindCommands(true); }),
       requirementTable({ws, messages, focus}),
       ingredientTable({ws, messages, focus}),
+      extraTable({ws, messages, focus}),
       farm_(farm),
       messages_(messages),
       solveOptions_(std::move(solveOptions)) {}
@@ -34,6 +37,8 @@ TableEditor* RationWindowModel::editor(RationControl control) {
             return &requirementTable;
         case RationControl::IngredientTable:
             return &ingredientTable;
+        case RationControl::ExtraLimitTable:
+            return &extraTable;
         default:
             return nullptr;
     }
@@ -47,6 +52,7 @@ const std::string& RationWindowModel::chosenGroup() const {
 
 void RationWindowModel::enableKindCommands(bool on) {
     ws.rGrid.enabled = on;
+    extraTable.table().enabled = on;
     ws.iGrid.enabled = on;
     commands.standard = commands.calculate = commands.select = commands.print = commands.printMenu = on;
     if (on) calcButtonEnabled = true;
@@ -66,6 +72,7 @@ void RationWindowModel::fill축군목록(const std::string& name) {
     plan_ = {};
     ranges_.reset();
     ws.setupTables();
+    extraTable.refresh();
     ws.pGrid.column(pcol::축종).comboList = ws.species.names();
     enableKindCommands(false);
     calcButtonEnabled = false;
@@ -129,6 +136,7 @@ void RationWindowModel::loadGroup(const std::string& name) {
     ws.pGrid.column(pcol::축종).comboList = ws.species.names();
     unusable = !checkGroupLoad(ws, db, name, messages_);
     if (unusable) {
+        extraTable.refresh();
         enableKindCommands(false);
         calcButtonEnabled = false;
         ws.unsaved = false;
@@ -139,9 +147,12 @@ void RationWindowModel::loadGroup(const std::string& name) {
     load요구항목(ws, db, name, messages_);
     const bool nutrientsRead = loadNutrients(ws, db, messages_);
     load원료선택(ws, db, name);
+    ws.extraLimits = readExtraLimits(db, name);
     const bool compositionRead = loadComposition(ws, db, name, messages_);
     unusable = !nutrientsRead || !compositionRead;
+    extraTable.setNames(extraNamesOf(db));
     evalRation(ws, messages_);
+    extraTable.refresh();
     ws.pGrid.enabled = true;
     int kind = paramKind(ws);
     enableKindCommands(kind > 0);
@@ -188,6 +199,7 @@ void RationWindowModel::calc배합비() {
         evalRation(ws, messages_);
         ws.rationEdited = true;
         if (ws.status == CalcStatus::Done) computeRanges(problem);
+        extraTable.refresh();
     }
     messages_.beep();
     messages_.processEvents();
@@ -285,7 +297,8 @@ void RationWindowModel::cmd표준_요구량_Click() {
 
 void RationWindowModel::focusLost(RationControl control) {
     if (control == RationControl::GroupList || control == RationControl::ParamTable ||
-        control == RationControl::RequirementTable || control == RationControl::IngredientTable)
+        control == RationControl::RequirementTable || control == RationControl::IngredientTable ||
+        control == RationControl::ExtraLimitTable)
         actCtl = control;
 }
 
@@ -350,6 +363,16 @@ RepairView RationWindowModel::repairView() const {
             line.unit = ws.items[static_cast<size_t>(c.item)].unit;
         view.requirements.push_back(std::move(line));
     }
+    for (const ExtraLimitChange& c : plan_.extraChanges) {
+        RepairLine line;
+        line.item = c.name;
+        line.side = sideText(c.upper);
+        line.from = amount(c.from);
+        line.to = amount(c.to);
+        if (c.limit >= 0 && c.limit < static_cast<int>(ws.extraLimits.size()))
+            line.unit = extraUnit(ws, ws.extraLimits[static_cast<size_t>(c.limit)]);
+        view.requirements.push_back(std::move(line));
+    }
     for (const IngredientChange& c : plan_.ingredientChanges) {
         RepairLine line;
         line.item = c.name;
@@ -372,6 +395,7 @@ bool RationWindowModel::applyRepairPlan() {
     FormulationWorksheet::fitColFormat(ws.iGrid, icol::하한, 3);
     FormulationWorksheet::fitColFormat(ws.iGrid, icol::상한, 3);
     evalRation(ws, messages_);
+    extraTable.refresh();
     ws.rationEdited = true;
     plan_ = {};
     focus = RationControl::CalcButton;
@@ -395,6 +419,7 @@ std::vector<std::string> RationWindowModel::problemInputs() const {
     for (int r = kIngFirstRow; r < ws.iGrid.rows(); ++r)
         for (int c : {icol::원료명, icol::단가, icol::하한, icol::상한})
             inputs.push_back(ws.iGrid.text(r, c));
+    for (const ExtraLimit& l : ws.extraLimits) inputs.push_back(l.name + "\t" + extraSpecText(l));
     return inputs;
 }
 

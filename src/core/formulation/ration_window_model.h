@@ -40,6 +40,7 @@
 
 #include "animals/requirements.h"
 #include "farmfile/farm_db.h"
+#include "formulation/extra_limit_editor.h"
 #include "formulation/ingredient_editor.h"
 #include "formulation/param_editor.h"
 #include "formulation/ration_edit_context.h"
@@ -120,6 +121,8 @@ public:
     ParamEditor paramTable;
     RequirementEditor requirementTable;
     IngredientEditor ingredientTable;
+    // The extra limits of the group (a table of its own beside the requirement table).
+    ExtraLimitEditor extraTable;
     // The editor of a table control; nullptr for the other controls.
     TableEditor* editor(RationControl control);
 

@@ -65,6 +65,7 @@ double FormulationWorksheet::defaultLower(int pos) const { return limits.lower(p
 double FormulationWorksheet::defaultUpper(int pos) const { return limits.upper(pos); }
 
 void FormulationWorksheet::setupTables() {
+    extraLimits.clear();
     // Parameter table.
     clearGrid(pGrid);
     pGrid.setFixedRows(2);

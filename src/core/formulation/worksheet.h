@@ -11,6 +11,7 @@
 #include "animals/requirements.h"
 #include "animals/species.h"
 #include "animals/stages.h"
+#include "formulation/extra_limit.h"
 #include "shell/grid.h"
 
 namespace ruvanta {
@@ -148,6 +149,11 @@ public:
     Matrix<char> compMarked;
     int compChanges = 0;    // number of marked cells
     int roughageCount = 0;  // ingredient rows of category 조사료 at the last ingredient load
+
+    // ---- Extra limits ----------------------------------------------------------------
+    // The group's limits beyond the requirement items, in their table's order; each bound
+    // is a row of the problem after the requirement rows.
+    std::vector<ExtraLimit> extraLimits;
 
     // ---- Default limits, status, change flags ----------------------------------------
     DefaultLimitTable limits;              // built by setupTables

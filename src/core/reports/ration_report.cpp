@@ -6,6 +6,7 @@
 #include <array>
 
 #include "farmfile/farm_db.h"
+#include "formulation/extra_limits.h"
 #include "formulation/ration_lines.h"
 #include "formulation/worksheet.h"
 #include "shell/messages.h"
@@ -146,8 +147,9 @@ TableSpec table축군정보(const FormulationWorksheet &ws, double W) {
 TableSpec table영양소분석(const FormulationWorksheet &ws, double W) {
     const Grid &g = ws.rGrid;
     const int dataRows = std::max(0, g.rows() - kReqFirstRow);
+    const int extraRows = static_cast<int>(ws.extraLimits.size());
     TableSpec t;
-    t.resize(2 + dataRows, rcol::count);
+    t.resize(2 + dataRows + extraRows, rcol::count);
     t.font = tableFont();
     t.shade = kHeaderShade;
     t.headerRows = 2;
@@ -174,6 +176,25 @@ TableSpec table영양소분석(const FormulationWorksheet &ws, double W) {
         }
         for (int c = rcol::편차; c <= rcol::잠재가; ++c) t.cell(row, c).text = g.displayText(r, c);
         t.cell(row, rcol::요구량).bold = true;
+        t.cell(row, rcol::공급량).bold = true;
+        t.cell(row, rcol::공급량).ownShade = true;
+        t.cell(row, rcol::공급량).shade = clrCalcBack;
+    }
+    // The extra limits follow the requirement items, their bounds in their own unit.
+    auto figure = [](const std::optional<double> &v) {
+        return v ? formatNumber(*v, "#,##0.00") + " " : std::string();
+    };
+    for (int i = 0; i < extraRows; ++i) {
+        const ExtraLimit &l = ws.extraLimits[static_cast<size_t>(i)];
+        const int row = 2 + dataRows + i;
+        t.cell(row, rcol::항목).text = l.name + "(" + extraUnit(ws, l) + ")";
+        t.cell(row, rcol::하한).text = figure(l.lower);
+        t.cell(row, rcol::상한).text = figure(l.upper);
+        t.cell(row, rcol::공급량).text = figure(l.supply);
+        const auto deviation = extraDeviation(l);
+        t.cell(row, rcol::편차).text = deviation && *deviation != 0 ? figure(deviation) : std::string();
+        t.cell(row, rcol::상태).text = l.status;
+        t.cell(row, rcol::잠재가).text = figure(l.shadowPrice);
         t.cell(row, rcol::공급량).bold = true;
         t.cell(row, rcol::공급량).ownShade = true;
         t.cell(row, rcol::공급량).shade = clrCalcBack;

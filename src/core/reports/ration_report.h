@@ -30,6 +30,7 @@ PageSetup setupPage(double paperWidth = 210, double paperHeight = 297);
 
 // The three tables for a usable width W (mm).
 TableSpec table축군정보(const FormulationWorksheet& ws, double W);
+// The requirement items, then the group's extra limits (bounds in their own unit).
 TableSpec table영양소분석(const FormulationWorksheet& ws, double W);
 TableSpec table배합비분석(const FormulationWorksheet& ws, double W, bool usedOnly);
 

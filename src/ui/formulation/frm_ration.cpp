@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -118,9 +119,19 @@ frm_배합비_계산::frm_배합비_계산(frm_Main& main, QWidget* parent)
     rGrid->setObjectName(QStringLiteral("rGrid"));
     sGrid->setObjectName(QStringLiteral("sGrid"));
     iGrid->setObjectName(QStringLiteral("iGrid"));
+    xGrid = new EditGridView(model.extraTable.table(), this);
+    xGrid->setObjectName(QStringLiteral("xGrid"));
     wireTable(pGrid, RationControl::ParamTable);
     wireTable(rGrid, RationControl::RequirementTable);
     wireTable(iGrid, RationControl::IngredientTable);
+    wireTable(xGrid, RationControl::ExtraLimitTable);
+    // The extra limits share the requirement table's place, on a tab of their own.
+    reqTabs = new QTabWidget(this);
+    reqTabs->setObjectName(QStringLiteral("reqTabs"));
+    reqTabs->setDocumentMode(true);
+    reqTabs->setFocusPolicy(Qt::NoFocus);
+    reqTabs->addTab(rGrid, QStringLiteral("요구량"));
+    reqTabs->addTab(xGrid, QStringLiteral("추가 제한"));
     sGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sGrid->setFocusPolicy(Qt::NoFocus);
 
@@ -317,7 +328,8 @@ bool frm_배합비_계산::eventFilter(QObject* watched, QEvent* event) {
     }
     const std::pair<EditGridView*, RationControl> tables[] = {{pGrid, RationControl::ParamTable},
                                                               {rGrid, RationControl::RequirementTable},
-                                                              {iGrid, RationControl::IngredientTable}};
+                                                              {iGrid, RationControl::IngredientTable},
+                                                              {xGrid, RationControl::ExtraLimitTable}};
     if (event->type() == QEvent::FocusOut) {
         if (watched == cmb축군_선택) model.focusLost(RationControl::GroupList);
         for (const auto& [view, control] : tables)
@@ -372,7 +384,7 @@ void frm_배합비_계산::paintBeforeMessage() {
     // While a group loads no cell is edited: its tables can be shown as they are now.
     if (loading_) {
         bool editing = false;
-        for (EditGridView* v : {pGrid, rGrid, sGrid, iGrid}) editing = editing || v->isEditing();
+        for (EditGridView* v : {pGrid, rGrid, sGrid, iGrid, xGrid}) editing = editing || v->isEditing();
         if (!editing) refresh();
     }
     if (QWidget* top = window(); top && top->isVisible()) top->repaint();
@@ -390,6 +402,8 @@ QWidget* frm_배합비_계산::widgetOf(RationControl control) const {
             return iGrid;
         case RationControl::CalcButton:
             return cmd배합비_계산;
+        case RationControl::ExtraLimitTable:
+            return xGrid;
         case RationControl::None:
             break;
     }
@@ -410,6 +424,8 @@ void frm_배합비_계산::fitTableHeights() {
         // Every column shows: a window narrower than a table scrolls as a whole instead.
         if (v != rGrid || !sideBySide_) v->setMinimumWidth(tableWidth(v));
     }
+    // The extra limits take the requirement table's height (and scroll when they need more).
+    if (xGrid->height() != rGrid->height()) xGrid->setFixedHeight(rGrid->height());
 }
 
 int frm_배합비_계산::tableWidth(EditGridView* view) {
@@ -422,21 +438,21 @@ void frm_배합비_계산::arrangeTables(bool sideBySide) {
     if (arranged_ && sideBySide_ == sideBySide) return;
     arranged_ = true;
     sideBySide_ = sideBySide;
-    for (QWidget* w : std::initializer_list<QWidget*>{pGrid, rGrid, sGrid, iGrid}) tables_->removeWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{pGrid, reqTabs, sGrid, iGrid}) tables_->removeWidget(w);
     for (int r = 0; r < 4; ++r) tables_->setRowStretch(r, 0);
     if (sideBySide) {
         // A wide window: the requirement table beside the ingredient table, which then has
         // the whole height below the group and nutrient rows.
         tables_->addWidget(pGrid, 0, 0, 1, 2);
         tables_->addWidget(sGrid, 1, 0, 1, 2);
-        tables_->addWidget(rGrid, 2, 0, Qt::AlignTop);
+        tables_->addWidget(reqTabs, 2, 0, Qt::AlignTop);
         tables_->addWidget(iGrid, 2, 1);
         tables_->setRowStretch(2, 1);
         tables_->setColumnStretch(0, 0);
         tables_->setColumnStretch(1, 1);
     } else {
         tables_->addWidget(pGrid, 0, 0, 1, 2);
-        tables_->addWidget(rGrid, 1, 0, 1, 2);
+        tables_->addWidget(reqTabs, 1, 0, 1, 2);
         tables_->addWidget(sGrid, 2, 0, 1, 2);
         tables_->addWidget(iGrid, 3, 0, 1, 2);  // the ingredient table takes what the others leave
         tables_->setRowStretch(3, 1);
@@ -445,6 +461,8 @@ void frm_배합비_계산::arrangeTables(bool sideBySide) {
     }
     rGrid->setFixedWidth(sideBySide ? tableWidth(rGrid) : QWIDGETSIZE_MAX);
     if (!sideBySide) rGrid->setMinimumWidth(0);
+    reqTabs->setFixedWidth(sideBySide ? tableWidth(rGrid) : QWIDGETSIZE_MAX);
+    if (!sideBySide) reqTabs->setMinimumWidth(0);
 }
 
 void frm_배합비_계산::chooseArrangement() {
@@ -480,7 +498,9 @@ void frm_배합비_계산::refresh() {
     // A view with an open editor is shown again once the edit has ended: refreshing it now
     // would put the cell's stored text back into the editor.
     bool skipped = false;
-    for (EditGridView* v : {pGrid, rGrid, sGrid, iGrid}) {
+    // The extra limits show the ration as it now stands (supplies follow every edit).
+    if (!xGrid->isEditing()) model.extraTable.refresh();
+    for (EditGridView* v : {pGrid, rGrid, sGrid, iGrid, xGrid}) {
         if (v->isEditing()) {
             skipped = true;
             continue;
@@ -493,7 +513,7 @@ void frm_배합비_계산::refresh() {
     }
     if (skipped)
         QTimer::singleShot(0, this, [this] {
-            for (EditGridView* v : {pGrid, rGrid, sGrid, iGrid})
+            for (EditGridView* v : {pGrid, rGrid, sGrid, iGrid, xGrid})
                 if (!v->isEditing()) {
                     v->refresh();
                     v->fitColumns();
@@ -533,7 +553,7 @@ void frm_배합비_계산::calc배합비() {
     if (!cmd배합비_계산->isEnabled()) return;
     // From a table, the focus goes to the button first, which ends a cell edit; an edit
     // that its checks refuse stays open and nothing is calculated.
-    for (EditGridView* v : {pGrid, rGrid, iGrid}) {
+    for (EditGridView* v : {pGrid, rGrid, iGrid, xGrid}) {
         QWidget* f = QApplication::focusWidget();
         if (f && (f == v || v->isAncestorOf(f)) && !v->finishEdit()) return;
     }
@@ -541,7 +561,8 @@ void frm_배합비_계산::calc배합비() {
         if (f == cmb축군_선택) model.focusLost(RationControl::GroupList);
         for (auto [v, c] :
              {std::pair{pGrid, RationControl::ParamTable}, std::pair{rGrid, RationControl::RequirementTable},
-              std::pair{iGrid, RationControl::IngredientTable}})
+              std::pair{iGrid, RationControl::IngredientTable},
+              std::pair{xGrid, RationControl::ExtraLimitTable}})
             if (f == v || v->isAncestorOf(f)) model.focusLost(c);
     }
     cmd배합비_계산->setFocus();

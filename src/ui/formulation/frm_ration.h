@@ -14,6 +14,7 @@ class QFrame;
 class QGridLayout;
 class QLabel;
 class QScrollArea;
+class QTabWidget;
 class QPushButton;
 class QToolButton;
 
@@ -48,6 +49,8 @@ public:
     EditGridView* rGrid;
     EditGridView* sGrid;
     EditGridView* iGrid;
+    EditGridView* xGrid;  // the extra limits, on a tab beside the requirement table
+    QTabWidget* reqTabs;  // 요구량 (rGrid) and 추가 제한 (xGrid)
 
     // Commands (buttons, F5 and the main menu).
     void calc배합비();     // F5: ends a cell edit with its checks first

@@ -41,6 +41,7 @@ protected:
 TEST_F(RationRepairTest, AnInfeasibleGroupGetsAPlanThatLowersExactlyTheLimitThatMustMove) {
     RationWindowModel& w = openWindow();
     w.select축군("거세우 비육 후기");
+    w.ws.extraLimits.clear();  // a requirement limit alone (extra limits are tested on their own)
     const int tdn = w.ws.reqRow(w.ws.posTDN);
     ASSERT_TRUE(w.requirementTable.edit(tdn, rcol::상한, "160"));
     ASSERT_TRUE(w.requirementTable.edit(tdn, rcol::하한, "150"));

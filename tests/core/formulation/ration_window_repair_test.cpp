@@ -27,6 +27,9 @@ protected:
         msgs.clear();
         openWindow().select축군(kGroup);
         ASSERT_EQ(w().cur축군명, kGroup);
+        // These tests follow a requirement limit; the group's extra limits, which a plan may
+        // relax instead (tested on their own), are set aside.
+        w().ws.extraLimits.clear();
         msgs.clear();
     }
     RationWindowModel& w() { return *model; }
