@@ -14,11 +14,12 @@ int checkOneOutput(const Args& args, const std::vector<std::string>& outputs) {
         if (args.has(o)) given.push_back(o);
     if (given.size() <= 1) return kExitDone;
     const CommandDecl& decl = args.decl();
-    std::fprintf(
-        stderr,
-        "ruvanta-cli %s: %s과 %s는 함께 줄 수 없습니다.\n사용법: ruvanta-cli %s\n자세한 도움말: ruvanta-cli "
-        "%s --help\n",
-        decl.name.c_str(), given[0].c_str(), given[1].c_str(), usageLine(decl).c_str(), decl.name.c_str());
+    std::fprintf(stderr,
+                 "ruvanta-cli %s: 출력 옵션은 하나만 줄 수 있습니다: %s, %s\n사용법: ruvanta-cli %s\n자세한 "
+                 "도움말: ruvanta-cli "
+                 "%s --help\n",
+                 decl.name.c_str(), given[0].c_str(), given[1].c_str(), usageLine(decl).c_str(),
+                 decl.name.c_str());
     return kExitUsage;
 }
 

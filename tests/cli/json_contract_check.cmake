@@ -141,3 +141,12 @@ string(JSON repair TYPE "${out}" repair)
 if(NOT repair STREQUAL "OBJECT")
   message(FATAL_ERROR "an infeasible ration without its repair plan:\n${out}")
 endif()
+
+# The mixing sheet and the feed plan of the example farm (the first group's limits admit no
+# ration now: the sheet of the second).
+run(0 groups "${farm}" --json)
+string(JSON group GET "${out}" groups 1 name)
+run(0 mix "${farm}" "${group}" --json)
+check_json(mix "${out}")
+run(0 plan "${farm}" --json)
+check_json(plan "${out}")

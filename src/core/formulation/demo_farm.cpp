@@ -129,7 +129,7 @@ namespace {
 
 // The herd of a farm of about a hundred head that breeds and fattens its own calves, and the
 // one mixer it feeds them all from.
-constexpr int kDemoMixerCapacity = 500;  // kg: a mixer of about 2 m3 with straw in the mix
+constexpr int kDemoMixerCapacity = 300;  // kg: a small mixer of about 1 m3
 int demoHeadCount(const std::string& group) {
     static const std::pair<const char*, int> herd[] = {{"거세우 비육 전기", 16}, {"거세우 비육 중기", 18},
                                                        {"거세우 비육 후기", 20}, {"암소 육성", 10},

@@ -6,6 +6,7 @@
 #include "reports/ration_report.h"
 #include "shell/colors.h"
 #include "shell/numbers.h"
+#include "shell/text.h"
 #include "workbooks/table_writer.h"
 
 namespace ruvanta {
@@ -74,6 +75,30 @@ void notes(ReportDocument& doc, double gap, const std::vector<std::string>& line
     }
 }
 
+constexpr double kEatersPt = 8;
+
+// The groups that eat a feed, as a cell of `width` mm can show them: every group, their
+// names, or their number when the names do not fit.
+std::string eatersText(const std::vector<std::string>& groups, size_t planGroups, double width) {
+    if (groups.size() == planGroups && planGroups > 1) return "모든 축군";
+    std::string names;
+    for (const std::string& g : groups) names += (names.empty() ? "" : ", ") + printableText(g);
+    // A double-byte character is about one em wide, another character half an em.
+    const double em = kEatersPt * 25.4 / 72;
+    if (AnsiByteLen(names) * em / 2 <= width - 2) return names;
+    return std::to_string(groups.size()) + "개 축군";
+}
+
+// Runs of equal texts in column `col` of rows first .. first + count - 1 become one cell.
+void mergeRuns(TableSpec& t, int col, int first, int count) {
+    int start = first;
+    for (int r = first + 1; r <= first + count; ++r) {
+        if (r < first + count && t.cell(r, col).text == t.cell(start, col).text) continue;
+        if (r - start > 1) t.cell(start, col).rowSpan = r - start;
+        start = r;
+    }
+}
+
 void setWidths(TableSpec& t, std::vector<double> widths, double W, int flexible) {
     double fixed = 0;
     for (size_t c = 0; c < widths.size(); ++c)
@@ -121,7 +146,7 @@ TableSpec mixingSheetTable(const MixingSheet& s, double W) {
     t.resize(2 + n, 9);
     t.headerRows = 1;
     t.keepLastWithPrevious = true;
-    setWidths(t, {10, 0, 18, 20, 19, 27, 27, 22, 13}, W, 1);
+    setWidths(t, {9, 0, 16, 17, 16, 26, 26, 18, 11}, W, 1);
     t.colAlign = {HAlign::Center, HAlign::Left,  HAlign::Center, HAlign::Right, HAlign::Right,
                   HAlign::Right,  HAlign::Right, HAlign::Right,  HAlign::Center};
     t.rowHeights.assign(static_cast<size_t>(2 + n), 11);
@@ -141,7 +166,7 @@ TableSpec mixingSheetTable(const MixingSheet& s, double W) {
         const int r = 1 + i;
         t.cell(r, 0) = plain(std::to_string(i + 1));
         t.cell(r, 1) = plain(printableText(l.name));
-        t.cell(r, 1).sizePt = 12;
+        t.cell(r, 1).sizePt = 11;
         t.cell(r, 2) = plain(printableText(l.category));
         t.cell(r, 3) = plain(kgHeadText(l.kgHeadDay));
         t.cell(r, 4) = plain(kgHeadText(l.dmKgHeadDay));
@@ -222,11 +247,10 @@ TableSpec feedPlanIngredientTable(const FeedPlan& plan, double W) {
         t.cell(r, 3) = big(formatNumber(p.kgPeriod, "#,##0"), 0, true);
         t.cell(r, 4) = plain(formatNumber(p.price, "#,##0.0"));
         t.cell(r, 5) = plain(wonText(p.costPeriod));
-        std::string groups;
-        for (const std::string& g : p.groups) groups += (groups.empty() ? "" : ", ") + printableText(g);
-        t.cell(r, 6) = plain(groups);
-        t.cell(r, 6).sizePt = 8;
+        t.cell(r, 6) = plain(eatersText(p.groups, plan.groups.size(), t.colWidths[6]));
+        t.cell(r, 6).sizePt = kEatersPt;
     }
+    mergeRuns(t, 0, 1, n);
     const int last = 1 + n;
     t.cell(last, 0) = big(" 합    계", 0);
     t.cell(last, 0).colSpan = 2;
