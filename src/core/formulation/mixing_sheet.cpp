@@ -8,8 +8,13 @@
 #include "formulation/model_assembly.h"
 #include "formulation/ration_lines.h"
 #include "lp/lp_problem.h"
+#include "shell/numbers.h"
 
 namespace ruvanta {
+
+std::string kgText(double kg) { return formatNumber(kg, "#,##0.0"); }
+std::string kgHeadText(double kg) { return formatNumber(kg, "#,##0.000"); }
+std::string wonText(double won) { return formatNumber(won, "#,##0"); }
 
 int fewestBatches(double dayKg, int capacity) {
     if (capacity <= 0 || !(dayKg > 0)) return 1;

@@ -77,6 +77,11 @@ std::vector<RationFeed> rationFeedsOf(const FormulationWorksheet& ws);
 // limits. A ration loaded from the file is tried against its limits on a copy.
 std::string mixingSheetRefusal(const FormulationWorksheet& ws);
 
+// The texts the sheet, the plan and their windows show for their figures.
+std::string kgText(double kg);      // "1,234.5"
+std::string kgHeadText(double kg);  // "12.345"
+std::string wonText(double won);    // "12,345"
+
 // The mixing sheet of a group on display as its window keeps it: the feeds, the loading
 // order (moved by the user), the head count and the batches.
 class MixingSheetEditor {

@@ -109,10 +109,6 @@ void setWidths(TableSpec& t, std::vector<double> widths, double W, int flexible)
 
 }  // namespace
 
-std::string kgText(double kg) { return formatNumber(kg, "#,##0.0"); }
-std::string kgHeadText(double kg) { return formatNumber(kg, "#,##0.000"); }
-std::string wonText(double won) { return formatNumber(won, "#,##0"); }
-
 std::string farmNameOf(const std::string& farmPath) {
     return std::filesystem::path(farmPath).stem().string();
 }
@@ -364,6 +360,30 @@ bool writeFeedPlanWorkbook(const FeedPlanReportInput& in, const std::string& pat
     groups.totals = {SheetCell::of("합계"), SheetCell::of(plan.head),    SheetCell::of(""),
                      SheetCell::of(""),     SheetCell::of(plan.costDay), SheetCell::of(plan.costPeriod)};
     return workbooks::writeTableWorkbook(path, {feeds, groups}, error);
+}
+
+bool exportFeedPlan(const FeedPlanReportInput& in, Messages& messages,
+                    const std::function<void(const std::string&)>& openWorkbook) {
+    FileRequest request;
+    request.title = "사료 수급 계획 엑셀 저장";
+    request.initialFolder = std::filesystem::path(in.farmPath).parent_path().string();
+    request.initialName = farmNameOf(in.farmPath) + "_사료수급계획_" + in.date + ".xlsx";
+    request.filter = "엑셀 자료파일 (*.xlsx)";
+    request.defaultExt = "xlsx";
+    request.confirmOverwrite = true;
+    const auto chosen = messages.chooseSaveFile(request);
+    if (!chosen) return false;
+    std::string error;
+    {
+        BusyGuard busy(messages);
+        if (!writeFeedPlanWorkbook(in, *chosen, error)) {
+            messages.show("사료 수급 계획을 엑셀 파일로 저장할 수 없습니다.\n" + error, Icon::Warning);
+            return false;
+        }
+    }
+    if (messages.ask("작성한 엑셀파일을 열까요?", Buttons::YesNo, Answer::Yes) == Answer::Yes && openWorkbook)
+        openWorkbook(*chosen);
+    return true;
 }
 
 }  // namespace ruvanta

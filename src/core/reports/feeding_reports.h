@@ -4,11 +4,13 @@
 // of the other reports (title, logo, rules, footer with the farm file and the date, page
 // numbers). The sheet prints the batch amounts and scale readings in large digits (16 pt)
 // with a box to tick for each ingredient loaded.
+#include <functional>
 #include <string>
 
 #include "formulation/feed_plan.h"
 #include "formulation/mixing_sheet.h"
 #include "reports/report_document.h"
+#include "shell/messages.h"
 
 namespace ruvanta {
 
@@ -43,10 +45,13 @@ void buildFeedPlanReport(ReportDocument& doc, const FeedPlanReportInput& in);
 // farm, the days and the date in their titles. False with the reason in `error`.
 bool writeFeedPlanWorkbook(const FeedPlanReportInput& in, const std::string& path, std::string& error);
 
-// The texts the sheet and the plan show for their figures (the windows show the same).
-std::string kgText(double kg);                        // "1,234.5"
-std::string kgHeadText(double kg);                    // "12.345"
-std::string wonText(double won);                      // "12,345"
-std::string farmNameOf(const std::string& farmPath);  // the file's name without its extension
+// 엑셀 저장 of the feed plan window: the save dialog (a name proposed from the farm, the
+// plan and the date), the workbook, and the question whether to open it (Yes calls
+// `openWorkbook`). True when a workbook was written.
+bool exportFeedPlan(const FeedPlanReportInput& in, Messages& messages,
+                    const std::function<void(const std::string&)>& openWorkbook);
+
+// The farm file's name without its folder and extension (the sheet's header).
+std::string farmNameOf(const std::string& farmPath);
 
 }  // namespace ruvanta

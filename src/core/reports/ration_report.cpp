@@ -6,6 +6,7 @@
 #include <array>
 
 #include "farmfile/farm_db.h"
+#include "formulation/feeding_commands.h"
 #include "formulation/ration_lines.h"
 #include "formulation/worksheet.h"
 #include "shell/messages.h"
@@ -337,6 +338,20 @@ void add배합비분석(ReportDocument &doc, const FormulationWorksheet &ws, boo
     addSection(doc, 7, "배합비 분석", t);
 }
 
+void addRationCost(ReportDocument &doc, const FormulationWorksheet &ws) {
+    const std::string text = rationCostText(ws);
+    if (text.empty()) return;
+    const FontSpec font = tableFont();
+    const double h = doc.measure().lineHeight(font);
+    double top = doc.y + 2;
+    if (top + h > doc.setup().bodyBottom()) {
+        doc.newPage();
+        top = doc.y + 2;
+    }
+    doc.add(doc.fittedText(doc.setup().left, top, doc.setup().usableWidth(), text, font, HAlign::Left));
+    doc.y = top + h;
+}
+
 void numberPages(ReportDocument &doc) {
     const PageSetup &s = doc.setup();
     const int n = doc.pageCount();
@@ -356,6 +371,7 @@ void buildRationReport(ReportDocument &doc, const RationReportInput &in) {
     add축군정보(doc, *in.ws);
     add영양소분석(doc, *in.ws);
     add배합비분석(doc, *in.ws, in.usedOnly);
+    addRationCost(doc, *in.ws);
     doc.onPageStart = nullptr;
     numberPages(doc);
 }

@@ -44,6 +44,8 @@ void drawPageFrame(ReportDocument& doc, const RationReportInput& in);
 void add축군정보(ReportDocument& doc, const FormulationWorksheet& ws);
 void add영양소분석(ReportDocument& doc, const FormulationWorksheet& ws);
 void add배합비분석(ReportDocument& doc, const FormulationWorksheet& ws, bool usedOnly);
+// The ration's cost per kg, per head and day and per group and day, under the ration table.
+void addRationCost(ReportDocument& doc, const FormulationWorksheet& ws);
 // "n / N" on every finished page.
 void numberPages(ReportDocument& doc);
 
