@@ -23,6 +23,9 @@ void openRationReport(frm_Main& main, QWidget* parent, const FormulationWorkshee
 // The same, titled with the farm's recent group (the group the ration window shows).
 void openRationReport(frm_Main& main, QWidget* parent, const FormulationWorksheet& worksheet);
 
+// 사료 수급 계획 of the main menu and the picture menu: the feed plan of the open farm.
+void openFeedPlan(frm_Main& main);
+
 // 인쇄 of the composition table window: the composition table report of the table on show.
 void openCompositionReport(frm_Main& main, QWidget* parent, const Grid& table);
 // The same, with the table read from the open farm file (through its connection, so values

@@ -147,3 +147,11 @@ run(0 limits "${farm}" "${group}" --add "nutrient:NDF<=60%DM" --json)
 check_json(limits "${out}")
 run(0 limits "${farm}" "${group}" --json)
 check_json(limits "${out}")
+# The mixing sheet and the feed plan of the example farm (the first group's limits admit no
+# ration now: the sheet of the second).
+run(0 groups "${farm}" --json)
+string(JSON group GET "${out}" groups 1 name)
+run(0 mix "${farm}" "${group}" --json)
+check_json(mix "${out}")
+run(0 plan "${farm}" --json)
+check_json(plan "${out}")

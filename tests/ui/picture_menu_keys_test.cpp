@@ -69,15 +69,16 @@ struct PictureMenuKeys : UiFixture {
 TEST_F(PictureMenuKeys, ArrowKeysMoveByPlaceInTheGridAndStopAtItsEdges) {
     start();
     menu().pic_농장자료_열기->setFocus(Qt::TabFocusReason);
-    // The grid:  0 농장자료 열기   1 새 농장 등록   2 다른 이름으로 저장   3 사양단계 등록
-    //            4 원료 등록       5 배합비 계산    6 사용설명서           7 프로그램 닫기
+    // The grid:  0 농장자료 열기  1 새 농장 등록    2 다른 이름으로 저장  3 사양단계 등록   4 원료 등록
+    //            5 배합비 계산    6 사료 수급 계획  7 사용설명서          8 프로그램 닫기
     struct Step {
         Qt::Key key;
         int want;
     } steps[] = {
-        {Qt::Key_Left, 0},  {Qt::Key_Up, 0},    {Qt::Key_Right, 1}, {Qt::Key_Down, 5}, {Qt::Key_Down, 5},
-        {Qt::Key_Right, 6}, {Qt::Key_Right, 7}, {Qt::Key_Right, 7}, {Qt::Key_Up, 3},   {Qt::Key_Left, 2},
-        {Qt::Key_Left, 1},  {Qt::Key_Down, 5},  {Qt::Key_Left, 4},  {Qt::Key_Left, 4}, {Qt::Key_Up, 0},
+        {Qt::Key_Left, 0},  {Qt::Key_Up, 0},    {Qt::Key_Right, 1}, {Qt::Key_Down, 6},  {Qt::Key_Down, 6},
+        {Qt::Key_Right, 7}, {Qt::Key_Right, 8}, {Qt::Key_Right, 8}, {Qt::Key_Up, 3},    {Qt::Key_Left, 2},
+        {Qt::Key_Left, 1},  {Qt::Key_Down, 6},  {Qt::Key_Left, 5},  {Qt::Key_Left, 5},  {Qt::Key_Up, 0},
+        {Qt::Key_Right, 1}, {Qt::Key_Right, 2}, {Qt::Key_Right, 3}, {Qt::Key_Right, 4}, {Qt::Key_Down, 4},
     };
     int n = 0;
     for (const auto& s : steps) {

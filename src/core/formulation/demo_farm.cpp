@@ -145,6 +145,22 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The herd of a farm of about a hundred head that breeds and fattens its own calves, and the
+// one mixer it feeds them all from.
+constexpr int kDemoMixerCapacity = 300;  // kg: a small mixer of about 1 m3
+int demoHeadCount(const std::string& group) {
+    static const std::pair<const char*, int> herd[] = {{"거세우 비육 전기", 16}, {"거세우 비육 중기", 18},
+                                                       {"거세우 비육 후기", 20}, {"암소 육성", 10},
+                                                       {"임신우", 30},           {"포유모우", 12}};
+    for (const auto& [name, head] : herd)
+        if (group == name) return head;
+    return 1;
+}
+
+}  // namespace
+
 const std::vector<DemoGroup>& demoGroups() {
     // Requirement limits (% of the requirement) that keep each ration in the ranges a Hanwoo
     // nutritionist accepts for TDN and crude protein (% of the dry matter) and the roughage
@@ -235,6 +251,11 @@ bool addDemoGroups(FarmDb& farm, Messages& messages, const SolveRunOptions& opti
         try {
             addGroup(db, g.name);
             NestedChange tx(db);
+            SQLite::Statement herd(db, "update 축군 set 급여두수 = ?, 배합기용량 = ? where 축군명 = ?");
+            herd.bind(1, demoHeadCount(g.name));
+            herd.bind(2, kDemoMixerCapacity);
+            herd.bind(3, g.name);
+            herd.exec();
             SQLite::Statement category(db, "select 원료구분 from 원료명 where 원료명 = ?");
             SQLite::Statement choose(db,
                                      "insert into 원료선택(축군명, 원료명, 원료구분, 배합량하한, 배합량상한) "

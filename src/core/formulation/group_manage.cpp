@@ -9,6 +9,7 @@
 #include "farmfile/pending_changes.h"
 #include "farmfile/table_def.h"
 #include "formulation/extra_limit_store.h"
+#include "formulation/loading_order.h"
 #include "shell/messages.h"
 
 namespace ruvanta {
@@ -124,7 +125,9 @@ void deleteGroup(SQLite::Database& db, const std::string& name) {
 void copyGroup(SQLite::Database& db, const std::string& from, const std::string& to) {
     NestedChange tx(db);
     db.exec("update 축군명 set 최근축군 =  False");
-    for (const char* t : {"축군명", "축군", "원료선택", "축군원료성분표", "요구항목"}) {
+    std::vector<std::string> tables = {"축군명", "축군", "원료선택", "축군원료성분표", "요구항목"};
+    if (hasLoadingOrderTable(db)) tables.push_back(kLoadingOrderTable);
+    for (const std::string& t : tables) {
         std::string cols, values;
         for (const auto& c : columnsOf(db, t)) {
             if (!cols.empty()) {

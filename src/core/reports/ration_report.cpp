@@ -7,6 +7,7 @@
 
 #include "farmfile/farm_db.h"
 #include "formulation/extra_limits.h"
+#include "formulation/feeding_commands.h"
 #include "formulation/ration_lines.h"
 #include "formulation/worksheet.h"
 #include "shell/messages.h"
@@ -300,7 +301,8 @@ TableSpec table배합비분석(const FormulationWorksheet &ws, double W, bool us
     return t;
 }
 
-void drawPageFrame(ReportDocument &doc, const RationReportInput &in) {
+void drawReportFrame(ReportDocument &doc, const std::string &titleText, const std::string &farmPath,
+                     const std::string &date, const std::string &statusLine, bool statusBold) {
     const PageSetup &s = doc.setup();
     const FontMeasure &m = doc.measure();
     const double L = s.left, W = s.usableWidth(), T = s.top, H = s.usableHeight();
@@ -309,8 +311,7 @@ void drawPageFrame(ReportDocument &doc, const RationReportInput &in) {
     title.sizePt = body.sizePt * kTitleScale;
     title.bold = true;
 
-    doc.add(doc.fittedText(L, T - 3 * m.lineHeight(title), W, in.groupName + "  배합비 분석", title,
-                           HAlign::Center));
+    doc.add(doc.fittedText(L, T - 3 * m.lineHeight(title), W, titleText, title, HAlign::Center));
     doc.add(PictureItem{L, kLogoTop, kLogoSize * kLogoScale, kLogoSize * kLogoScale, "logo"});
     doc.add(doc.fittedText(L, T - m.lineHeight(body) - twips(150), W - 1, kAppTitle, body, HAlign::Right));
     doc.pen = kRuleColor;
@@ -320,21 +321,27 @@ void drawPageFrame(ReportDocument &doc, const RationReportInput &in) {
     // date always shows in full; a path too long for the rest is shortened at its start.
     const double numberRoom = m.width("999 / 999", body) + 3;
     const double footerWidth = std::max(1.0, W - 1 - numberRoom);
-    const std::string printed = " (" + in.date + " 인쇄)";
+    const std::string printed = " (" + date + " 인쇄)";
     const std::string path =
-        elidedFront(m, printableText(in.farmPath), body, std::max(0.0, footerWidth - m.width(printed, body)));
+        elidedFront(m, printableText(farmPath), body, std::max(0.0, footerWidth - m.width(printed, body)));
     doc.add(doc.fittedText(L + 1, T + H + 1, footerWidth, path + printed, body, HAlign::Left));
-    // The state of the calculation, on every page: a ration that was not calculated anew
-    // after a change, or that breaks its limits, cannot pass for a valid one.
-    const std::string status = statusText(in.ws->status);
-    if (!status.empty()) {
+    if (!statusLine.empty()) {
         FontSpec statusFont = body;
-        statusFont.bold = in.ws->status != CalcStatus::Done;
+        statusFont.bold = statusBold;
         doc.add(doc.fittedText(L + kLogoSize * kLogoScale + 2, T - m.lineHeight(body) - twips(150), W / 2,
-                               "계산 상태: " + status, statusFont, HAlign::Left));
+                               statusLine, statusFont, HAlign::Left));
     }
     doc.pen = kBodyPen;
     doc.y = T;
+}
+
+void drawPageFrame(ReportDocument &doc, const RationReportInput &in) {
+    // The state of the calculation, on every page: a ration that was not calculated anew
+    // after a change, or that breaks its limits, cannot pass for a valid one.
+    const std::string status = statusText(in.ws->status);
+    drawReportFrame(doc, in.groupName + "  배합비 분석", in.farmPath, in.date,
+                    status.empty() ? std::string() : "계산 상태: " + status,
+                    in.ws->status != CalcStatus::Done);
 }
 
 void add축군정보(ReportDocument &doc, const FormulationWorksheet &ws) {
@@ -350,6 +357,20 @@ void add영양소분석(ReportDocument &doc, const FormulationWorksheet &ws) {
 void add배합비분석(ReportDocument &doc, const FormulationWorksheet &ws, bool usedOnly) {
     const TableSpec t = table배합비분석(ws, doc.setup().usableWidth(), usedOnly);
     addSection(doc, 7, "배합비 분석", t);
+}
+
+void addRationCost(ReportDocument &doc, const FormulationWorksheet &ws) {
+    const std::string text = rationCostText(ws);
+    if (text.empty()) return;
+    const FontSpec font = tableFont();
+    const double h = doc.measure().lineHeight(font);
+    double top = doc.y + 2;
+    if (top + h > doc.setup().bodyBottom()) {
+        doc.newPage();
+        top = doc.y + 2;
+    }
+    doc.add(doc.fittedText(doc.setup().left, top, doc.setup().usableWidth(), text, font, HAlign::Left));
+    doc.y = top + h;
 }
 
 void numberPages(ReportDocument &doc) {
@@ -371,6 +392,7 @@ void buildRationReport(ReportDocument &doc, const RationReportInput &in) {
     add축군정보(doc, *in.ws);
     add영양소분석(doc, *in.ws);
     add배합비분석(doc, *in.ws, in.usedOnly);
+    addRationCost(doc, *in.ws);
     doc.onPageStart = nullptr;
     numberPages(doc);
 }

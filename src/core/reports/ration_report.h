@@ -34,12 +34,19 @@ TableSpec table축군정보(const FormulationWorksheet& ws, double W);
 TableSpec table영양소분석(const FormulationWorksheet& ws, double W);
 TableSpec table배합비분석(const FormulationWorksheet& ws, double W, bool usedOnly);
 
+// The frame of a page of any of the program's portrait or landscape reports: the title
+// centred over the body, the logo, the product name, the two rules, the footer with the
+// farm file and the date, and a status line beside the logo when `statusLine` is given.
+void drawReportFrame(ReportDocument& doc, const std::string& title, const std::string& farmPath,
+                     const std::string& date, const std::string& statusLine = {}, bool statusBold = false);
 // The frame of the page being begun.
 void drawPageFrame(ReportDocument& doc, const RationReportInput& in);
 // The sections, each from the current position.
 void add축군정보(ReportDocument& doc, const FormulationWorksheet& ws);
 void add영양소분석(ReportDocument& doc, const FormulationWorksheet& ws);
 void add배합비분석(ReportDocument& doc, const FormulationWorksheet& ws, bool usedOnly);
+// The ration's cost per kg, per head and day and per group and day, under the ration table.
+void addRationCost(ReportDocument& doc, const FormulationWorksheet& ws);
 // "n / N" on every finished page.
 void numberPages(ReportDocument& doc);
 

@@ -24,10 +24,12 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "formulation/feeding_commands.h"
 #include "formulation/group_manage.h"
 #include "shell/startup.h"
 #include "ui/document_windows.h"
 #include "ui/formulation/edit_grid_view.h"
+#include "ui/formulation/feeding_windows.h"
 #include "ui/formulation/ration_window_factory.h"
 #include "ui/formulation/repair_dialog.h"
 #include "ui/ingredients/selection_window.h"
@@ -201,6 +203,9 @@ void frm_배합비_계산::buildToolbar() {
     };
     cmd저장 = iconButton("cmd저장", saveToolIcon(), "저장");
     cmd인쇄 = iconButton("cmd인쇄", printToolIcon(), "인쇄");
+    cmd배합_지시서 = button("cmd배합_지시서", "배합 지시서");
+    cmd배합_지시서->setToolTip(
+        QStringLiteral("배합기에 넣을 순서와 양, 저울 눈금을 적은 배합 지시서를 만듭니다. (Ctrl+M)"));
     cmd축군_메뉴 = button("cmd축군_메뉴", "축군 메뉴");
     cmb축군_선택 = new QComboBox(toolbar);
     cmb축군_선택->setObjectName(QStringLiteral("cmb축군_선택"));
@@ -222,12 +227,16 @@ void frm_배합비_계산::buildToolbar() {
     cmd조정안_보기 = button("cmd조정안_보기", "조정안 보기");
     cmd조정안_보기->setToolTip(
         QStringLiteral("어느 제한을 얼마나 넓히면 배합비를 구할 수 있는지 보여 줍니다."));
+    lbl사료비 = new QLabel(toolbar);
+    lbl사료비->setObjectName(QStringLiteral("lbl사료비"));
+    bar->addWidget(lbl사료비);
     bar->addStretch(1);
     cmd닫기 = button("cmd닫기", "닫기");
     for (QWidget* w : toolbar->findChildren<QWidget*>()) w->setFont(screenFont());
 
     QObject::connect(cmd저장, &QToolButton::clicked, this, [this] { cmd저장_Click(); });
     QObject::connect(cmd인쇄, &QToolButton::clicked, this, [this] { cmd인쇄_Click(); });
+    QObject::connect(cmd배합_지시서, &QPushButton::clicked, this, [this] { cmd배합_지시서_Click(); });
     QObject::connect(cmd축군_메뉴, &QPushButton::clicked, this,
                      [this] { main_.mnu축군->popup(QCursor::pos()); });
     QObject::connect(cmb축군_선택, &QComboBox::activated, this, [this](int index) {
@@ -539,6 +548,9 @@ void frm_배합비_계산::refresh() {
     cmd배합비_계산->setEnabled(model.calcButtonEnabled);
     cmd조정안_보기->setEnabled(model.repairEnabled());
     main_.mnu인쇄->setEnabled(model.commands.printMenu);
+    cmd배합_지시서->setEnabled(model.commands.print);
+    main_.mnu배합_지시서->setEnabled(model.commands.printMenu);
+    lbl사료비->setText(q(rationCostText(model.ws)));
     const Rgb back = statusColor(model.ws.status);
     pic계산->setText(q(statusText(model.ws.status)));
     pic계산->setStyleSheet(
@@ -604,6 +616,13 @@ void frm_배합비_계산::cmd조정안_보기_Click() {
     if (dialog.exec() == QDialog::Accepted) model.applyRepairPlan();
     refresh();
     applyFocus();
+}
+
+void frm_배합비_계산::cmd배합_지시서_Click() {
+    auto editor = ruvanta::cmd배합_지시서_Click(model);
+    if (!editor) return;
+    frm_배합_지시서 sheet(main_, &main_, std::move(*editor));
+    sheet.exec();
 }
 
 void frm_배합비_계산::cmd인쇄_Click() {

@@ -23,7 +23,11 @@ namespace ruvanta::ui {
 class EditGridView;
 class frm_Main;
 
-class frm_배합비_계산 : public QWidget, public WorkWindow, public PrintCommand, public GroupCommands {
+class frm_배합비_계산 : public QWidget,
+                        public WorkWindow,
+                        public PrintCommand,
+                        public MixingSheetCommand,
+                        public GroupCommands {
     // The model's messages: the window is drawn before each of them. Declared before the
     // model, which keeps a reference to it.
     PaintFirstMessages messages_;
@@ -37,6 +41,7 @@ public:
     QFrame* toolbar;
     QToolButton* cmd저장;
     QToolButton* cmd인쇄;
+    QPushButton* cmd배합_지시서;  // the mixing sheet of the group (Ctrl+M)
     QPushButton* cmd축군_메뉴;
     QComboBox* cmb축군_선택;
     QPushButton* cmd원료_선택;
@@ -45,6 +50,7 @@ public:
     QLabel* pic계산;
     QPushButton* cmd조정안_보기;  // the repair plan, while no ration fits the limits
     QPushButton* cmd닫기;
+    QLabel* lbl사료비;  // the ration's cost per kg, per head and day and per group and day
     EditGridView* pGrid;
     EditGridView* rGrid;
     EditGridView* sGrid;
@@ -60,6 +66,8 @@ public:
     // 조정안 보기: the plan dialog; its "조정안 적용" writes the plan into the tables.
     void cmd조정안_보기_Click();
     void cmd인쇄_Click() override;
+    // 배합 지시서: the mixing sheet of a calculated ration (refused with the reason otherwise).
+    void cmd배합_지시서_Click() override;
     void cmd축군_추가_Click() override;
     void cmd축군_다른_이름으로_저장_Click() override;
     void cmd축군명_수정_Click() override;

@@ -16,6 +16,7 @@
 #include "farmfile/farm_commands.h"
 #include "farmfile/farm_file.h"
 #include "shell/main_window_model.h"
+#include "ui/document_windows.h"
 #include "ui/shell/frm_about.h"
 #include "ui/shell/frm_menu.h"
 #include "ui/shell/help_window.h"
@@ -97,6 +98,13 @@ frm_Main::frm_Main(FarmDb& farm, Messages& messages, SettingsStore& settings, QW
     actions.feedingStages = [this] { openWorkWindow(WorkWindowKind::FeedingStages); };
     actions.ingredients = [this] { openWorkWindow(WorkWindowKind::Ingredients); };
     actions.ration = [this] { openWorkWindow(WorkWindowKind::Ration); };
+    actions.feedPlan = [this] {
+        if (!farm_.isOpen()) {
+            messages_.show("열려있는 자료파일이 없습니다.", Icon::Warning);
+            return;
+        }
+        openFeedPlan(*this);
+    };
     actions.help = [this] { mnuHELP_Click(); };
     actions.exit = [this] { mnu종료_Click(); };
     actions.openFile = [this](const std::string& path) { Open_File(path); };
@@ -143,6 +151,9 @@ void frm_Main::buildMenus() {
     mnu파일->addSeparator();
     mnu인쇄 = named(mnu파일->addAction(QStringLiteral("인쇄(&P)")), "mnu인쇄");
     mnu인쇄->setEnabled(false);
+    mnu배합_지시서 = named(mnu파일->addAction(QStringLiteral("배합 지시서(&M)")), "mnu배합_지시서");
+    mnu배합_지시서->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    mnu배합_지시서->setEnabled(false);
     mnu프린터_설정 = named(mnu파일->addAction(QStringLiteral("프린터 설정")), "mnu프린터_설정");
     mnu파일->addSeparator();
     for (int i = 0; i < kRecentCount; ++i) {
@@ -159,6 +170,7 @@ void frm_Main::buildMenus() {
     mnu_사양단계_등록 = named(bar->addAction(QStringLiteral("사양단계 등록(&F)")), "mnu_사양단계_등록");
     mnu원료_등록 = named(bar->addAction(QStringLiteral("원료 등록(&I)")), "mnu원료_등록");
     mnu배합비_계산 = named(bar->addAction(QStringLiteral("배합비 계산(&C)")), "mnu배합비_계산");
+    mnu사료_수급_계획 = named(bar->addAction(QStringLiteral("사료 수급 계획(&P)")), "mnu사료_수급_계획");
 
     mnu원료 = bar->addMenu(QStringLiteral("원료(&I)"));
     mnu원료->setObjectName(QStringLiteral("mnu원료"));
@@ -204,6 +216,9 @@ void frm_Main::buildMenus() {
                      [this] { openWorkWindow(WorkWindowKind::Ration); });
 
     QObject::connect(mnu인쇄, &QAction::triggered, this, [this] { forward(&PrintCommand::cmd인쇄_Click); });
+    QObject::connect(mnu배합_지시서, &QAction::triggered, this,
+                     [this] { forward(&MixingSheetCommand::cmd배합_지시서_Click); });
+    QObject::connect(mnu사료_수급_계획, &QAction::triggered, this, [this] { openFeedPlan(*this); });
     QObject::connect(mnu원료_추가, &QAction::triggered, this,
                      [this] { forward(&IngredientCommands::cmd원료_추가_Click); });
     QObject::connect(mnu원료_복제, &QAction::triggered, this,
@@ -245,6 +260,7 @@ void frm_Main::applyFileMenuState() {
     mnu농장자료_다른_이름으로_저장->setEnabled(state.saveAs);
     mnu원료_등록->setEnabled(state.ingredients);
     mnu배합비_계산->setEnabled(state.ration);
+    mnu사료_수급_계획->setEnabled(state.ration);
 }
 
 void frm_Main::showRecentEntries() {
@@ -300,6 +316,7 @@ void frm_Main::workWindowClosed(WorkSubWindow* sub) {
     if (work_ == sub) work_ = nullptr;
     // Undo what a work window changes in the menu bar while it is open.
     mnu인쇄->setEnabled(false);
+    mnu배합_지시서->setEnabled(false);
     showIngredientMenu(false);
     applyFileMenuState();
     if (isVisible()) {

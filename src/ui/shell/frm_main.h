@@ -93,6 +93,7 @@ public:
     QAction* mnu농장자료_닫기;
     QAction* mnu농장자료_다른_이름으로_저장;
     QAction* mnu인쇄;
+    QAction* mnu배합_지시서;  // the mixing sheet of the ration window's group
     QAction* mnu프린터_설정;
     std::array<QAction*, kRecentCount> mnu최근{};
     QAction* sp최근;
@@ -100,6 +101,7 @@ public:
     QAction* mnu_사양단계_등록;
     QAction* mnu원료_등록;
     QAction* mnu배합비_계산;
+    QAction* mnu사료_수급_계획;  // the farm's feed plan
     QMenu* mnu원료;
     QAction* mnu원료_추가;
     QAction* mnu원료_복제;

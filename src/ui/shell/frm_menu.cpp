@@ -21,7 +21,7 @@ namespace ruvanta::ui {
 namespace {
 
 constexpr int kIconSize = 84;
-const QSize kBackSize(900, 620);
+const QSize kBackSize(980, 620);
 
 // The background picture on which the buttons sit: a light card with a pasture below.
 class MenuBackground : public QWidget {
@@ -69,7 +69,7 @@ QToolButton* pictureButton(QWidget* parent, const char* name, const QString& cap
     b->setCursor(Qt::PointingHandCursor);
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::TabFocus);
-    b->setFixedSize(188, 150);
+    b->setFixedSize(172, 150);
     QFont f = screenFont();
     f.setPointSize(11);
     f.setBold(true);
@@ -156,12 +156,15 @@ frm_Menu::frm_Menu(const RecentList& recent, const FarmDb& farm, PictureMenuActi
         pictureButton(pic_Back, "pic_원료_등록", QStringLiteral("원료 등록"), MenuIcon::Ingredients);
     pic_배합비_계산 =
         pictureButton(pic_Back, "pic_배합비_계산", QStringLiteral("배합비 계산"), MenuIcon::Ration);
+    pic_사료_수급_계획 =
+        pictureButton(pic_Back, "pic_사료_수급_계획", QStringLiteral("사료 수급 계획"), MenuIcon::FeedPlan);
     pic_사용설명서 =
         pictureButton(pic_Back, "pic_사용설명서", QStringLiteral("사용설명서"), MenuIcon::Manual);
     pic_프로그램_닫기 =
         pictureButton(pic_Back, "pic_프로그램_닫기", QStringLiteral("프로그램 닫기"), MenuIcon::Exit);
-    buttons_ = {pic_농장자료_열기, pic_새_농장_등록, pic_다른이름으로_저장, pic_사양단계_등록,
-                pic_원료_등록,     pic_배합비_계산,  pic_사용설명서,        pic_프로그램_닫기};
+    buttons_ = {pic_농장자료_열기,  pic_새_농장_등록, pic_다른이름으로_저장,
+                pic_사양단계_등록,  pic_원료_등록,    pic_배합비_계산,
+                pic_사료_수급_계획, pic_사용설명서,   pic_프로그램_닫기};
     for (int i = 0; i < static_cast<int>(buttons_.size()); ++i) {
         buttons->addWidget(buttons_[static_cast<size_t>(i)], i / kColumns, i % kColumns, Qt::AlignCenter);
         buttons_[static_cast<size_t>(i)]->installEventFilter(this);
@@ -194,6 +197,7 @@ frm_Menu::frm_Menu(const RecentList& recent, const FarmDb& farm, PictureMenuActi
     QObject::connect(pic_사양단계_등록, &QToolButton::clicked, this, [this] { run(actions_.feedingStages); });
     QObject::connect(pic_원료_등록, &QToolButton::clicked, this, [this] { run(actions_.ingredients); });
     QObject::connect(pic_배합비_계산, &QToolButton::clicked, this, [this] { run(actions_.ration); });
+    QObject::connect(pic_사료_수급_계획, &QToolButton::clicked, this, [this] { run(actions_.feedPlan); });
     QObject::connect(pic_사용설명서, &QToolButton::clicked, this, [this] { run(actions_.help); });
     QObject::connect(pic_프로그램_닫기, &QToolButton::clicked, this, [this] { run(actions_.exit); });
     QObject::connect(cmb자료파일, &QComboBox::activated, this,
@@ -236,8 +240,8 @@ bool frm_Menu::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->modifiers() & ~Qt::KeypadModifier) return QWidget::eventFilter(watched, event);
     const int index = static_cast<int>(at - buttons_.begin());
-    const int rows = static_cast<int>(buttons_.size()) / kColumns;
-    const int row = index / kColumns, col = index % kColumns;
+    const int count = static_cast<int>(buttons_.size());
+    const int col = index % kColumns;
     switch (key->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
@@ -247,13 +251,13 @@ bool frm_Menu::eventFilter(QObject* watched, QEvent* event) {
             focusButton(col > 0 ? index - 1 : index);
             return true;
         case Qt::Key_Right:
-            focusButton(col < kColumns - 1 ? index + 1 : index);
+            focusButton(col < kColumns - 1 && index + 1 < count ? index + 1 : index);
             return true;
         case Qt::Key_Up:
-            focusButton(row > 0 ? index - kColumns : index);
+            focusButton(index >= kColumns ? index - kColumns : index);
             return true;
         case Qt::Key_Down:
-            focusButton(row < rows - 1 ? index + kColumns : index);
+            focusButton(index + kColumns < count ? index + kColumns : index);
             return true;
         default:
             return QWidget::eventFilter(watched, event);

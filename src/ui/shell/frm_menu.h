@@ -24,6 +24,7 @@ struct PictureMenuActions {
     std::function<void()> feedingStages;                    // 사양단계 등록
     std::function<void()> ingredients;                      // 원료 등록
     std::function<void()> ration;                           // 배합비 계산
+    std::function<void()> feedPlan;                         // 사료 수급 계획
     std::function<void()> help;                             // 사용설명서
     std::function<void()> exit;                             // 프로그램 닫기
     std::function<void(const std::string& path)> openFile;  // a recent-file entry chosen
@@ -49,6 +50,7 @@ public:
     QToolButton* pic_사양단계_등록;
     QToolButton* pic_원료_등록;
     QToolButton* pic_배합비_계산;
+    QToolButton* pic_사료_수급_계획;
     QToolButton* pic_사용설명서;
     QToolButton* pic_프로그램_닫기;
     QGroupBox* fraRecent;
@@ -57,9 +59,9 @@ public:
     // A choice in the recent-file list, as the user makes it.
     void cmb자료파일_Click(int index);
 
-    // The picture buttons by their places in the grid (two rows of four).
-    static constexpr int kColumns = 4;
-    const std::array<QToolButton*, 8>& buttons() const { return buttons_; }
+    // The picture buttons by their places in the grid (rows of five, the last row shorter).
+    static constexpr int kColumns = 5;
+    const std::array<QToolButton*, 9>& buttons() const { return buttons_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,7 +72,7 @@ private:
     const FarmDb& farm_;
     PictureMenuActions actions_;
     QScrollArea* scroll_;
-    std::array<QToolButton*, 8> buttons_{};
+    std::array<QToolButton*, 9> buttons_{};
     bool ready_ = false;
 };
 

@@ -304,6 +304,41 @@ void drawRation(QPainter& p) {
     p.drawEllipse(QPointF(82, 26), 3, 3);
 }
 
+void drawFeedPlan(QPainter& p) {
+    // a month's calendar page with the amounts to stock as bars
+    p.setPen(outline());
+    p.setBrush(kPaper);
+    p.drawRoundedRect(QRectF(30, 10, 62, 58), 4, 4);
+    p.setBrush(QColor(196, 72, 56));
+    p.drawRoundedRect(QRectF(30, 10, 62, 12), 4, 4);
+    p.setPen(outline(2.4));
+    for (qreal x : {44.0, 78.0}) p.drawLine(QPointF(x, 6), QPointF(x, 16));
+    p.setPen(Qt::NoPen);
+    const qreal heights[] = {14, 26, 20, 34};
+    for (int i = 0; i < 4; ++i) {
+        p.setBrush(i % 2 ? kDarkGreen : QColor(40, 96, 170));
+        p.drawRect(QRectF(37 + i * 13, 62 - heights[i], 8, heights[i]));
+    }
+    // two feed sacks in front, tied at the neck
+    auto sack = [&](qreal x, qreal y, const QColor& body) {
+        p.setPen(outline());
+        p.setBrush(body);
+        QPainterPath path;
+        path.moveTo(x + 8, y);
+        path.cubicTo(x - 2, y + 12, x - 3, y + 34, x + 2, y + 42);
+        path.lineTo(x + 34, y + 42);
+        path.cubicTo(x + 39, y + 34, x + 38, y + 12, x + 28, y);
+        path.closeSubpath();
+        p.drawPath(path);
+        p.setBrush(body.darker(115));
+        p.drawRoundedRect(QRectF(x + 8, y - 7, 20, 9), 3, 3);
+        p.setPen(QPen(kDarkGreen, 2.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(x + 10, y + 22), QPointF(x + 26, y + 22));
+    };
+    sack(6, 50, QColor(222, 196, 146));
+    sack(34, 54, QColor(214, 222, 170));
+}
+
 void drawManual(QPainter& p) {
     p.setPen(outline());
     p.setBrush(kPaper);
@@ -375,6 +410,9 @@ QPixmap menuIcon(MenuIcon icon, int size, qreal dpr) {
             break;
         case MenuIcon::Ration:
             drawRation(p);
+            break;
+        case MenuIcon::FeedPlan:
+            drawFeedPlan(p);
             break;
         case MenuIcon::Manual:
             drawManual(p);

@@ -13,6 +13,7 @@ enum class MenuIcon {
     FeedingStage,  // 사양단계 등록: growth steps with a calf and a grown animal
     Ingredients,   // 원료 등록: a feed sack with an ear of grain
     Ration,        // 배합비 계산: a feed trough with mixed feed and a scale
+    FeedPlan,      // 사료 수급 계획: a calendar page with bars and two feed sacks
     Manual,        // 사용설명서: a book with a question mark
     Exit,          // 프로그램 닫기: a door with an arrow
 };

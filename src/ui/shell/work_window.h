@@ -23,6 +23,13 @@ public:
     virtual void cmd인쇄_Click() = 0;
 };
 
+// 배합 지시서 of the File menu (beside 인쇄).
+class MixingSheetCommand {
+public:
+    virtual ~MixingSheetCommand() = default;
+    virtual void cmd배합_지시서_Click() = 0;
+};
+
 // The 원료 menu, shown while the composition table window is open.
 class IngredientCommands {
 public:
