@@ -141,3 +141,15 @@ string(JSON repair TYPE "${out}" repair)
 if(NOT repair STREQUAL "OBJECT")
   message(FATAL_ERROR "an infeasible ration without its repair plan:\n${out}")
 endif()
+
+# Prices changed on one farm and on two (the second form gathers the farms), with the
+# infeasible group above among them; solve-all alike.
+file(COPY_FILE "${farm}" "${WORK}/farm2.mdb")
+run(0 reprice "${farm}" --percent 10 --category 농후사료 --json)
+check_json(reprice "${out}")
+run(0 reprice "${farm}" "${WORK}/farm2.mdb" --percent 10 --category 농후사료 --json)
+check_json(reprice "${out}")
+run(0 solve-all "${farm}" --json)
+check_json(solve-all "${out}")
+run(0 solve-all "${farm}" "${WORK}/farm2.mdb" --json)
+check_json(solve-all "${out}")
