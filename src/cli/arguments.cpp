@@ -229,6 +229,7 @@ std::string optionHelp(const OptionDecl& o) {
     std::string help = o.help;
     if (o.kind != ValueKind::Text) help += " 값: " + rangePhrase(o) + ".";
     if (o.required) help += " 반드시 주어야 합니다.";
+    if (o.repeatable) help += " 여러 번 줄 수 있습니다.";
     return help;
 }
 
@@ -236,7 +237,7 @@ std::string usageLine(const CommandDecl& decl) {
     std::string line = decl.name;
     for (const auto& p : decl.positionals) line += " " + p.name + (p.repeated ? "..." : "");
     for (const auto& o : decl.options)
-        line += o.required ? " " + optionWords(o) : " [" + optionWords(o) + "]";
+        line += (o.required ? " " + optionWords(o) : " [" + optionWords(o) + "]") + (o.repeatable ? "..." : "");
     return line;
 }
 

@@ -54,7 +54,7 @@ void printText(const PriceChange& change, const ResolveRun& run, FarmJobKind kin
         std::printf("\n");
     }
     std::printf(
-        "축군\t이전 상태\t이전 비용(원/두/일)\t새 비용(원/두/일)\t차이(원/두/일)\t급여두수\t30일 "
+        "축군\t이전 상태\t이전 배합비용(원/두/일)\t새 배합비용(원/두/일)\t차이(원/두/일)\t급여두수\t30일 "
         "차이(원)\t결과\t원료 "
         "변경\n");
     for (const GroupResolve& g : run.groups()) {
@@ -70,7 +70,7 @@ void printText(const PriceChange& change, const ResolveRun& run, FarmJobKind kin
                     textNames(g.changedIngredients).c_str());
     }
     std::printf("합계\t\t\t\t\t\t%s\n", formatNumber(run.totalPer30Days(), "#,##0").c_str());
-    std::printf("\n%s\n", saved ? "저장했습니다." : "저장하지 않았습니다(--save를 주면 저장합니다).");
+    std::printf("\n%s\n", saved ? "저장하였습니다." : "저장하지 않았습니다(--save를 주면 저장합니다).");
 }
 
 }  // namespace

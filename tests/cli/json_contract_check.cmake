@@ -14,7 +14,8 @@ set(page "${out}")
 # The fields the page describes for `command`: `described` ("path=types" entries) and
 # `required` (the paths not marked optional).
 function(read_description command)
-  string(FIND "${page}" ".SS \"${command} \\-\\-json\"\n" start)
+  string(REPLACE "-" "\\-" shown "${command}")  # the page escapes a dash in a name too
+  string(FIND "${page}" ".SS \"${shown} \\-\\-json\"\n" start)
   if(start EQUAL -1)
     message(FATAL_ERROR "the manual page describes no JSON of ${command}")
   endif()

@@ -230,7 +230,7 @@ void frm_단가_일괄_변경::showResult() {
     int infeasible = 0;
     for (const GroupResolve& g : groups) infeasible += g.status == ResolveStatus::Infeasible ? 1 : 0;
     std::string text = "단가 " + std::to_string(model.change.lines.size()) + "개를 바꾸고 축군 " +
-                       std::to_string(groups.size()) + "개를 다시 계산했습니다(" + model.source() + ").";
+                       std::to_string(groups.size()) + "개를 다시 계산하였습니다(" + model.source() + ").";
     if (infeasible > 0)
         text += " 허용범위를 넘는 축군 " + std::to_string(infeasible) + "개는 저장된 배합비를 그대로 둡니다.";
     text +=
