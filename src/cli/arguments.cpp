@@ -237,7 +237,8 @@ std::string usageLine(const CommandDecl& decl) {
     std::string line = decl.name;
     for (const auto& p : decl.positionals) line += " " + p.name + (p.repeated ? "..." : "");
     for (const auto& o : decl.options)
-        line += (o.required ? " " + optionWords(o) : " [" + optionWords(o) + "]") + (o.repeatable ? "..." : "");
+        line +=
+            (o.required ? " " + optionWords(o) : " [" + optionWords(o) + "]") + (o.repeatable ? "..." : "");
     return line;
 }
 

@@ -40,7 +40,7 @@ SummaryTable priceSummary(const PriceChange& change) {
 SummaryTable groupSummary(const std::vector<GroupResolve>& groups) {
     SummaryTable t;
     t.headers = {"축군",           "이전 상태", "이전 배합비용(원/두/일)", "새 배합비용(원/두/일)",
-                 "차이(원/두/일)", "급여두수",  "30일 차이(원)",       "결과",
+                 "차이(원/두/일)", "급여두수",  "30일 차이(원)",           "결과",
                  "원료 변경"};
     t.numeric = {false, false, true, true, true, true, true, false, false};
     double total = 0;
