@@ -44,6 +44,7 @@ void PriceChangeWindowModel::open() {
             categories.push_back(f.category);
     categoryChosen.assign(categories.size(), false);
     ingredientChosen.assign(farm.size(), false);
+    priceTable = priceSummary(change);  // the empty preview with its headers
 }
 
 void PriceChangeWindowModel::cmd찾아보기_Click() {

@@ -62,7 +62,8 @@ void fill(QTableWidget* t, const SummaryTable& table) {
         }
     t->resizeColumnsToContents();
     for (int c = 0; c < t->columnCount(); ++c) t->setColumnWidth(c, t->columnWidth(c) + 12);
-    t->horizontalHeader()->setStretchLastSection(true);
+    // A last column of names takes the room left; figures keep their width.
+    t->horizontalHeader()->setStretchLastSection(!table.numeric.empty() && !table.numeric.back());
 }
 
 QListWidget* checkList(const char* name, QWidget* parent) {
