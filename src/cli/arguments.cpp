@@ -57,6 +57,14 @@ const std::string* Args::text(std::string_view option) const {
     return nullptr;
 }
 
+std::vector<std::string> Args::texts(std::string_view option) const {
+    declared(option);
+    std::vector<std::string> out;
+    for (const auto& [name, value] : options)
+        if (name == option) out.push_back(value);
+    return out;
+}
+
 namespace {
 
 // A whole word as a finite number: digits with an optional sign, point and exponent; no
@@ -182,7 +190,7 @@ ParseResult parseCommandLine(const CommandDecl& decl, const std::vector<std::str
             return fail(why);
         }
         for (const auto& given : args.options)
-            if (given.first == o->name) return fail(o->name + " 옵션을 두 번 주었습니다.");
+            if (given.first == o->name && !o->repeatable) return fail(o->name + " 옵션을 두 번 주었습니다.");
         std::string value;
         if (!o->takesValue()) {
             if (equals != std::string::npos)
@@ -199,7 +207,8 @@ ParseResult parseCommandLine(const CommandDecl& decl, const std::vector<std::str
     }
     if (args.positionals.size() < decl.positionals.size())
         return fail(decl.positionals[args.positionals.size()].name + " 인자가 없습니다.");
-    if (args.positionals.size() > decl.positionals.size())
+    const bool repeated = !decl.positionals.empty() && decl.positionals.back().repeated;
+    if (args.positionals.size() > decl.positionals.size() && !repeated)
         return fail("남는 인자가 있습니다: " + terminalText(args.positionals[decl.positionals.size()]));
     for (const auto& o : decl.options) {
         if (!o.required) continue;
@@ -220,14 +229,16 @@ std::string optionHelp(const OptionDecl& o) {
     std::string help = o.help;
     if (o.kind != ValueKind::Text) help += " 값: " + rangePhrase(o) + ".";
     if (o.required) help += " 반드시 주어야 합니다.";
+    if (o.repeatable) help += " 여러 번 줄 수 있습니다.";
     return help;
 }
 
 std::string usageLine(const CommandDecl& decl) {
     std::string line = decl.name;
-    for (const auto& p : decl.positionals) line += " " + p.name;
+    for (const auto& p : decl.positionals) line += " " + p.name + (p.repeated ? "..." : "");
     for (const auto& o : decl.options)
-        line += o.required ? " " + optionWords(o) : " [" + optionWords(o) + "]";
+        line +=
+            (o.required ? " " + optionWords(o) : " [" + optionWords(o) + "]") + (o.repeatable ? "..." : "");
     return line;
 }
 

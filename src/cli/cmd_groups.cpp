@@ -2,6 +2,7 @@
 // Lists the livestock groups of a farm file with their kind, stage and saved ration.
 // Only reads the file.
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "farm_access.h"
 #include "farmfile/engine_errors.h"
 #include "formulation/group_manage.h"
+#include "ingredients/resolve_all.h"
 #include "shell/numbers.h"
 
 namespace ruvanta::cli {
@@ -22,8 +24,10 @@ int runGroups(const Args& args) {
         return kExitFailed;
     }
     std::vector<GroupSummary> groups;
+    std::set<std::string> stale;
     try {
         groups = listGroups(farm.db());
+        stale = groupsNeedingRecalc(farm);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n",
                      terminalText("축군 목록을 읽을 수 없습니다: " + engineErrorText(e), true).c_str());
@@ -41,7 +45,8 @@ int runGroups(const Args& args) {
                    ",\"weight\":" + (g.weight == 0 ? "null" : jsonNumber(g.weight)) +
                    ",\"ingredients\":" + std::to_string(g.ingredients) +
                    ",\"amount\":" + jsonNumber(R(g.amount, 3)) +
-                   ",\"cost_per_kg\":" + jsonNumber(R(g.costPerKg, 1)) + "}";
+                   ",\"cost_per_kg\":" + jsonNumber(R(g.costPerKg, 1)) +
+                   ",\"recalculation_needed\":" + (stale.count(g.name) ? "true" : "false") + "}";
         }
         out += "]}";
         std::printf("%s\n", out.c_str());
@@ -84,6 +89,9 @@ const bool registered = addCommand({
             {"groups[].amount", "number",
              "저장된 배합비의 원물 배합량 합계(kg/두/일, 소수 셋째 자리)입니다."},
             {"groups[].cost_per_kg", "number", "저장된 배합비의 원물 1 kg 값(원/kg, 소수 첫째 자리)입니다."},
+            {"groups[].recalculation_needed", "boolean",
+             "배합비 계산 창에서 \"재계산 필요\"로 열리면 true입니다(마지막 계산 뒤에 성분이나 단가가 바뀐 "
+             "축군)."},
         },
 });
 

@@ -43,6 +43,7 @@ struct OptionDecl {
     std::optional<double> min{}, max{};  // the range of a number
     bool required = false;
     Completion completion = Completion::None;
+    bool repeatable = false;  // may be given more than once (each value kept)
     bool takesValue() const { return !value.empty(); }
 };
 
@@ -50,6 +51,7 @@ struct PositionalDecl {
     std::string name;  // "농장.mdb"
     std::string help;
     Completion completion = Completion::File;
+    bool repeated = false;  // the last one only: takes one or more words ("농장.mdb...")
 };
 
 // One field of a command's JSON output. `path` names it from the top object: "groups[].name"
@@ -90,6 +92,8 @@ public:
     bool has(std::string_view option) const;
     // The value given with the option, nullptr when it was not given.
     const std::string* text(std::string_view option) const;
+    // Every value given with a repeatable option, in order.
+    std::vector<std::string> texts(std::string_view option) const;
     // The value of a number option (checked by the parser), `fallback` when not given.
     double number(std::string_view option, double fallback = 0) const;
 

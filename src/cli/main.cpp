@@ -17,9 +17,9 @@ std::vector<CommandDecl>& registry() {
 
 // The order of the help and the manual page: making a farm, looking at it, calculating,
 // printing, exchanging the composition table. A command not named here comes last.
-constexpr const char* kOrder[] = {"new",    "check",  "groups", "requirements",
-                                  "solve",  "limits", "report", "composition-report",
-                                  "import", "export"};
+constexpr const char* kOrder[] = {
+    "new", "check", "groups", "requirements",       "solve",  "limits", "solve-all", "reprice",
+    "mix", "plan",  "report", "composition-report", "import", "export"};
 
 size_t rank(const std::string& name) {
     const auto at = std::find(std::begin(kOrder), std::end(kOrder), name);

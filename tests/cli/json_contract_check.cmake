@@ -14,7 +14,8 @@ set(page "${out}")
 # The fields the page describes for `command`: `described` ("path=types" entries) and
 # `required` (the paths not marked optional).
 function(read_description command)
-  string(FIND "${page}" ".SS \"${command} \\-\\-json\"\n" start)
+  string(REPLACE "-" "\\-" shown "${command}")  # the page escapes a dash in a name too
+  string(FIND "${page}" ".SS \"${shown} \\-\\-json\"\n" start)
   if(start EQUAL -1)
     message(FATAL_ERROR "the manual page describes no JSON of ${command}")
   endif()
@@ -155,3 +156,14 @@ run(0 mix "${farm}" "${group}" --json)
 check_json(mix "${out}")
 run(0 plan "${farm}" --json)
 check_json(plan "${out}")
+# Prices changed on one farm and on two (the second form gathers the farms), with the
+# infeasible group above among them; solve-all alike.
+file(COPY_FILE "${farm}" "${WORK}/farm2.mdb")
+run(0 reprice "${farm}" --percent 10 --category 농후사료 --json)
+check_json(reprice "${out}")
+run(0 reprice "${farm}" "${WORK}/farm2.mdb" --percent 10 --category 농후사료 --json)
+check_json(reprice "${out}")
+run(0 solve-all "${farm}" --json)
+check_json(solve-all "${out}")
+run(0 solve-all "${farm}" "${WORK}/farm2.mdb" --json)
+check_json(solve-all "${out}")

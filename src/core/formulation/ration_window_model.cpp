@@ -5,6 +5,7 @@
 
 #include "animals/group_params.h"
 #include "farmfile/engine_errors.h"
+#include "farmfile/pending_changes.h"
 #include "formulation/evaluation.h"
 #include "formulation/extra_limit_store.h"
 #include "formulation/extra_limits.h"
@@ -131,6 +132,7 @@ void RationWindowModel::loadGroup(const std::string& name) {
     SQLite::Database& db = farm_.db();
     plan_ = {};
     ranges_.reset();
+    calcPrices_.reset();
     // Start from empty tables, so nothing of the group shown before can remain.
     ws.setupTables();
     ws.pGrid.column(pcol::축종).comboList = ws.species.names();
@@ -151,6 +153,9 @@ void RationWindowModel::loadGroup(const std::string& name) {
     const bool compositionRead = loadComposition(ws, db, name, messages_);
     unusable = !nutrientsRead || !compositionRead;
     extraTable.setNames(extraNamesOf(db));
+    // A ration calculated at other prices than the group's now needs a new calculation.
+    if (!unusable && ws.status == CalcStatus::Saved && pricesChangedSinceCalc(ws, readCalcPrices(db, name)))
+        ws.status = CalcStatus::NeedsRecalc;
     evalRation(ws, messages_);
     extraTable.refresh();
     ws.pGrid.enabled = true;
@@ -198,6 +203,7 @@ void RationWindowModel::calc배합비() {
         ws.status = lastSolve.success() ? CalcStatus::Done : CalcStatus::Infeasible;
         evalRation(ws, messages_);
         ws.rationEdited = true;
+        calcPrices_ = worksheetPrices(ws);
         if (ws.status == CalcStatus::Done) computeRanges(problem);
         extraTable.refresh();
     }
@@ -211,7 +217,20 @@ bool RationWindowModel::cmd저장_Click() {
     if (cur축군명.empty() || unusable) return true;
     BusyGuard busy(messages_);
     // A part that could not be written keeps the window unsaved, so the user can try again.
-    if (!saveGroup(ws, farm_.db(), cur축군명, messages_)) return false;
+    if (!calcPrices_) {
+        if (!saveGroup(ws, farm_.db(), cur축군명, messages_)) return false;
+    } else {
+        // With the prices of the calculation, all or nothing.
+        try {
+            NestedChange save(farm_.db());
+            if (!saveGroup(ws, farm_.db(), cur축군명, messages_)) return false;
+            writeCalcPrices(farm_.db(), cur축군명, *calcPrices_);
+            save.commit();
+        } catch (const std::exception& e) {
+            messages_.show(std::string("축군 저장 오류\n") + engineErrorText(e), Icon::Error);
+            return false;
+        }
+    }
     ws.unsaved = false;
     ws.rationEdited = false;
     return true;
@@ -225,6 +244,7 @@ void RationWindowModel::flush원료() {
     BusyGuard busy(messages_);
     SQLite::Database& db = farm_.db();
     load원료선택(ws, db, cur축군명);
+    calcPrices_.reset();  // the calculated rows are replaced by the stored ones
     loadComposition(ws, db, cur축군명, messages_);
     bool wasUnsaved = ws.unsaved;
     evalRation(ws, messages_);

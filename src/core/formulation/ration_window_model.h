@@ -41,6 +41,7 @@
 #include "animals/requirements.h"
 #include "farmfile/farm_db.h"
 #include "formulation/extra_limit_editor.h"
+#include "formulation/calc_prices.h"
 #include "formulation/ingredient_editor.h"
 #include "formulation/param_editor.h"
 #include "formulation/ration_edit_context.h"
@@ -193,6 +194,8 @@ private:
     std::vector<std::string> problemInputs() const;
     RepairPlan plan_;
     std::optional<RationRanges> ranges_;
+    // The prices of the last calculation since the group was loaded; the save keeps them.
+    std::optional<std::vector<CalcPrice>> calcPrices_;
     std::vector<std::string> rangedInputs_;  // problemInputs() when the ranges were computed
     FarmDb& farm_;
     Messages& messages_;

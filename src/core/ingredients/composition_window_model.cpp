@@ -29,6 +29,19 @@ CompositionWindowModel::~CompositionWindowModel() { grid.onCursorChanged = nullp
 
 bool CompositionWindowModel::inTransaction() const { return pending_.active(); }
 
+void CompositionWindowModel::pricesChanged(const std::vector<std::pair<std::string, double>>& prices) {
+    const int n = seek영양소명("단가");
+    if (n >= 0) {
+        const int col = kCompFirstNutrientCol + n;
+        for (const auto& [name, price] : prices)
+            for (int row = kCompFirstRow; row < grid.rows(); ++row)
+                if (nameOf(row) == name)
+                    grid.setText(row, col, price == 0 ? std::string() : numberText(price));
+        formatColumn(col);
+    }
+    if (!prices.empty()) markChanged();
+}
+
 void CompositionWindowModel::beginPending() { pending_.begin(); }
 
 void CompositionWindowModel::commitPending() { pending_.commit(); }

@@ -147,6 +147,9 @@ public:
     bool commitForImport();
     void resumeAfterImport(bool reload);
     bool inTransaction() const;
+    // Prices written inside the pending transaction by a change of many prices at once:
+    // their 단가 cells show them, and the window has changes to save.
+    void pricesChanged(const std::vector<std::pair<std::string, double>>& prices);
 
     // ---- The table -------------------------------------------------------------------
     void setSelColor(int oldRow, int oldCol, int newRow, int newCol);

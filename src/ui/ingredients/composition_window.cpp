@@ -15,6 +15,7 @@
 
 #include "shell/startup.h"
 #include "ui/document_windows.h"
+#include "ui/ingredients/price_change_dialog.h"
 #include "ui/shell/frm_main.h"
 #include "ui/shell/grid_view.h"
 #include "ui/shell/look.h"
@@ -88,6 +89,7 @@ frm_원료_등록::frm_원료_등록(frm_Main& main, QWidget* parent)
     cmd원료_삭제 = textButton("삭제", "cmd원료_삭제", pic툴바);
     cmd엑셀저장 = textButton("원료성분표 엑셀저장", "cmd엑셀저장", pic툴바);
     cmd가져오기 = textButton("원료성분표 가져오기", "cmd가져오기", pic툴바);
+    cmd단가_변경 = textButton("단가 일괄 변경", "cmd단가_변경", pic툴바);
     cmd닫기 = textButton("닫기", "cmd닫기", pic툴바);
     bar->addWidget(cmd저장);
     bar->addWidget(cmd인쇄);
@@ -96,6 +98,7 @@ frm_원료_등록::frm_원료_등록(frm_Main& main, QWidget* parent)
     bar->addSpacing(10);
     bar->addWidget(cmd엑셀저장);
     bar->addWidget(cmd가져오기);
+    bar->addWidget(cmd단가_변경);
     bar->addStretch(1);
     bar->addWidget(cmd닫기);
 
@@ -153,6 +156,7 @@ frm_원료_등록::frm_원료_등록(frm_Main& main, QWidget* parent)
     QObject::connect(cmd원료_삭제, &QPushButton::clicked, this, [this] { cmd원료_삭제_Click(); });
     QObject::connect(cmd엑셀저장, &QPushButton::clicked, this, [this] { cmd엑셀저장_Click(); });
     QObject::connect(cmd가져오기, &QPushButton::clicked, this, [this] { cmd가져오기_Click(); });
+    QObject::connect(cmd단가_변경, &QPushButton::clicked, this, [this] { cmd단가_변경_Click(); });
     QObject::connect(cmd닫기, &QPushButton::clicked, this, [this] { cmd닫기_Click(); });
     cmd저장->setEnabled(false);
 
@@ -160,6 +164,11 @@ frm_원료_등록::frm_원료_등록(frm_Main& main, QWidget* parent)
     main_.mnu원료_등록->setEnabled(false);
     main_.showIngredientMenu(true);
     main_.mnu인쇄->setEnabled(true);
+    // Owned by this window: the menu loses the item when the window goes.
+    mnu단가_변경 = new QAction(QStringLiteral("단가 일괄 변경(&P)..."), this);
+    mnu단가_변경->setObjectName(QStringLiteral("mnu단가_변경"));
+    main_.mnu원료->addAction(mnu단가_변경);
+    QObject::connect(mnu단가_변경, &QAction::triggered, this, [this] { cmd단가_변경_Click(); });
 }
 
 frm_원료_등록::~frm_원료_등록() {
@@ -386,6 +395,13 @@ void frm_원료_등록::cmd가져오기_Click() {
     }
     const bool replaced = openCompositionImport(main_, this);
     model.resumeAfterImport(replaced);
+    refreshView();
+    fGrid->setFocus();
+}
+
+void frm_원료_등록::cmd단가_변경_Click() {
+    frm_단가_일괄_변경 dialog(main_, model, this);
+    dialog.exec();
     refreshView();
     fGrid->setFocus();
 }

@@ -8,6 +8,7 @@
 #include "shell/table_edit.h"
 #include "ui/shell/work_window.h"
 
+class QAction;
 class QPushButton;
 class QToolButton;
 
@@ -32,6 +33,8 @@ public:
     QPushButton* cmd원료_삭제;
     QPushButton* cmd엑셀저장;
     QPushButton* cmd가져오기;
+    QPushButton* cmd단가_변경;
+    QAction* mnu단가_변경;  // in the main window's 원료(&I) menu while this window is open
     QPushButton* cmd닫기;
     GridView* fGrid;
 
@@ -44,6 +47,8 @@ public:
     void cmd저장_Click();
     void cmd엑셀저장_Click();
     void cmd가져오기_Click();
+    // 단가 일괄 변경: many prices at once, then every group re-solved.
+    void cmd단가_변경_Click();
     void cmd닫기_Click();
 
 protected:

@@ -1,0 +1,31 @@
+#!/bin/sh
+# The parallel command line: 40 farm files of the example's size re-priced (grain +15 %, not
+# saved) by one process after another (--jobs 1) and two at a time (--jobs 2); prints both
+# wall-clock times and their ratio.
+#
+#   bench/reprice_parallel.sh build/rel/src/cli/ruvanta-cli [FARMS]
+set -eu
+cli=$(realpath "$1")
+count=${2:-40}
+dir=$(mktemp -d "${TMPDIR:-/tmp}/ruvanta-reprice-parallel-XXXXXX")
+trap 'rm -rf "$dir"' EXIT
+export RUVANTA_HOME="$dir/home"
+"$cli" new --demo "$dir/farm0.mdb" > /dev/null 2>&1
+i=1
+while [ "$i" -lt "$count" ]; do
+    cp "$dir/farm0.mdb" "$dir/farm$i.mdb"
+    i=$((i + 1))
+done
+run() {
+    start=$(date +%s.%N)
+    "$cli" reprice "$dir"/farm*.mdb --percent 15 --category 농후사료 --json --jobs "$1" > "$dir/out$1.json"
+    end=$(date +%s.%N)
+    echo "$end - $start" | bc
+}
+serial=$(run 1)
+parallel=$(run 2)
+cmp -s "$dir/out1.json" "$dir/out2.json" || { echo "the two runs printed different results" >&2; exit 1; }
+echo "farms: $count"
+echo "--jobs 1: $serial s"
+echo "--jobs 2: $parallel s"
+echo "speed-up: $(echo "scale=2; $serial / $parallel" | bc)"

@@ -1,0 +1,73 @@
+#include "formulation/calc_prices.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <cmath>
+
+#include "formulation/ration_lines.h"
+
+namespace ruvanta {
+
+namespace {
+
+bool stampTableExists(SQLite::Database& db) {
+    SQLite::Statement q(db, "select count(*) from sqlite_master where type = 'table' and name = ?");
+    q.bind(1, kCalcPriceTable);
+    return q.executeStep() && q.getColumn(0).getInt() > 0;
+}
+
+// Prices are typed and stored to two decimals; a difference below a thousandth of a won is
+// the same price read back through another path.
+bool samePrice(double a, double b) { return std::fabs(a - b) < 5e-4; }
+
+}  // namespace
+
+std::vector<CalcPrice> worksheetPrices(const FormulationWorksheet& ws) {
+    std::vector<CalcPrice> out;
+    for (const IngredientLine& line : ingredientLines(ws))
+        if (!line.name.empty()) out.push_back({line.name, orZero(line.price)});
+    return out;
+}
+
+void writeCalcPrices(SQLite::Database& db, const std::string& group, const std::vector<CalcPrice>& prices) {
+    db.exec(
+        "create table if not exists 축군계산단가 ("
+        "축군명 TEXT NOT NULL COLLATE NOCASE CHECK(length(축군명) <= 30), "
+        "원료명 TEXT NOT NULL COLLATE NOCASE CHECK(length(원료명) <= 30), "
+        "단가 REAL NOT NULL DEFAULT 0, "
+        "PRIMARY KEY (축군명, 원료명)) STRICT");
+    SQLite::Statement del(db, "delete from 축군계산단가 where 축군명 = ?");
+    del.bind(1, group);
+    del.exec();
+    SQLite::Statement ins(db, "insert or replace into 축군계산단가 (축군명, 원료명, 단가) values (?, ?, ?)");
+    for (const CalcPrice& p : prices) {
+        ins.reset();
+        ins.bind(1, group);
+        ins.bind(2, p.name);
+        ins.bind(3, p.price);
+        ins.exec();
+    }
+}
+
+std::vector<CalcPrice> readCalcPrices(SQLite::Database& db, const std::string& group) {
+    std::vector<CalcPrice> out;
+    if (!stampTableExists(db)) return out;
+    SQLite::Statement q(db, "select 원료명, 단가 from 축군계산단가 where 축군명 = ?");
+    q.bind(1, group);
+    while (q.executeStep()) {
+        const SQLite::Column price = q.getColumn(1);
+        out.push_back({q.getColumn(0).getString(), price.isNull() ? 0.0 : price.getDouble()});
+    }
+    return out;
+}
+
+bool pricesChangedSinceCalc(const FormulationWorksheet& ws, const std::vector<CalcPrice>& stamp) {
+    if (stamp.empty()) return false;
+    for (const CalcPrice& now : worksheetPrices(ws))
+        for (const CalcPrice& then : stamp)
+            if (then.name == now.name && !samePrice(then.price, now.price)) return true;
+    return false;
+}
+
+}  // namespace ruvanta
