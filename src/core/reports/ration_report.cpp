@@ -8,6 +8,7 @@
 #include "farmfile/farm_db.h"
 #include "formulation/ration_lines.h"
 #include "formulation/worksheet.h"
+#include "reports/ration_chart_page.h"
 #include "shell/messages.h"
 #include "shell/numbers.h"
 #include "shell/settings_store.h"
@@ -350,6 +351,7 @@ void buildRationReport(ReportDocument &doc, const RationReportInput &in) {
     add축군정보(doc, *in.ws);
     add영양소분석(doc, *in.ws);
     add배합비분석(doc, *in.ws, in.usedOnly);
+    if (in.charts) addChartPage(doc, *in.ws);
     doc.onPageStart = nullptr;
     numberPages(doc);
 }
