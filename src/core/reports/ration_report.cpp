@@ -10,6 +10,7 @@
 #include "formulation/feeding_commands.h"
 #include "formulation/ration_lines.h"
 #include "formulation/worksheet.h"
+#include "reports/ration_chart_page.h"
 #include "shell/messages.h"
 #include "shell/numbers.h"
 #include "shell/settings_store.h"
@@ -393,6 +394,7 @@ void buildRationReport(ReportDocument &doc, const RationReportInput &in) {
     add영양소분석(doc, *in.ws);
     add배합비분석(doc, *in.ws, in.usedOnly);
     addRationCost(doc, *in.ws);
+    if (in.charts) addChartPage(doc, *in.ws);
     doc.onPageStart = nullptr;
     numberPages(doc);
 }

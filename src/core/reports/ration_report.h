@@ -23,6 +23,7 @@ struct RationReportInput {
     std::string farmPath;   // full path of the open farm file
     std::string date;       // yyyy-mm-dd, the day the document is laid out
     bool usedOnly = true;   // 사용된 원료만 인쇄
+    bool charts = false;    // 그래프 인쇄: the charts on a last page
 };
 
 // Margins 12, 12, 30, 12 mm on the printer's paper, portrait.
