@@ -153,8 +153,7 @@ TEST_F(RationScreenshots, ExtraLimits) {
     frm_Main& main = *this->main;
     w->model.select축군("거세우 비육 후기");
     w->reqTabs->setCurrentWidget(w->xGrid);
-    w->refresh();
-    QTest::keyClick(w->cmd배합비_계산, Qt::Key_F5);
+    w->calc배합비();
     EXPECT_EQ(w->model.ws.status, CalcStatus::Done);
     EXPECT_FALSE(w->model.extraTable.table().text(kExtraFirstRow, xcol::상태).empty());
     save(&main, "ration_extra_limits");

@@ -360,6 +360,9 @@ TEST_F(RationWindowTest, RepairPlanFromTheToolbarThenF5TurnsGreen) {
     frm_배합비_계산* w = open();
     ASSERT_NE(w, nullptr);
     w->model.select축군("거세우 비육 후기");
+    // The plan for a requirement limit: the group's extra limits, which a plan may relax
+    // instead, are set aside.
+    w->model.ws.extraLimits.clear();
     w->refresh();
     EXPECT_FALSE(w->cmd조정안_보기->isEnabled());
     // The TDN lower limit raised until no ration fits.
