@@ -51,7 +51,7 @@ std::optional<MixingSheetEditor> cmd배합_지시서_Click(RationWindowModel& w)
 
 ShownTable mixingSheetRows(const MixingSheet& s) {
     ShownTable t;
-    t.headers = {"순서",           "원료구분",       "원료명",        "원물(kg/두/일)",
+    t.headers = {"순서",           "원료구분",          "원료명",        "원물(kg/두/일)",
                  "건물(kg/두/일)", "배치당 배합량(kg)", "저울 눈금(kg)", "하루 양(kg)"};
     t.rightAligned = {true, false, false, true, true, true, true, true};
     int n = 0;
@@ -84,7 +84,7 @@ ShownTable feedPlanIngredientRows(const FeedPlan& plan) {
 ShownTable feedPlanGroupRows(const FeedPlan& plan) {
     ShownTable t;
     const std::string d = std::to_string(plan.days) + "일";
-    t.headers = {"축군명",        "급여두수",        "원물(kg/두/일)", "배합비용(원/두/일)",
+    t.headers = {"축군명",          "급여두수",          "원물(kg/두/일)", "배합비용(원/두/일)",
                  "배합비용(원/일)", d + " 배합비용(원)", "배합비"};
     t.rightAligned = {false, true, true, true, true, true, false};
     for (const PlanGroup& g : plan.groups)
