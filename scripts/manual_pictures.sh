@@ -18,9 +18,10 @@ what=${1:-all}
 
 ration="ration_window ration_tooltip repair_plan selection_window search_dialog"
 windows="picture_menu stage_window composition_window import_window report_preview printer_setup about"
+feeding="mixing_sheet feed_plan"
 case $what in
   ration) filter='RationScreenshots.*'; names=$ration ;;
-  all) filter='RationScreenshots.*:ManualShots.*'; names="$ration $windows" ;;
+  all) filter='RationScreenshots.*:ManualShots.*:FeedingScreenshots.*'; names="$ration $windows $feeding" ;;
   *) echo "usage: $0 [ration|all]" >&2; exit 2 ;;
 esac
 
@@ -41,5 +42,7 @@ if [ "$what" = all ]; then
   "$cli" composition-report "$shots/예제 농장.mdb" "$shots/composition.pdf"
   pdftoppm -r 80 -f 1 -l 1 -png -singlefile "$shots/ration.pdf" "$manual/report_ration"
   pdftoppm -r 80 -f 1 -l 1 -png -singlefile "$shots/composition.pdf" "$manual/report_composition"
+  "$cli" mix "$shots/예제 농장.mdb" "임신우" --pdf "$shots/mixing.pdf"
+  pdftoppm -r 80 -f 1 -l 1 -png -singlefile "$shots/mixing.pdf" "$manual/report_mixing"
 fi
 echo "pictures written to $manual"

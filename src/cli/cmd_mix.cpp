@@ -56,12 +56,12 @@ void printJson(const MixingSheet& s) {
 
 void printText(const MixingSheet& s) {
     std::printf(
-        "축군\t%s\n급여두수\t%d\n배합기용량(kg)\t%d\n하루 배합량(kg)\t%s\n배합 횟수\t%d\n1회 "
+        "축군\t%s\n급여두수\t%d\n배합기용량(kg)\t%d\n하루 배합량(kg)\t%s\n배치 수\t%d\n배치당 "
         "배합량(kg)\t%s\n\n",
         terminalText(s.group).c_str(), s.head, s.capacity, kgText(s.dayKg).c_str(), s.batches,
         kgText(s.batchKg).c_str());
     std::printf(
-        "순서\t원료구분\t원료명\t원물(kg/두/일)\t건물(kg/두/일)\t1회 배합량(kg)\t저울 눈금(kg)\t하루 "
+        "순서\t원료구분\t원료명\t원물(kg/두/일)\t건물(kg/두/일)\t배치당 배합량(kg)\t저울 눈금(kg)\t하루 "
         "양(kg)\n");
     int n = 0;
     for (const MixLine& l : s.lines)
@@ -73,11 +73,11 @@ void printText(const MixingSheet& s) {
     std::printf("합계\t\t\t%s\t%s\t%s\t%s\t%s\n\n", kgHeadText(s.kgHeadDay).c_str(),
                 kgHeadText(s.dmKgHeadDay).c_str(), kgText(s.batchKg).c_str(), kgText(s.batchKg).c_str(),
                 kgText(s.dayKg).c_str());
-    std::printf("건물 함량(%%)\t%s\n사료비(원/두/일)\t%s\n사료비(원/일)\t%s\n사료비(원/%d일)\t%s\n",
+    std::printf("건물 함량(%%)\t%s\n배합비용(원/두/일)\t%s\n배합비용(원/일)\t%s\n배합비용(원/%d일)\t%s\n",
                 formatNumber(s.dmPercent, "#,##0.0").c_str(), wonText(s.costPerHeadDay).c_str(),
                 wonText(s.costPerGroupDay).c_str(), kMixCostDays, wonText(s.costPerPeriod).c_str());
     if (std::any_of(s.lines.begin(), s.lines.end(), [](const MixLine& l) { return l.weighApart; }))
-        std::printf("※ 1회 0.1 kg 미만: 따로 달아 넣으십시오.\n");
+        std::printf("※ 배치당 0.1 kg 미만: 따로 달아 넣으십시오.\n");
 }
 
 int runMix(const Args& args) {
@@ -104,7 +104,7 @@ int runMix(const Args& args) {
                 if (editor.setBatches(asked) != asked) {
                     messages.show(group + ": 배합기용량(" + std::to_string(editor.sheet().capacity) +
                                       " kg)에 맞추려면 하루 " + std::to_string(editor.sheet().fewestBatches) +
-                                      "회 이상 배합해야 합니다.",
+                                      "배치 이상 배합해야 합니다.",
                                   Icon::Warning);
                     return kExitFailed;
                 }
@@ -129,17 +129,18 @@ int runMix(const Args& args) {
 
 const bool registered = addCommand({
     .name = "mix",
-    .summary = "축군의 저장된 배합비로 배합 지시서를 만듭니다: 하루 배합량, 배합 횟수(배합기용량 안에서 가장 "
-               "적은 횟수), 넣는 순서대로 원료마다 두당 원물·건물량, 1회 배합량, 넣은 뒤의 저울 눈금, 하루 "
-               "양, 그리고 사료비입니다. 넣는 순서는 배합비 계산 창의 배합 지시서에서 정한 순서이며, 정하지 "
-               "않았으면 조사료, 농후사료·부산물, 광물질·프리믹스, 물·액상 원료 순서입니다. 농장 자료파일은 "
-               "읽기만 합니다.",
+    .summary =
+        "축군의 저장된 배합비로 배합 지시서를 만듭니다: 하루 배합량, 배치 수(배합기용량 안에서 가장 "
+        "적은 횟수), 넣는 순서대로 원료마다 두당 원물·건물량, 배치당 배합량, 넣은 뒤의 저울 눈금, 하루 "
+        "양, 그리고 배합비용입니다. 넣는 순서는 배합비 계산 창의 배합 지시서에서 정한 순서이며, 정하지 "
+        "않았으면 조사료, 농후사료·부산물, 광물질·프리믹스, 물·액상 원료 순서입니다. 농장 자료파일은 "
+        "읽기만 합니다.",
     .positionals = {{"농장.mdb", "농장 자료파일", Completion::FarmFile},
                     {"축군명", "배합할 축군명", Completion::Group}},
     .options = {{"--head", "급여두수입니다. 주지 않으면 축군의 급여두수입니다.", "N", ValueKind::Integer, 1,
                  100000},
-                {"--batches", "하루 배합 횟수입니다. 주지 않으면 배합기용량 안에서 가장 적은 횟수입니다.",
-                 "B", ValueKind::Integer, 1, 1000},
+                {"--batches", "하루 배치 수입니다. 주지 않으면 배합기용량 안에서 가장 적은 횟수입니다.", "B",
+                 ValueKind::Integer, 1, 1000},
                 {"--json", "JSON으로 출력합니다."},
                 {"--pdf",
                  "배합 지시서(A4 세로)를 PDF로 저장합니다.",
@@ -154,32 +155,32 @@ const bool registered = addCommand({
         {
             {"group", "string", "축군명입니다."},
             {"head", "number", "급여두수입니다."},
-            {"batches", "number", "하루 배합 횟수입니다."},
-            {"fewest_batches", "number", "배합기용량 안에서 가장 적은 배합 횟수입니다."},
+            {"batches", "number", "하루 배치 수입니다."},
+            {"fewest_batches", "number", "배합기용량 안에서 가장 적은 배치 수입니다."},
             {"capacity_kg", "number", "배합기용량(kg)입니다."},
             {"kg_head_day", "number", "두당 하루 원물량(kg)입니다."},
             {"dm_kg_head_day", "number", "두당 하루 건물량(kg)입니다."},
             {"day_kg", "number", "축군의 하루 배합량(kg, 원물)입니다."},
-            {"batch_kg", "number", "1회 배합량(kg, 원물)이며 마지막 저울 눈금과 같습니다."},
-            {"dm_kg_batch", "number", "1회 배합의 건물량(kg)입니다."},
+            {"batch_kg", "number", "배치당 배합량(kg, 원물)이며 마지막 저울 눈금과 같습니다."},
+            {"dm_kg_batch", "number", "배치당 건물량(kg)입니다."},
             {"dm_percent", "number", "배합사료의 건물 함량(원물의 %)입니다."},
-            {"cost_per_head_day", "number", "사료비(원/두/일)입니다."},
-            {"cost_per_group_day", "number", "축군의 하루 사료비(원/일)입니다."},
+            {"cost_per_head_day", "number", "배합비용(원/두/일)입니다."},
+            {"cost_per_group_day", "number", "축군의 하루 배합비용(원/일)입니다."},
             {"cost_days", "number", "cost_period의 일수(30)입니다."},
-            {"cost_period", "number", "축군의 cost_days일 사료비(원)입니다."},
+            {"cost_period", "number", "축군의 cost_days일 배합비용(원)입니다."},
             {"ingredients", "array", "원료마다 하나, 넣는 순서입니다. 배합량이 0인 원료는 없습니다."},
             {"ingredients[]", "object", "원료 하나입니다."},
             {"ingredients[].name", "string", "원료명입니다."},
             {"ingredients[].category", "string", "원료구분입니다(밑사료 포함)."},
             {"ingredients[].kg_head_day", "number", "두당 하루 원물량(kg)입니다."},
             {"ingredients[].dm_kg_head_day", "number", "두당 하루 건물량(kg)입니다."},
-            {"ingredients[].kg_batch", "number", "1회 배합에 넣는 양(kg, 원물)입니다."},
+            {"ingredients[].kg_batch", "number", "한 배치에 넣는 양(kg, 원물)입니다."},
             {"ingredients[].scale_after", "number",
              "이 원료를 넣은 뒤의 저울 눈금(kg, 빈 배합기에서 잰 누계)입니다."},
             {"ingredients[].kg_day", "number", "축군의 하루 양(kg, 원물)입니다."},
             {"ingredients[].price", "number", "단가(원/kg)입니다."},
             {"ingredients[].weigh_apart", "boolean",
-             "1회 0.1 kg 미만이라 배합기 저울로 달 수 없으면 true입니다(따로 달아 넣습니다)."},
+             "배치당 0.1 kg 미만이라 배합기 저울로 달 수 없으면 true입니다(따로 달아 넣습니다)."},
         },
     .notes =
         "배합비가 없거나, 원료성분표가 바뀌어 재계산이 필요하거나, 제한 안의 배합비가 아니면 지시서를 만들지 "

@@ -63,7 +63,7 @@ void printText(const FeedPlan& plan) {
     std::printf("합계\t\t%s\t%s\t\t%s\t\n\n", kgText(plan.kgDay).c_str(),
                 formatNumber(plan.kgPeriod, "#,##0").c_str(), wonText(plan.costPeriod).c_str());
     std::printf(
-        "축군명\t급여두수\t원물(kg/두/일)\t사료비(원/두/일)\t사료비(원/일)\t%d일 사료비(원)\t배합비\n",
+        "축군명\t급여두수\t원물(kg/두/일)\t배합비용(원/두/일)\t배합비용(원/일)\t%d일 배합비용(원)\t배합비\n",
         plan.days);
     for (const PlanGroup& g : plan.groups)
         std::printf("%s\t%d\t%s\t%s\t%s\t%s\t%s\n", terminalText(g.group).c_str(), g.head,
@@ -118,7 +118,7 @@ const bool registered = addCommand({
     .name = "plan",
     .summary =
         "농장의 사료 수급 계획을 보여 줍니다: 저장된 배합비가 있는 모든 축군이 먹는 양을 원료마다 하루와 "
-        "D일(주지 않으면 30일)로 더하고 원료성분표의 단가로 값을 매기며, 축군마다 급여두수와 사료비를 "
+        "D일(주지 않으면 30일)로 더하고 원료성분표의 단가로 값을 매기며, 축군마다 급여두수와 배합비용를 "
         "보여 줍니다. 밑사료는 그 배합비의 원료로 나누어 셉니다. 원료성분표가 바뀌어 재계산이 필요한 "
         "축군은 표시합니다. 농장 자료파일은 읽기만 합니다.",
     .positionals = {{"농장.mdb", "농장 자료파일", Completion::FarmFile}},
@@ -148,15 +148,15 @@ const bool registered = addCommand({
             {"head", "number", "모든 축군의 급여두수 합계입니다."},
             {"kg_day", "number", "농장의 하루 원물량(kg)입니다."},
             {"kg_period", "number", "농장의 days일 원물량(kg)입니다."},
-            {"cost_day", "number", "농장의 하루 사료비(원)입니다."},
-            {"cost_period", "number", "농장의 days일 사료비(원)이며 ingredients[].cost_period의 합입니다."},
+            {"cost_day", "number", "농장의 하루 배합비용(원)입니다."},
+            {"cost_period", "number", "농장의 days일 배합비용(원)이며 ingredients[].cost_period의 합입니다."},
             {"groups", "array", "저장된 배합비가 있는 축군마다 하나, 축군명 순서입니다."},
             {"groups[]", "object", "축군 하나입니다."},
             {"groups[].group", "string", "축군명입니다."},
             {"groups[].head", "number", "급여두수입니다."},
             {"groups[].kg_head_day", "number", "두당 하루 원물량(kg)입니다."},
-            {"groups[].cost_per_head_day", "number", "오늘 단가로 매긴 사료비(원/두/일)입니다."},
-            {"groups[].cost_per_day", "number", "축군의 하루 사료비(원)입니다."},
+            {"groups[].cost_per_head_day", "number", "오늘 단가로 매긴 배합비용(원/두/일)입니다."},
+            {"groups[].cost_per_day", "number", "축군의 하루 배합비용(원)입니다."},
             {"groups[].stale", "boolean",
              "저장된 배합비를 계산한 뒤 원료성분표(단가나 성분)가 바뀌어 재계산이 필요하면 true입니다."},
             {"ingredients", "array", "원료마다 하나, 원료구분의 표시순서와 원료명 순서입니다."},

@@ -61,9 +61,16 @@ if(NOT pages EQUAL 1)
   message(FATAL_ERROR "ration report: ${pages} pages, expected 1")
 endif()
 foreach(what "${group}  배합비 분석" "축군정보" "영양소 분석" "배합비 분석" "Ruvanta" "${farm} (${today} 인쇄)"
-        "1 / 1" "합    계" "비육 후기")
+        "1 / 1" "비육 후기" "원/두/일")
   expect_in("${text}" "${what}")
 endforeach()
+# The totals row: its caption spans two columns, and a reader may give its two syllables
+# apart (they stand at the two ends of the cell); both are there, the 합 first.
+string(FIND "${text}" "합" sum_at)
+string(FIND "${text}" "100.000" total_at)
+if(sum_at LESS 0 OR total_at LESS 0)
+  message(FATAL_ERROR "the ration report has no totals row:\n${text}")
+endif()
 foreach(what "${group}  배합비 분석" "거세우 육성 및 비육" "미네랄·비타민 프리믹스" "(${today} 인쇄)")
   expect_words("${words}" "${what}")
 endforeach()

@@ -24,8 +24,9 @@ std::optional<RationCost> rationCostOf(const FormulationWorksheet& ws) {
 std::string rationCostText(const FormulationWorksheet& ws) {
     const auto c = rationCostOf(ws);
     if (!c) return {};
-    return "배합사료 " + wonText(c->perKg) + " 원/kg · 사료비 " + wonText(c->perHeadDay) + " 원/두/일 · " +
-           wonText(c->perGroupDay) + " 원/일(" + std::to_string(c->head) + "두)";
+    // The figures a farmer looks for first come first: a narrow window cuts the end.
+    return "배합비용 " + wonText(c->perHeadDay) + " 원/두/일 · " + wonText(c->perGroupDay) + " 원/일(" +
+           std::to_string(c->head) + "두) · " + formatNumber(c->perKg, "#,##0.0") + " 원/kg";
 }
 
 std::optional<MixingSheetEditor> cmd배합_지시서_Click(RationWindowModel& w) {
@@ -50,8 +51,8 @@ std::optional<MixingSheetEditor> cmd배합_지시서_Click(RationWindowModel& w)
 
 ShownTable mixingSheetRows(const MixingSheet& s) {
     ShownTable t;
-    t.headers = {"순서",           "원료구분",       "원료명",        "원물(kg/두/일)",
-                 "건물(kg/두/일)", "1회 배합량(kg)", "저울 눈금(kg)", "하루 양(kg)"};
+    t.headers = {"순서",           "원료구분",          "원료명",        "원물(kg/두/일)",
+                 "건물(kg/두/일)", "배치당 배합량(kg)", "저울 눈금(kg)", "하루 양(kg)"};
     t.rightAligned = {true, false, false, true, true, true, true, true};
     int n = 0;
     for (const MixLine& l : s.lines)
@@ -83,8 +84,8 @@ ShownTable feedPlanIngredientRows(const FeedPlan& plan) {
 ShownTable feedPlanGroupRows(const FeedPlan& plan) {
     ShownTable t;
     const std::string d = std::to_string(plan.days) + "일";
-    t.headers = {"축군명",        "급여두수",        "원물(kg/두/일)", "사료비(원/두/일)",
-                 "사료비(원/일)", d + " 사료비(원)", "배합비"};
+    t.headers = {"축군명",          "급여두수",          "원물(kg/두/일)", "배합비용(원/두/일)",
+                 "배합비용(원/일)", d + " 배합비용(원)", "배합비"};
     t.rightAligned = {false, true, true, true, true, true, false};
     for (const PlanGroup& g : plan.groups)
         t.rows.push_back({g.group, std::to_string(g.head), kgHeadText(g.kgHeadDay), wonText(g.costPerHeadDay),

@@ -23,7 +23,7 @@ struct RationCost {
 
 // The cost of the ration in the ingredient table; nothing while it has no amounts.
 std::optional<RationCost> rationCostOf(const FormulationWorksheet& ws);
-// "배합사료 296 원/kg · 사료비 3,025 원/두/일 · 48,402 원/일(16두)"; empty without a ration.
+// "배합비용 3,025 원/두/일 · 48,402 원/일(16두) · 270.1 원/kg"; empty without a ration.
 std::string rationCostText(const FormulationWorksheet& ws);
 
 // 배합 지시서 of the ration window: the sheet of the group on display with its stored

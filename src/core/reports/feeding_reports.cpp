@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "farmfile/composition_export.h"
 #include "reports/ration_report.h"
 #include "shell/colors.h"
 #include "shell/numbers.h"
@@ -120,12 +121,12 @@ TableSpec mixingSheetHeaderTable(const MixingSheetReportInput& in, double W) {
     t.colWidths = {W * 0.17, W * 0.33, W * 0.17, W * 0.33};
     t.colAlign = {HAlign::Center, HAlign::Left, HAlign::Center, HAlign::Right};
     t.rowHeights = {10, 10, 10, 10};
-    const std::string batchText = std::to_string(s.batches) + "회";
+    const std::string batchText = std::to_string(s.batches) + " 배치";
     const std::pair<std::string, std::string> cells[4][2] = {
         {{"농장", printableText(farmNameOf(in.farmPath))}, {"배합일", in.date}},
         {{"축군", printableText(s.group)}, {"급여두수", std::to_string(s.head) + " 두"}},
-        {{"하루 배합량", kgText(s.dayKg) + " kg"}, {"배합 횟수", batchText}},
-        {{"1회 배합량", kgText(s.batchKg) + " kg"},
+        {{"하루 배합량", kgText(s.dayKg) + " kg"}, {"배치 수", batchText}},
+        {{"배치당 배합량", kgText(s.batchKg) + " kg"},
          {"배합기용량", formatNumber(s.capacity, "#,##0") + " kg"}},
     };
     for (int r = 0; r < 4; ++r)
@@ -152,7 +153,7 @@ TableSpec mixingSheetTable(const MixingSheet& s, double W) {
                            "원료구분",
                            "원물\n(kg/두/일)",
                            "건물\n(kg/두/일)",
-                           "1회 배합량\n(kg)",
+                           "배치당 배합량\n(kg)",
                            "저울 눈금\n(kg)",
                            "하루 양\n(kg/축군)",
                            "확인"};
@@ -201,17 +202,17 @@ void buildMixingSheetReport(ReportDocument& doc, const MixingSheetReportInput& i
     doc.addTable(lines, L);
 
     std::vector<std::string> text = {
-        "건물 함량 " + formatNumber(s.dmPercent, "#,##0.0") + " %  ·  1회 건물 " + kgText(s.dmKgBatch) +
-            " kg  ·  사료비 " + wonText(s.costPerHeadDay) + " 원/두/일, " + wonText(s.costPerGroupDay) +
+        "건물 함량 " + formatNumber(s.dmPercent, "#,##0.0") + " %  ·  배치당 건물 " + kgText(s.dmKgBatch) +
+            " kg  ·  배합비용 " + wonText(s.costPerHeadDay) + " 원/두/일, " + wonText(s.costPerGroupDay) +
             " 원/일(축군), " + wonText(s.costPerPeriod) + " 원/" + std::to_string(kMixCostDays) + "일",
-        "저울 눈금은 빈 배합기에서 시작하여 그 원료까지 넣었을 때의 누계입니다. 마지막 눈금이 1회 "
+        "저울 눈금은 빈 배합기에서 시작하여 그 원료까지 넣었을 때의 누계입니다. 마지막 눈금이 배치당 "
         "배합량입니다.",
     };
     if (s.batches > 1)
         text.push_back("같은 배합을 하루 " + std::to_string(s.batches) +
-                       "회 합니다. 회마다 저울을 0에 맞추고 시작하십시오.");
+                       "배치로 나누어 합니다. 배치마다 저울을 0에 맞추고 시작하십시오.");
     if (std::any_of(s.lines.begin(), s.lines.end(), [](const MixLine& l) { return l.weighApart; }))
-        text.push_back("※ 1회 0.1 kg 미만인 원료는 배합기 저울로 달 수 없으므로 따로 달아 넣으십시오.");
+        text.push_back("※ 배치당 0.1 kg 미만인 원료는 배합기 저울로 달 수 없으므로 따로 달아 넣으십시오.");
     text.push_back("배합한 사람: ____________      확인한 사람: ____________");
     notes(doc, 4, text);
     doc.onPageStart = nullptr;
@@ -273,9 +274,9 @@ TableSpec feedPlanGroupTable(const FeedPlan& plan, double W) {
     const std::string heads[] = {"축군명",
                                  "급여두수",
                                  "원물\n(kg/두/일)",
-                                 "사료비\n(원/두/일)",
-                                 "사료비\n(원/일)",
-                                 d + " 사료비\n(원)",
+                                 "배합비용\n(원/두/일)",
+                                 "배합비용\n(원/일)",
+                                 d + " 배합비용\n(원)",
                                  "배합비"};
     for (int c = 0; c < 7; ++c) t.cell(0, c) = header(heads[c]);
     for (int i = 0; i < n; ++i) {
@@ -309,7 +310,7 @@ void buildFeedPlanReport(ReportDocument& doc, const FeedPlanReportInput& in) {
     section(doc, 3, "원료별 필요량", &feeds);
     doc.addTable(feeds, L);
     const TableSpec groups = feedPlanGroupTable(plan, W);
-    section(doc, 7, "축군별 사료비", &groups);
+    section(doc, 7, "축군별 배합비용", &groups);
     doc.addTable(groups, L);
     std::vector<std::string> text = {
         "합계: " + std::to_string(plan.head) + "두, 하루 " + kgText(plan.kgDay) + " kg, " +
@@ -349,8 +350,8 @@ bool writeFeedPlanWorkbook(const FeedPlanReportInput& in, const std::string& pat
     workbooks::SheetTable groups;
     groups.name = "축군별";
     groups.title = heading;
-    groups.headers = {"축군명",        "급여두수",        "원물(kg/두/일)", "사료비(원/두/일)",
-                      "사료비(원/일)", d + " 사료비(원)", "배합비"};
+    groups.headers = {"축군명",          "급여두수",          "원물(kg/두/일)", "배합비용(원/두/일)",
+                      "배합비용(원/일)", d + " 배합비용(원)", "배합비"};
     groups.formats = {"", "#,##0", "#,##0.000", "#,##0", "#,##0", "#,##0", ""};
     for (const PlanGroup& g : plan.groups)
         groups.rows.push_back({SheetCell::of(g.group), SheetCell::of(g.head), SheetCell::of(g.kgHeadDay),
@@ -368,7 +369,7 @@ bool exportFeedPlan(const FeedPlanReportInput& in, Messages& messages,
     request.title = "사료 수급 계획 엑셀 저장";
     request.initialFolder = std::filesystem::path(in.farmPath).parent_path().string();
     request.initialName = farmNameOf(in.farmPath) + "_사료수급계획_" + in.date + ".xlsx";
-    request.filter = "엑셀 자료파일 (*.xlsx)";
+    request.filter = kExportFilter;
     request.defaultExt = "xlsx";
     request.confirmOverwrite = true;
     const auto chosen = messages.chooseSaveFile(request);

@@ -365,10 +365,12 @@ void addRationCost(ReportDocument &doc, const FormulationWorksheet &ws) {
     if (text.empty()) return;
     const FontSpec font = tableFont();
     const double h = doc.measure().lineHeight(font);
-    double top = doc.y + 2;
+    // Well apart from the table, so that a reader copying the text takes it as a line of its own.
+    constexpr double kGap = 6;
+    double top = doc.y + kGap;
     if (top + h > doc.setup().bodyBottom()) {
         doc.newPage();
-        top = doc.y + 2;
+        top = doc.y + kGap;
     }
     doc.add(doc.fittedText(doc.setup().left, top, doc.setup().usableWidth(), text, font, HAlign::Left));
     doc.y = top + h;

@@ -109,10 +109,10 @@ frm_배합_지시서::frm_배합_지시서(frm_Main& main, QWidget* parent, Mixi
     txt급여두수->setValue(editor.sheet().head);
     top->addWidget(txt급여두수);
     top->addSpacing(12);
-    top->addWidget(new QLabel(QStringLiteral("배합 횟수:"), this));
+    top->addWidget(new QLabel(QStringLiteral("배치 수:"), this));
     txt배합횟수 = new QSpinBox(this);
     txt배합횟수->setObjectName(QStringLiteral("txt배합횟수"));
-    txt배합횟수->setSuffix(QStringLiteral(" 회/일"));
+    txt배합횟수->setSuffix(QStringLiteral(" 배치/일"));
     txt배합횟수->setToolTip(QStringLiteral("배합기용량 안에서 가장 적은 횟수보다 줄일 수 없습니다."));
     top->addWidget(txt배합횟수);
     top->addStretch(1);
@@ -167,9 +167,9 @@ void frm_배합_지시서::showSheet() {
         txt배합횟수->setRange(s.fewestBatches, std::max(s.fewestBatches, 1000));
         txt배합횟수->setValue(s.batches);
     }
-    lbl요약->setText(q("하루 배합량 " + kgText(s.dayKg) + " kg · 1회 배합량 " + kgText(s.batchKg) +
+    lbl요약->setText(q("하루 배합량 " + kgText(s.dayKg) + " kg · 배치당 배합량 " + kgText(s.batchKg) +
                        " kg (배합기용량 " + std::to_string(s.capacity) + " kg) · 건물 함량 " +
-                       kgText(s.dmPercent) + " % · 사료비 " + wonText(s.costPerHeadDay) + " 원/두/일, " +
+                       kgText(s.dmPercent) + " % · 배합비용 " + wonText(s.costPerHeadDay) + " 원/두/일, " +
                        wonText(s.costPerGroupDay) + " 원/일, " + wonText(s.costPerPeriod) + " 원/" +
                        std::to_string(kMixCostDays) + "일"));
     const int current = tbl원료->currentRow();
@@ -233,7 +233,7 @@ frm_사료_수급_계획::frm_사료_수급_계획(frm_Main& main, QWidget* pare
     tbl원료 = newTable(this);
     tbl원료->setObjectName(QStringLiteral("tbl원료"));
     outer->addWidget(tbl원료, 3);
-    outer->addWidget(new QLabel(QStringLiteral("축군별 사료비"), this));
+    outer->addWidget(new QLabel(QStringLiteral("축군별 배합비용"), this));
     tbl축군 = newTable(this);
     tbl축군->setObjectName(QStringLiteral("tbl축군"));
     outer->addWidget(tbl축군, 2);

@@ -227,10 +227,12 @@ void frm_배합비_계산::buildToolbar() {
     cmd조정안_보기 = button("cmd조정안_보기", "조정안 보기");
     cmd조정안_보기->setToolTip(
         QStringLiteral("어느 제한을 얼마나 넓히면 배합비를 구할 수 있는지 보여 줍니다."));
-    lbl사료비 = new QLabel(toolbar);
-    lbl사료비->setObjectName(QStringLiteral("lbl사료비"));
-    bar->addWidget(lbl사료비);
-    bar->addStretch(1);
+    // The cost line takes the room left in the toolbar and never widens the window.
+    lbl배합비용 = new QLabel(toolbar);
+    lbl배합비용->setObjectName(QStringLiteral("lbl배합비용"));
+    lbl배합비용->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lbl배합비용->setIndent(8);
+    bar->addWidget(lbl배합비용, 1);
     cmd닫기 = button("cmd닫기", "닫기");
     for (QWidget* w : toolbar->findChildren<QWidget*>()) w->setFont(screenFont());
 
@@ -550,7 +552,8 @@ void frm_배합비_계산::refresh() {
     main_.mnu인쇄->setEnabled(model.commands.printMenu);
     cmd배합_지시서->setEnabled(model.commands.print);
     main_.mnu배합_지시서->setEnabled(model.commands.printMenu);
-    lbl사료비->setText(q(rationCostText(model.ws)));
+    lbl배합비용->setText(q(rationCostText(model.ws)));
+    lbl배합비용->setToolTip(lbl배합비용->text());
     const Rgb back = statusColor(model.ws.status);
     pic계산->setText(q(statusText(model.ws.status)));
     pic계산->setStyleSheet(

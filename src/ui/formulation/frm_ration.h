@@ -50,7 +50,7 @@ public:
     QLabel* pic계산;
     QPushButton* cmd조정안_보기;  // the repair plan, while no ration fits the limits
     QPushButton* cmd닫기;
-    QLabel* lbl사료비;  // the ration's cost per kg, per head and day and per group and day
+    QLabel* lbl배합비용;  // the ration's cost per kg, per head and day and per group and day
     EditGridView* pGrid;
     EditGridView* rGrid;
     EditGridView* sGrid;

@@ -8,6 +8,7 @@
 #include "farmfile/farm_integrity.h"
 #include "formulation/demo_farm.h"
 #include "formulation/feed_plan.h"
+#include "formulation/feeding_commands.h"
 #include "formulation/group_manage.h"
 #include "formulation/group_params.h"
 #include "formulation/loading_order.h"
@@ -299,6 +300,11 @@ TEST_F(FeedingDemoFarm, SheetAndPlanAgreeOnTheExampleFarm) {
         EXPECT_EQ(s.head, g.head);
         EXPECT_NEAR(s.costPerHeadDay, g.costPerHeadDay, 1e-6);
         EXPECT_NEAR(s.kgHeadDay, g.kgHeadDay, 1e-9);
+        // The window's cost line shows the same figures.
+        const auto cost = rationCostOf(w.ws);
+        ASSERT_TRUE(cost);
+        EXPECT_NEAR(cost->perGroupDay, g.costPerDay, 1e-6);
+        EXPECT_NE(rationCostText(w.ws).find(wonText(g.costPerHeadDay) + " 원/두/일"), std::string::npos);
     }
     // A price change makes the ration out of date: the sheet is refused.
     exec("update 원료성분표 set 함량 = 함량 + 10 where 원료명 = '볏짚' and 영양소명 = '단가'");
