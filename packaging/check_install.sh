@@ -99,7 +99,7 @@ completions=$(
   ask "$cli" requirements --kind ""
   ask "$cli" check far
 )
-expected="solve|
+expected="solve|solve-all|
 --save|--help|
 거세우 비육 후기|
 거세우 비육 전기|거세우 비육 중기|거세우 비육 후기|암소 육성|임신우|포유모우|

@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -101,9 +102,11 @@ TEST_F(PriceChangeWindowTest, CornUpSavesThePricesAndEveryGroupAtOnce) {
     EXPECT_EQ(price("옥수수"), R(corn * 1.15, 2));
     EXPECT_FALSE(window->cmd저장->isEnabled());  // saved with the groups
     const int col = kCompFirstNutrientCol + window->model.seek영양소명("단가");
-    for (int r = kCompFirstRow; r < window->model.grid.rows(); ++r)
-        if (window->model.nameOf(r) == "옥수수")
+    for (int r = kCompFirstRow; r < window->model.grid.rows(); ++r) {
+        if (window->model.nameOf(r) == "옥수수") {
             EXPECT_EQ(window->model.grid.text(r, col), numberText(R(corn * 1.15, 2)));
+        }
+    }
 
     // Every saved ration is the one a fresh calculation gives.
     ResolveRun check(farm);

@@ -175,6 +175,23 @@ bool ResolveRun::start(const PriceChange& change, Messages& messages) {
     ScriptedMessages quiet;  // what each group's load and calculation say
     try {
         SQLite::Database& db = farm_.db();
+        // Every group reads every composition copy when it is saved (the price propagation):
+        // with the engine's small default page cache that is read from the disk again for
+        // each group. A cache that holds the file for the run, the setting restored after.
+        struct CacheForTheRun {
+            SQLite::Database& db;
+            int before;
+            explicit CacheForTheRun(SQLite::Database& d)
+                : db(d), before(d.execAndGet("PRAGMA cache_size").getInt()) {
+                db.exec("PRAGMA cache_size = -262144");  // KiB: up to 256 MiB, as the file needs
+            }
+            ~CacheForTheRun() {
+                try {
+                    db.exec("PRAGMA cache_size = " + std::to_string(before));
+                } catch (...) {
+                }
+            }
+        } cache(db);
         tx_ = std::make_unique<NestedChange>(db);
         RationWindowModel w(farm_, quiet, options_);
         w.ws.species.load(db);

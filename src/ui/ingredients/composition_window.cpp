@@ -332,7 +332,9 @@ void frm_원료_등록::showContextMenu(int row, const QPoint& globalPos) {
         action->setVisible(true);
         action->setEnabled(on);
     }
+    menu->removeAction(mnu단가_변경);  // the context menu holds the four ingredient commands
     menu->exec(globalPos);
+    menu->addAction(mnu단가_변경);
     for (const auto& [action, on] : items) action->setEnabled(true);
     main_.showIngredientMenu(true);
 }
