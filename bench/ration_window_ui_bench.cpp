@@ -1,6 +1,6 @@
 // What the user waits for in the ration and selection windows, on the offscreen platform:
 //  - F5 to refreshed tables: the calculation of a group of 30 feeds and the refresh of the
-//    four table views that show it;
+//    four table views that show it, and the same with the "한눈에 보기" charts drawn too;
 //  - the opening of the ingredient selection window on a farm whose composition table
 //    holds 300 or 3 000 ingredients (loading the six lists and showing them).
 //
@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QPixmap>
 #include <QSettings>
 #include <cstdio>
 #include <cstdlib>
@@ -25,9 +26,11 @@
 #include "farmfile/farm_file.h"
 #include "farmfile/standard_library.h"
 #include "formulation/group_manage.h"
+#include "formulation/ration_charts.h"
 #include "formulation/ration_window_model.h"
 #include "shell/scripted_messages.h"
 #include "support/splitmix64.h"
+#include "ui/formulation/ration_charts_panel.h"
 #include "ui/ingredients/selection_window.h"
 #include "ui/shell/frm_main.h"
 #include "ui/shell/grid_view.h"
@@ -105,11 +108,15 @@ struct Farm {
     ~Farm() { CloseFarmFile(farm, messages); }
 };
 
-// F5 on a group of 30 feeds, then the four table views refreshed from the worksheet.
-void BM_F5ToRefreshedTables(benchmark::State& state) {
-    Farm f("계산", 0);
-    SQLite::Database& db = f.farm.db();
-    {
+// A group of 30 library feeds, kind and stage chosen, in a ration window model.
+struct ThirtyFeeds {
+    Farm f{"계산", 0};
+    SolveRunOptions options;
+    std::unique_ptr<RationWindowModel> model;
+    std::vector<std::unique_ptr<ui::GridView>> views;  // the four tables
+
+    ThirtyFeeds() {
+        SQLite::Database& db = f.farm.db();
         // 30 feeds of the library, 10 kg at most each; minerals and water capped low.
         SQLite::Statement feeds(db, "select 원료명, 원료구분 from 원료명 order by 원료구분, 원료명");
         SQLite::Statement choose(
@@ -124,23 +131,45 @@ void BM_F5ToRefreshedTables(benchmark::State& state) {
             choose.exec();
             ++n;
         }
+        options.folder = (home().dir / "logs").string();
+        fs::create_directories(options.folder);
+        model = std::make_unique<RationWindowModel>(f.farm, f.messages, options);
+        model->open();
+        model->paramTable.chooseKind("거세우 육성 및 비육");
+        model->paramTable.chooseStage("비육 중기");
+        for (Grid* g : {&model->ws.pGrid, &model->ws.rGrid, &model->ws.sGrid, &model->ws.iGrid})
+            views.push_back(std::make_unique<ui::GridView>(*g));
     }
-    SolveRunOptions options;
-    options.folder = (home().dir / "logs").string();
-    fs::create_directories(options.folder);
-    RationWindowModel model(f.farm, f.messages, options);
-    model.open();
-    model.paramTable.chooseKind("거세우 육성 및 비육");
-    model.paramTable.chooseStage("비육 중기");
-    std::vector<std::unique_ptr<ui::GridView>> views;
-    for (Grid* g : {&model.ws.pGrid, &model.ws.rGrid, &model.ws.sGrid, &model.ws.iGrid})
-        views.push_back(std::make_unique<ui::GridView>(*g));
+    void check(benchmark::State& state) const {
+        if (model->ws.ingredientCount() != 30) state.SkipWithError("the group has not 30 feeds");
+        state.counters["feasible"] = model->lastSolve.success() ? 1 : 0;
+    }
+};
+
+// F5 on a group of 30 feeds, then the four table views refreshed from the worksheet.
+void BM_F5ToRefreshedTables(benchmark::State& state) {
+    ThirtyFeeds g;
     for (auto _ : state) {
-        model.calc배합비();
-        for (auto& v : views) v->refresh();
+        g.model->calc배합비();
+        for (auto& v : g.views) v->refresh();
     }
-    if (model.ws.ingredientCount() != 30) state.SkipWithError("the group has not 30 feeds");
-    state.counters["feasible"] = model.lastSolve.success() ? 1 : 0;
+    g.check(state);
+}
+
+// The same, and the "한눈에 보기" panel built, laid out and painted from the results.
+void BM_F5ToRefreshedTablesAndCharts(benchmark::State& state) {
+    ThirtyFeeds g;
+    ui::RationChartsPanel panel;
+    panel.resize(440, 1200);
+    QPixmap target(panel.size());
+    for (auto _ : state) {
+        g.model->calc배합비();
+        for (auto& v : g.views) v->refresh();
+        panel.setCharts(buildRationCharts(g.model->ws));
+        panel.render(&target);
+    }
+    g.check(state);
+    state.counters["bars"] = static_cast<double>(panel.drawing().spots.size());
 }
 
 long long countIngredients(SQLite::Database& db) {
@@ -175,6 +204,7 @@ void BM_OpenSelectionWindow(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_F5ToRefreshedTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_F5ToRefreshedTablesAndCharts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenSelectionWindow)->Arg(300)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

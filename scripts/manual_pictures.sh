@@ -3,11 +3,12 @@
 #
 #   scripts/manual_pictures.sh            every picture
 #   scripts/manual_pictures.sh ration     only the ration window's (ration_window, ration_tooltip,
-#                                         repair_plan, selection_window, search_dialog)
+#                                         repair_plan, selection_window, search_dialog, charts_panel)
 #
 # Builds ui_tests and ruvanta-cli in build/dev (or $BUILD), runs the screenshot tests under a
 # virtual X server (xvfb-run) with RUVANTA_SCREENSHOT_DIR set, copies the pictures the manual
-# shows into docs/manual/, and draws page 1 of both reports from the command line tool's
+# shows into docs/manual/, and draws page 1 of both reports (and the ration report's chart
+# page) from the command line tool's
 # PDFs (pdftoppm, 80 dpi). Look at the pictures (git diff --stat docs/manual) before
 # committing them.
 set -eu
@@ -16,12 +17,12 @@ build=${BUILD:-$root/build/dev}
 manual=$root/docs/manual
 what=${1:-all}
 
-ration="ration_window ration_tooltip repair_plan selection_window search_dialog"
+ration="ration_window ration_tooltip repair_plan selection_window search_dialog charts_panel"
 windows="picture_menu stage_window composition_window import_window report_preview printer_setup about"
 feeding="mixing_sheet feed_plan"
 case $what in
-  ration) filter='RationScreenshots.*'; names=$ration ;;
-  all) filter='RationScreenshots.*:ManualShots.*:FeedingScreenshots.*'; names="$ration $windows $feeding" ;;
+  ration) filter='RationScreenshots.*:ChartScreenshots.*'; names=$ration ;;
+  all) filter='RationScreenshots.*:ChartScreenshots.*:ManualShots.*:FeedingScreenshots.*'; names="$ration $windows $feeding" ;;
   *) echo "usage: $0 [ration|all]" >&2; exit 2 ;;
 esac
 
@@ -38,9 +39,10 @@ if [ "$what" = all ]; then
   cli=$build/src/cli/ruvanta-cli
   export RUVANTA_HOME="$shots/home" QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
   "$cli" new "$shots/예제 농장.mdb" --demo
-  "$cli" report "$shots/예제 농장.mdb" "거세우 비육 후기" "$shots/ration.pdf"
+  "$cli" report "$shots/예제 농장.mdb" "거세우 비육 후기" "$shots/ration.pdf" --charts
   "$cli" composition-report "$shots/예제 농장.mdb" "$shots/composition.pdf"
   pdftoppm -r 80 -f 1 -l 1 -png -singlefile "$shots/ration.pdf" "$manual/report_ration"
+  pdftoppm -r 80 -f 2 -l 2 -png -singlefile "$shots/ration.pdf" "$manual/report_charts"
   pdftoppm -r 80 -f 1 -l 1 -png -singlefile "$shots/composition.pdf" "$manual/report_composition"
   "$cli" mix "$shots/예제 농장.mdb" "임신우" --pdf "$shots/mixing.pdf"
   pdftoppm -r 80 -f 1 -l 1 -png -singlefile "$shots/mixing.pdf" "$manual/report_mixing"

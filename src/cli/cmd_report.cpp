@@ -1,6 +1,7 @@
-// ruvanta-cli report 농장.mdb 축군명 보고서.pdf [--all-ingredients]
+// ruvanta-cli report 농장.mdb 축군명 보고서.pdf [--all-ingredients] [--charts]
 // Loads a livestock group as the ration window does and writes its ration report (A4
-// portrait) as it stands; --all-ingredients also prints the ingredients without a share.
+// portrait) as it stands; --all-ingredients also prints the ingredients without a share,
+// --charts adds the page of charts (한눈에 보기).
 // The farm file is only read: no lock, not even the recent group is written. A ration that
 // cannot pass for a valid one (none, not current, or no ration within the limits) is still
 // printed, but said on stderr and ends with exit status 3.
@@ -60,7 +61,8 @@ int runReport(const Args& args) {
         const std::string reason = notValidReason(w.ws);
         ui::QtFontMeasure measure;
         ReportDocument doc(measure, setupPage());
-        buildRationReport(doc, {&w.ws, group, fullPath(path), todayText(), !args.has("--all-ingredients")});
+        buildRationReport(doc, {&w.ws, group, fullPath(path), todayText(), !args.has("--all-ingredients"),
+                                args.has("--charts")});
         const int written = writeReportPdf(doc, out, messages);
         if (written != kExitDone || reason.empty()) return written;
         messages.show(group + ": " + reason, Icon::Warning);
@@ -76,7 +78,10 @@ const bool registered = addCommand({
     .positionals = {{"농장.mdb", "농장 자료파일", Completion::FarmFile},
                     {"축군명", "인쇄할 축군명", Completion::Group},
                     {"보고서.pdf", "저장할 PDF 파일", Completion::File}},
-    .options = {{"--all-ingredients", "배합비가 0인 원료까지 모두 인쇄합니다."}},
+    .options =
+        {{"--all-ingredients", "배합비가 0인 원료까지 모두 인쇄합니다."},
+         {"--charts",
+          "마지막 쪽에 한눈에 보기 그래프(요구량 대비 공급량, 배합 구성, 배합비용 구성)를 인쇄합니다."}},
     .run = runReport,
     .notes = "배합비가 없거나, 원료성분표가 바뀌어 재계산이 필요하거나, 제한 안의 배합비가 없는 축군의 "
              "보고서도 저장하지만, 그 까닭을 표준 오류로 알리고 3으로 끝납니다. PDF를 저장하지 못하면 "

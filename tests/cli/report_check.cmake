@@ -160,3 +160,32 @@ run(3 report ${copy} "빈 축군" ${WORK}/empty.pdf)
 expect_err("빈 축군: 계산된 배합비가 없습니다.")
 # A PDF that cannot be written is a failure, not a 3.
 run(1 report ${copy} "암소 육성" ${WORK}/없는폴더/x.pdf)
+
+# --- --charts: a last page with the three charts, read back from the PDF ----------------------
+run(0 report ${farm} ${group} ${WORK}/charts.pdf --charts)
+pdf_text(${WORK}/charts.pdf)
+if(NOT pages EQUAL 2)
+  message(FATAL_ERROR "ration report with charts: ${pages} pages, expected 2")
+endif()
+string(ASCII 12 ff)
+execute_process(COMMAND ${PDFTOTEXT} -enc UTF-8 -f 2 -l 2 ${WORK}/charts.pdf - OUTPUT_VARIABLE page2)
+string(REGEX REPLACE "[ \t\r\n${ff}]" "" page2 "${page2}")
+foreach(what "한눈에 보기" "요구량 대비 공급량" "배합 구성" "배합비용 구성" "원/두/일" "건물섭취량(kg 건물)"
+        "TDN(kg)" "조단백(g)" "조사료" "농후사료" "볏짚" "2 / 2" "${group}  배합비 분석")
+  expect_in("${page2}" "${what}")
+endforeach()
+# Every requirement bar's supply as % of its requirement, as the saved ration gives it.
+execute_process(COMMAND ${SQLITE3} ${farm}
+  "select printf('%.1f', 공급량 / 요구량 * 100) from 요구항목 where 축군명 = '${group}' and 요구량 > 0"
+  OUTPUT_VARIABLE percents RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "sqlite3 could not read the requirement rows")
+endif()
+string(REGEX MATCHALL "[0-9]+\\.[0-9]" percents "${percents}")
+list(LENGTH percents count)
+if(count LESS 8)
+  message(FATAL_ERROR "only ${count} requirement rows: ${percents}")
+endif()
+foreach(p ${percents})
+  expect_in("${page2}" "${p}%")
+endforeach()

@@ -15,7 +15,7 @@ constexpr Rgb kBand{222, 222, 222};
 constexpr Rgb kGridLine{200, 200, 200};
 constexpr Rgb kBoundMark{20, 20, 20};
 constexpr double kGapMm = 1.5;         // between the columns of a chart
-constexpr double kMaxSupplyPct = 300;  // the first chart's scale ends here at most
+constexpr double kMaxSupplyPct = 400;  // the first chart's scale ends here at most
 
 Rgb lighter(Rgb c, double amount) {
     auto mix = [amount](std::uint8_t v) { return static_cast<std::uint8_t>(v + (255 - v) * amount + 0.5); };
@@ -44,7 +44,7 @@ public:
         t.y = y;
         t.w = w;
         t.h = h;
-        t.text = s;
+        t.text = a == HAlign::Left ? elided(s, f, w) : s;
         t.font = f;
         t.align = a;
         t.vCenter = true;
@@ -95,6 +95,18 @@ public:
             cx += sw + 0.8 + tw + 3;
         }
         return y + h;
+    }
+    // A caption cut to its column at the end, with "…" where it was cut.
+    std::string elided(const std::string& s, const FontSpec& f, double w) const {
+        if (w <= 0 || width(s, f) <= w) return s;
+        std::string cut = s;
+        while (!cut.empty()) {
+            size_t n = cut.size() - 1;  // the start of the last whole UTF-8 character
+            while (n > 0 && (static_cast<unsigned char>(cut[n]) & 0xC0) == 0x80) --n;
+            cut.erase(n);
+            if (width(cut + "…", f) <= w) return cut + "…";
+        }
+        return "…";
     }
     FontSpec smallFont() const {
         FontSpec f = look_.text;

@@ -30,6 +30,7 @@
 #include "ui/document_windows.h"
 #include "ui/formulation/edit_grid_view.h"
 #include "ui/formulation/feeding_windows.h"
+#include "ui/formulation/ration_charts_panel.h"
 #include "ui/formulation/ration_window_factory.h"
 #include "ui/formulation/repair_dialog.h"
 #include "ui/ingredients/selection_window.h"
@@ -45,6 +46,9 @@ constexpr int kToolbarTwips = 510;
 constexpr int kLeastIngredientRows = 5;  // the ingredient rows shown before the window scrolls
 constexpr int kDialogLeftTwips = 100;    // the group name dialog, from the main window's corner
 constexpr int kDialogTopTwips = 1200;
+constexpr double kChartsPanelMm = 98;  // the charts panel's width
+constexpr const char* kChartsSection = "화면";
+constexpr const char* kChartsKey = "한눈에 보기";
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -149,7 +153,13 @@ frm_배합비_계산::frm_배합비_계산(frm_Main& main, QWidget* parent)
     tables_ = new QGridLayout;
     tables_->setContentsMargins(0, 0, 0, 0);
     tables_->setSpacing(2);
-    layout->addLayout(tables_, 1);
+    buildCharts();
+    auto* beside = new QHBoxLayout;
+    beside->setContentsMargins(0, 0, 0, 0);
+    beside->setSpacing(2);
+    beside->addLayout(tables_, 1);
+    beside->addWidget(charts);
+    layout->addLayout(beside, 1);
     arrangeTables(false);
     page->installEventFilter(this);  // its width chooses the arrangement
     iGrid->setMinimumHeight(iGrid->headerRowsHeight() + kLeastIngredientRows * iGrid->rowHeight() +
@@ -167,6 +177,9 @@ frm_배합비_계산::frm_배합비_계산(frm_Main& main, QWidget* parent)
     auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
     f5->setContext(Qt::WidgetWithChildrenShortcut);
     QObject::connect(f5, &QShortcut::activated, this, [this] { calc배합비(); });
+    auto* f6 = new QShortcut(QKeySequence(Qt::Key_F6), this);
+    f6->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(f6, &QShortcut::activated, this, [this] { cmd한눈에_보기_Click(); });
     cmb축군_선택->installEventFilter(this);
 
     // While the window is open its own menu item is off.
@@ -227,6 +240,10 @@ void frm_배합비_계산::buildToolbar() {
     cmd조정안_보기 = button("cmd조정안_보기", "조정안 보기");
     cmd조정안_보기->setToolTip(
         QStringLiteral("어느 제한을 얼마나 넓히면 배합비를 구할 수 있는지 보여 줍니다."));
+    cmd한눈에_보기 = button("cmd한눈에_보기", "한눈에 보기(F6)");
+    cmd한눈에_보기->setCheckable(true);
+    cmd한눈에_보기->setToolTip(
+        QStringLiteral("요구량 대비 공급량, 배합 구성, 배합비용 구성 그래프를 표 옆에 보이거나 숨깁니다."));
     // The cost line takes the room left in the toolbar and never widens the window.
     lbl배합비용 = new QLabel(toolbar);
     lbl배합비용->setObjectName(QStringLiteral("lbl배합비용"));
@@ -250,6 +267,7 @@ void frm_배합비_계산::buildToolbar() {
     QObject::connect(cmd표준_요구량, &QPushButton::clicked, this, [this] { cmd표준_요구량_Click(); });
     QObject::connect(cmd배합비_계산, &QPushButton::clicked, this, [this] { calc배합비(); });
     QObject::connect(cmd조정안_보기, &QPushButton::clicked, this, [this] { cmd조정안_보기_Click(); });
+    QObject::connect(cmd한눈에_보기, &QPushButton::clicked, this, [this] { cmd한눈에_보기_Click(); });
     QObject::connect(cmd닫기, &QPushButton::clicked, this, [this] {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
             sub->close();
@@ -480,7 +498,8 @@ void frm_배합비_계산::chooseArrangement() {
     // The whole width of the window counts: beside each other the tables need no scrolling
     // of the window. The ingredient table may then scroll sideways over its last columns,
     // never more than a tenth of them: its rows are what the room is for.
-    const int room = scroll_ ? scroll_->width() : width();
+    int room = scroll_ ? scroll_->width() : width();
+    if (charts && !charts->isHidden()) room -= charts->width() + 2;
     const int ingredients =
         tableWidth(iGrid) * 9 / 10 + iGrid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     arrangeTables(room >= tableWidth(rGrid) + ingredients + tables_->horizontalSpacing());
@@ -558,6 +577,7 @@ void frm_배합비_계산::refresh() {
     pic계산->setText(q(statusText(model.ws.status)));
     pic계산->setStyleSheet(
         QStringLiteral("QLabel { background-color: %1; color: black; }").arg(toQColor(back).name()));
+    refreshCharts();
     fitTableHeights();
     chooseArrangement();
 }
@@ -585,6 +605,51 @@ void frm_배합비_계산::calc배합비() {
     model.calc배합비();
     refresh();
     applyFocus();
+}
+
+// ---- 한눈에 보기 ----------------------------------------------------------------------
+
+void frm_배합비_계산::buildCharts() {
+    charts = new QScrollArea(this);
+    charts->setObjectName(QStringLiteral("charts"));
+    charts->setWidgetResizable(true);
+    charts->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    charts->setFocusPolicy(Qt::NoFocus);
+    pic한눈에_보기 = new RationChartsPanel;
+    pic한눈에_보기->setFont(screenFont());
+    charts->setWidget(pic한눈에_보기);
+    // Wide enough for a caption, its bars and its figures at the window's font.
+    const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
+    charts->setFixedWidth(static_cast<int>(kChartsPanelMm * dpi / 25.4) +
+                          charts->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    pic한눈에_보기->onIngredientClicked = [this](int row) {
+        Grid& g = model.ws.iGrid;
+        if (row < g.fixedRows() || row >= g.rows()) return;
+        int col = g.isEditable(row, g.col()) ? g.col() : icol::배합량;
+        if (!g.isEditable(row, col)) col = icol::단가;
+        g.setCursor(row, col);
+        iGrid->syncCursor();
+        if (iGrid->isEnabled()) iGrid->setFocus();
+    };
+    // Hidden until the user first shows them: the tables keep the whole window by default.
+    const bool shown = main_.settings().read(kChartsSection, kChartsKey).value_or("0") == "1";
+    charts->setVisible(shown);
+    cmd한눈에_보기->setChecked(shown);
+}
+
+void frm_배합비_계산::refreshCharts() {
+    // Hidden charts are not built; showing them builds them.
+    if (charts->isHidden()) return;
+    pic한눈에_보기->setCharts(buildRationCharts(model.ws));
+}
+
+void frm_배합비_계산::cmd한눈에_보기_Click() {
+    const bool show = charts->isHidden();
+    charts->setVisible(show);
+    cmd한눈에_보기->setChecked(show);
+    main_.settings().write(kChartsSection, kChartsKey, show ? "1" : "0");
+    refreshCharts();
+    chooseArrangement();
 }
 
 bool frm_배합비_계산::cmd저장_Click() {

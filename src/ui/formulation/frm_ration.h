@@ -21,6 +21,7 @@ class QToolButton;
 namespace ruvanta::ui {
 
 class EditGridView;
+class RationChartsPanel;
 class frm_Main;
 
 class frm_배합비_계산 : public QWidget,
@@ -49,6 +50,7 @@ public:
     QPushButton* cmd배합비_계산;
     QLabel* pic계산;
     QPushButton* cmd조정안_보기;  // the repair plan, while no ration fits the limits
+    QPushButton* cmd한눈에_보기;  // shows and hides the charts panel (F6), kept in the settings
     QPushButton* cmd닫기;
     QLabel* lbl배합비용;  // the ration's cost per kg, per head and day and per group and day
     EditGridView* pGrid;
@@ -57,6 +59,8 @@ public:
     EditGridView* iGrid;
     EditGridView* xGrid;  // the extra limits, on a tab beside the requirement table
     QTabWidget* reqTabs;  // 요구량 (rGrid) and 추가 제한 (xGrid)
+    QScrollArea* charts;  // the "한눈에 보기" panel beside the tables
+    RationChartsPanel* pic한눈에_보기;
 
     // Commands (buttons, F5 and the main menu).
     void calc배합비();     // F5: ends a cell edit with its checks first
@@ -65,6 +69,8 @@ public:
     void cmd표준_요구량_Click();
     // 조정안 보기: the plan dialog; its "조정안 적용" writes the plan into the tables.
     void cmd조정안_보기_Click();
+    // 한눈에 보기: shows or hides the charts beside the tables and keeps the choice.
+    void cmd한눈에_보기_Click();
     void cmd인쇄_Click() override;
     // 배합 지시서: the mixing sheet of a calculated ration (refused with the reason otherwise).
     void cmd배합_지시서_Click() override;
@@ -83,6 +89,8 @@ protected:
 
 private:
     void buildToolbar();
+    void buildCharts();
+    void refreshCharts();
     void wireTable(EditGridView* view, RationControl control);
     bool tableKey(EditGridView* view, RationControl control, int key, Qt::KeyboardModifiers mods,
                   bool editing);

@@ -17,6 +17,7 @@
 
 #include "farmfile/composition_export.h"  // todayText
 #include "formulation/worksheet.h"
+#include "reports/ration_chart_page.h"
 #include "reports/ration_report.h"
 #include "ui/shell/frm_main.h"
 #include "ui/shell/look.h"
@@ -58,6 +59,9 @@ frm_ReportBase::frm_ReportBase(frm_Main& main, QWidget* parent, const QString& c
         chk사용원료만인쇄 = new QCheckBox(QStringLiteral("사용된 원료만 인쇄"), pic툴바);
         chk사용원료만인쇄->setChecked(true);
         bar->addWidget(chk사용원료만인쇄);
+        chk그래프인쇄 = new QCheckBox(QStringLiteral("그래프 인쇄"), pic툴바);
+        chk그래프인쇄->setToolTip(QStringLiteral("마지막 쪽에 한눈에 보기 그래프를 인쇄합니다."));
+        bar->addWidget(chk그래프인쇄);
     }
     bar->addSpacing(12);
     cmd인쇄 = new QPushButton(QStringLiteral("인쇄 시작"), pic툴바);
@@ -283,15 +287,20 @@ frm_배합비_인쇄::frm_배합비_인쇄(frm_Main& main, QWidget* parent, cons
                                  const std::string& groupName)
     : frm_ReportBase(main, parent, QStringLiteral("배합비 인쇄"), true), ws_(worksheet), group_(groupName) {
     QObject::connect(chk사용원료만인쇄, &QCheckBox::clicked, this, [this] { buildReport(); });
+    QObject::connect(chk그래프인쇄, &QCheckBox::clicked, this, [this] { buildReport(); });
 }
 
-void frm_배합비_인쇄::opened() { chk사용원료만인쇄->setChecked(readUsedOnlyOption(main_.settings())); }
+void frm_배합비_인쇄::opened() {
+    chk사용원료만인쇄->setChecked(readUsedOnlyOption(main_.settings()));
+    chk그래프인쇄->setChecked(readChartsOption(main_.settings()));
+}
 
 PageSetup frm_배합비_인쇄::paperFor(double width, double height) const { return setupPage(width, height); }
 
 std::unique_ptr<ReportDocument> frm_배합비_인쇄::layout(const PageSetup& paper) {
     auto doc = std::make_unique<ReportDocument>(measure_, paper);
-    buildRationReport(*doc, {&ws_, group_, main_.farm().path, todayText(), chk사용원료만인쇄->isChecked()});
+    buildRationReport(*doc, {&ws_, group_, main_.farm().path, todayText(), chk사용원료만인쇄->isChecked(),
+                             chk그래프인쇄->isChecked()});
     return doc;
 }
 
@@ -301,6 +310,7 @@ std::string frm_배합비_인쇄::pdfName() const {
 
 void frm_배합비_인쇄::done(int result) {
     writeUsedOnlyOption(main_.settings(), chk사용원료만인쇄->isChecked());
+    writeChartsOption(main_.settings(), chk그래프인쇄->isChecked());
     frm_ReportBase::done(result);
 }
 

@@ -35,6 +35,7 @@ public:
     QComboBox* cmb프린터;
     QComboBox* cmb쪽[2];
     QCheckBox* chk사용원료만인쇄 = nullptr;  // the ration report's option only
+    QCheckBox* chk그래프인쇄 = nullptr;      // the ration report's charts page
     QPushButton* cmd인쇄;
     QPushButton* cmdPdf저장;
     QPushButton* cmd닫기;

@@ -30,7 +30,7 @@ RationCharts sample() {
     c.supply = {bar("TDN(kg)", 10, 9, 100, 120),             // 90 %, below
                 bar("조단백(g)", 10, 10, 100, 110, "하한"),  // 100 %, on its lower limit
                 bar("칼슘(g)", 4, 5, 80, 110),               // 125 %, above
-                bar("인(g)", 2, 8, 100, 200, "상한")};       // 400 %, beyond the scale
+                bar("인(g)", 2, 10, 100, 200, "상한")};      // 500 %, beyond the scale
     auto slice = [](int row, const char* category, const char* name, double asFed, double dm, double cost) {
         IngredientSlice s;
         s.row = row;
@@ -99,7 +99,7 @@ TEST(RationChartDrawing, SupplyBarsBandsAndMarksStandOnTheScale) {
     ASSERT_NE(hundred, lines.end());
     const double x0 = zero->x1, unit = (hundred->x1 - x0) / 100;  // mm per %
     ASSERT_GT(unit, 0);
-    const double end = 300;  // the scale ends at 300 % at most
+    const double end = 400;  // the scale ends at 400 % at most
 
     ASSERT_FALSE(d.spots.empty());
     const double rowsBottom = d.spots.back().y + d.spots.back().h;
@@ -133,7 +133,7 @@ TEST(RationChartDrawing, SupplyBarsBandsAndMarksStandOnTheScale) {
     ASSERT_EQ(marks.size(), 2u);
     EXPECT_NEAR(marks[0], x0 + 100 * unit, 1e-6);  // 조단백 at its lower limit
     EXPECT_NEAR(marks[1], x0 + 200 * unit, 1e-6);  // 인 at its upper limit
-    for (const char* t : {"90.0 %", "100.0 %", "125.0 %", "400.0 %", "하한", "상한", "TDN(kg)"})
+    for (const char* t : {"90.0 %", "100.0 %", "125.0 %", "500.0 %", "하한", "상한", "TDN(kg)"})
         EXPECT_TRUE(hasText(d, t)) << t;
 
     // Each row's spot leads to its figures.
@@ -169,6 +169,18 @@ TEST(RationChartDrawing, IngredientBarsLeadToTheirRows) {
     EXPECT_EQ(d.spots[2].index, 2);
     for (const char* t : {"조사료", "농후사료", "원물 50.0 % · 건물 60.0 %", "40.0 · 50.0"})
         EXPECT_TRUE(hasText(d, t)) << t;
+    // A name too long for its column is cut with "…", never in the middle of a character.
+    RationCharts longName = c;
+    longName.slices[0].name = std::string(40, 'x') + "옥수수";
+    const ChartDrawing cut = drawCompositionChart(longName, m, kX, kTop, 60, screenChartLook());
+    bool elided = false;
+    for (const TextItem& t : itemsOf<TextItem>(cut))
+        if (t.text.size() > 3 && t.text.substr(t.text.size() - 3) == "…") {
+            elided = true;
+            EXPECT_LE(m.width(t.text, t.font), t.w + 1e-9);
+            EXPECT_EQ(t.text.find("옥"), std::string::npos);
+        }
+    EXPECT_TRUE(elided);
     std::vector<double> asFed;
     for (const BoxItem& b : itemsOf<BoxItem>(d))
         if (b.fill == (Rgb{230, 159, 0}) && b.w > 2) asFed.push_back(b.w);
