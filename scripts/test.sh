@@ -9,7 +9,7 @@ jobs=$(nproc)
 cmake --preset dev
 cmake --build --preset dev -j "$jobs"
 ctest --preset dev -j "$jobs"
-# The sanitizer build of the core and the command line with their tests.
+# The sanitizer build of everything, the windows and the monkey included, with its tests.
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"

@@ -198,7 +198,7 @@ void NestedChange::rollBack() {
 WindowTransaction::~WindowTransaction() {
     // The transaction ends with the connection it was begun on; a connection already
     // closed has ended it.
-    if (pending_ && on_ != farm_.connection.get()) (void)pending_.release();
+    if (pending_ && on_ != farm_.connection.get()) pending_->forget();
 }
 
 void WindowTransaction::begin() {
@@ -206,7 +206,8 @@ void WindowTransaction::begin() {
         pending_->begin();
         return;
     }
-    if (pending_) (void)pending_.release();
+    if (pending_) pending_->forget();
+    pending_.reset();
     pending_ = std::make_unique<PendingChanges>(farm_.db());
     on_ = farm_.connection.get();
 }

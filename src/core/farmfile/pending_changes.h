@@ -58,6 +58,9 @@ public:
     void commitAndBegin();
     // Rolls the running transaction back and ends it; clears the dirty flag.
     void rollBack();
+    // The connection the transaction ran on has been closed, which ended the transaction:
+    // lets it go without touching the connection again.
+    void forget() { active_ = dirty_ = false; }
 
 private:
     SQLite::Database& db_;

@@ -266,6 +266,8 @@ private:
 class GridDelegate : public QStyledItemDelegate {
 public:
     explicit GridDelegate(GridView* view) : QStyledItemDelegate(view), view_(view) {}
+    // The view is being destroyed: its editors' last events are no longer its business.
+    void detach() { view_ = nullptr; }
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QStyleOptionViewItem opt = option;
@@ -346,6 +348,9 @@ public:
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
+        // An editor still open while its view is destroyed loses the focus from a view that is
+        // no longer one.
+        if (!view_) return false;
         auto* editor = qobject_cast<QWidget*>(object);
         if (editor && event->type() == QEvent::FocusOut) {
             // The edit ends only when the focus goes to another widget of this window. While
@@ -438,7 +443,10 @@ GridView::GridView(Grid& grid, QWidget* parent) : QTableView(parent), grid_(grid
     refresh();
 }
 
-GridView::~GridView() { detachTableHooks(grid_); }
+GridView::~GridView() {
+    delegate_->detach();
+    detachTableHooks(grid_);
+}
 
 int GridView::headerRowHeight(int gridRow) const {
     if (gridRow >= 0 && gridRow < static_cast<int>(headerRows_.size()))
