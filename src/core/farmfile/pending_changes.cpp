@@ -207,7 +207,6 @@ void WindowTransaction::begin() {
         return;
     }
     if (pending_) pending_->forget();
-    pending_.reset();
     pending_ = std::make_unique<PendingChanges>(farm_.db());
     on_ = farm_.connection.get();
 }

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -119,11 +120,7 @@ void frm_원료성분표_가져오기::cmd가져오기_Click() {
     measuredRows_ = 0;
     nameWidths_[0] = nameWidths_[1] = 0;
     sinceShown_.start();
-    importing_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } importDone{importing_};
+    const QScopedValueRollback importing(importing_, true);
     model.cmd가져오기_Click();
     showTable();
     enableControls(true);

@@ -12,6 +12,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -154,11 +155,7 @@ void frm_ReportBase::done(int result) {
 }
 
 void frm_ReportBase::buildReport() {
-    building_ = true;
-    struct Built {
-        bool& flag;
-        ~Built() { flag = false; }
-    } built{building_};
+    const QScopedValueRollback building(building_, true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The paper of the preview's printer (A4 when none is installed).
     QSizeF paper(210, 297);
