@@ -357,8 +357,14 @@ protected:
             // a message box, a pop-up list or another program has it, the edit stays open.
             QWidget* focus = QApplication::focusWidget();
             if (!view_->committing_ && focus && focus != editor && !editor->isAncestorOf(focus) &&
-                focus->window() == editor->window())
+                focus->window() == editor->window()) {
+                // Ending the edit lets events run (the table is redrawn, a save shows its busy
+                // pointer); what the user does meanwhile may close the editor and delete it.
+                // Qt must not go on delivering this event to a deleted editor.
+                QPointer<QWidget> alive(editor);
                 view_->editorLostFocus(editor, static_cast<QFocusEvent*>(event)->reason());
+                if (!alive) return true;
+            }
             return false;  // the editor still draws itself without the focus
         }
         if (!editor || event->type() != QEvent::KeyPress)
