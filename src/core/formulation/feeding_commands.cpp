@@ -49,6 +49,14 @@ std::optional<MixingSheetEditor> cmd배합_지시서_Click(RationWindowModel& w)
                              static_cast<int>(p.mixerCapacity));
 }
 
+void keepSheetHeadCount(RationWindowModel& w, int head) {
+    if (w.cur축군명.empty() || head < 1 || head == static_cast<int>(paramsOf(w.ws).headCount)) return;
+    // The column is hidden in the parameter table: the sheet is where the count is typed.
+    if (!checkParam(w.ws, pcol::급여두수, head, w.messages())) return;
+    w.ws.pGrid.setText(kParamRow, pcol::급여두수, std::to_string(head));
+    w.ws.unsaved = true;
+}
+
 ShownTable mixingSheetRows(const MixingSheet& s) {
     ShownTable t;
     t.headers = {"순서",           "원료구분",          "원료명",        "원물(kg/두/일)",

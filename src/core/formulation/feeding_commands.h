@@ -30,6 +30,9 @@ std::string rationCostText(const FormulationWorksheet& ws);
 // loading order, or nothing after the reason was shown (no group, no ration, a ration to
 // be calculated again or outside its limits).
 std::optional<MixingSheetEditor> cmd배합_지시서_Click(RationWindowModel& w);
+// The head count the user gave the sheet becomes the group's 급여두수, an edit of the group
+// like any other (unsaved until the group is saved); the same count changes nothing.
+void keepSheetHeadCount(RationWindowModel& w, int head);
 
 // The texts of a table as a window shows it: header texts and one row of texts per line.
 struct ShownTable {

@@ -107,6 +107,8 @@ frm_배합_지시서::frm_배합_지시서(frm_Main& main, QWidget* parent, Mixi
     txt급여두수->setRange(1, 100000);
     txt급여두수->setSuffix(QStringLiteral(" 두"));
     txt급여두수->setValue(editor.sheet().head);
+    txt급여두수->setToolTip(
+        QStringLiteral("바꾼 두수는 이 축군의 급여두수가 됩니다. 축군을 저장하면 함께 저장됩니다."));
     top->addWidget(txt급여두수);
     top->addSpacing(12);
     top->addWidget(new QLabel(QStringLiteral("배치 수:"), this));

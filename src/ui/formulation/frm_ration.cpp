@@ -691,6 +691,8 @@ void frm_배합비_계산::cmd배합_지시서_Click() {
     if (!editor) return;
     frm_배합_지시서 sheet(main_, &main_, std::move(*editor));
     sheet.exec();
+    ruvanta::keepSheetHeadCount(model, sheet.editor.sheet().head);
+    refresh();
 }
 
 void frm_배합비_계산::cmd인쇄_Click() {

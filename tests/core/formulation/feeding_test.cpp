@@ -312,3 +312,33 @@ TEST_F(FeedingDemoFarm, SheetAndPlanAgreeOnTheExampleFarm) {
     ASSERT_TRUE(again.select축군(plan.groups.front().group));
     EXPECT_NE(mixingSheetRefusal(again.ws), "");
 }
+
+// The head count typed on the sheet becomes the group's own: an edit saved with the group,
+// which the feed plan then counts; the ration itself stays calculated.
+TEST_F(FeedingDemoFarm, TheSheetsHeadCountIsSavedWithTheGroup) {
+    SolveRunOptions options;
+    options.folder = (dir / "logs").string();
+    std::filesystem::create_directories(options.folder);
+    ASSERT_TRUE(addDemoGroups(farm, msgs, options));
+    const std::string group = demoGroups().front().name;
+    RationWindowModel& w = openWindow();
+    ASSERT_TRUE(w.select축군(group));
+    auto editor = cmd배합_지시서_Click(w);
+    ASSERT_TRUE(editor);
+    const int before = editor->sheet().head;
+    keepSheetHeadCount(w, before);
+    EXPECT_FALSE(w.ws.unsaved);
+    editor->setHead(before + 7);
+    keepSheetHeadCount(w, editor->sheet().head);
+    EXPECT_TRUE(w.ws.unsaved);
+    EXPECT_EQ(mixingSheetRefusal(w.ws), "");
+    w.cmd저장_Click();
+    EXPECT_FALSE(w.ws.unsaved);
+    bool counted = false;
+    for (const PlanGroup& g : makeFeedPlan(db(), 30).groups)
+        if (g.group == group) {
+            EXPECT_EQ(g.head, before + 7);
+            counted = true;
+        }
+    EXPECT_TRUE(counted);
+}
