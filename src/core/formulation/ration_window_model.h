@@ -40,8 +40,8 @@
 
 #include "animals/requirements.h"
 #include "farmfile/farm_db.h"
-#include "formulation/extra_limit_editor.h"
 #include "formulation/calc_prices.h"
+#include "formulation/extra_limit_editor.h"
 #include "formulation/ingredient_editor.h"
 #include "formulation/param_editor.h"
 #include "formulation/ration_edit_context.h"
