@@ -19,9 +19,9 @@ std::string statusOf(int position) {
 
 }  // namespace
 
-void writeLpResults(FormulationWorksheet& ws, const LpProblem& p) {
+void writeLpResults(FormulationWorksheet& ws, const LpProblem& p, const LpSolution& s) {
     const size_t vars = static_cast<size_t>(p.n + p.m);
-    if (p.position.size() < vars || p.value.size() < vars || p.reducedCost.size() < vars) return;
+    if (s.position.size() < vars || s.value.size() < vars || s.reducedCost.size() < vars) return;
 
     const double dmi = ws.pos건물섭취량 >= 0 ? ws.rGrid.value(ws.reqRow(ws.pos건물섭취량), rcol::요구량) : 0;
     for (int k = 0; k < p.m; ++k) {
@@ -35,8 +35,8 @@ void writeLpResults(FormulationWorksheet& ws, const LpProblem& p) {
             pos = ws.find요구항목(p.rowNames[static_cast<size_t>(k)]);
         if (pos < 0 || ws.reqRow(pos) >= ws.rGrid.rows()) continue;
         const int row = ws.reqRow(pos);
-        ws.rGrid.setText(row, rcol::상태, statusOf(p.position[v]));
-        const double rc = p.reducedCost[v];
+        ws.rGrid.setText(row, rcol::상태, statusOf(s.position[v]));
+        const double rc = s.reducedCost[v];
         std::string price;
         if (rc != 0) {
             const bool roughage = pos == ws.pos조사료비율;
@@ -54,15 +54,15 @@ void writeLpResults(FormulationWorksheet& ws, const LpProblem& p) {
         const int row = ws.ingRow(it->second);
         if (row >= ws.iGrid.rows()) continue;
         const size_t v = static_cast<size_t>(k);
-        const double value = p.value[v];
+        const double value = s.value[v];
         ws.iGrid.setText(row, icol::배합량, textOrEmpty(R(value, 3)));
         std::string status;
-        if (p.position[v] < 0 && p.LB[v] > 0)
+        if (s.position[v] < 0 && p.LB[v] > 0)
             status = "하한";
-        else if (p.position[v] > 0)
+        else if (s.position[v] > 0)
             status = "상한";
         ws.iGrid.setText(row, icol::상태, status);
-        const double rc = p.reducedCost[v];
+        const double rc = s.reducedCost[v];
         ws.iGrid.setText(row, icol::할인가, (rc != 0 && value > 0) ? numberText(R(rc, 2)) : std::string());
     }
 }

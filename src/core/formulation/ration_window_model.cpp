@@ -187,7 +187,7 @@ void RationWindowModel::calc배합비() {
         ws.status = lastSolve.success() ? CalcStatus::Done : CalcStatus::Infeasible;
         evalRation(ws, messages_);
         ws.rationEdited = true;
-        if (ws.status == CalcStatus::Done) computeRanges(problem);
+        if (ws.status == CalcStatus::Done) computeRanges(problem, lastSolve.solution);
     }
     messages_.beep();
     messages_.processEvents();
@@ -378,9 +378,9 @@ bool RationWindowModel::applyRepairPlan() {
     return true;
 }
 
-void RationWindowModel::computeRanges(const LpProblem& solved) {
+void RationWindowModel::computeRanges(const LpProblem& problem, const LpSolution& solved) {
     // From the calculation's own final basis: nothing is solved again.
-    ranges_ = rangeRation(ws, solved);
+    ranges_ = rangeRation(ws, problem, solved);
     rangedInputs_ = problemInputs();
 }
 
