@@ -85,7 +85,8 @@ TEST_F(RationScreenshots, RationSelectionSearch) {
     save(&selection, "selection_window");
 
     selection.txt검색->setText(QStringLiteral("보리"));
-    frm_원료_검색 search(selection, "보리");
+    frm_원료_검색 search(
+        selection, selection.model, [&selection] { selection.refresh(); }, "보리");
     search.show();
     save(&search, "search_dialog");
     search.close();

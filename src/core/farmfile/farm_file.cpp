@@ -5,8 +5,6 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -368,17 +366,6 @@ void load_원료성분표_LIB(FarmDb& farm, const std::string& libraryPath, Mess
 
 void load_원료성분표_LIB(FarmDb& farm, Messages& messages) {
     load_원료성분표_LIB(farm, standardLibraryPath(), messages);
-}
-
-std::string backupPathOf(const std::string& path) {
-    const fs::path p = fs::path(path);
-    std::string name = p.filename().string();
-    std::string lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    const auto pos = lower.find(".mdb");
-    name = (pos == std::string::npos ? name : name.substr(0, pos)) + "." + kBackupExtension;
-    return (p.parent_path() / fs::path(name)).string();
 }
 
 }  // namespace ruvanta

@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "formulation/group_commands.h"
 #include "formulation/group_manage.h"
 #include "shell/startup.h"
 #include "ui/document_windows.h"

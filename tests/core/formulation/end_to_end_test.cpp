@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "formulation/group_commands.h"
 #include "formulation/group_manage.h"
 #include "formulation/model_assembly.h"
 #include "group_store_support.h"
