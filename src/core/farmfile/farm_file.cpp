@@ -141,8 +141,8 @@ void bindColumn(SQLite::Statement& insert, int index, const SQLite::Column& valu
     }
 }
 
-void notifyChanged(FarmDb& farm) {
-    if (farm.changed) farm.changed();
+void notifyChanged(FarmDb& farm, FarmChange change) {
+    if (farm.changed) farm.changed(change);
 }
 
 }  // namespace
@@ -181,7 +181,7 @@ bool OpenFarmFile(FarmDb& farm, const std::string& path, Messages& messages, Ope
     farm.connection = std::move(db);
     farm.path = path;
     farm.readOnly = readOnly;
-    notifyChanged(farm);
+    notifyChanged(farm, FarmChange::Opened);
     messages.processEvents();
     return true;
 }
@@ -204,9 +204,7 @@ bool CloseFarmFile(FarmDb& farm, Messages& messages) {
     farm.lock.release();
     farm.path.clear();
     farm.readOnly = false;
-    farm.closingFarm = true;
-    notifyChanged(farm);
-    farm.closingFarm = false;
+    notifyChanged(farm, FarmChange::Closed);
     messages.processEvents();
     return true;
 }

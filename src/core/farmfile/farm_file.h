@@ -27,7 +27,7 @@ bool OpenFarmFile(FarmDb& farm, const std::string& path, Messages& messages,
 // The message of a farm file in use by another program.
 std::string farmInUseMessage(const std::string& path);
 
-// Closes the open farm file, if any. Calls farm.changed (closingFarm raised) on success.
+// Closes the open farm file, if any. Calls farm.changed (FarmChange::Closed) on success.
 bool CloseFarmFile(FarmDb& farm, Messages& messages);
 
 // Whether `path` exists and holds the eleven farm tables. The open file always passes.
