@@ -5,7 +5,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -73,8 +72,7 @@ double contentOf(const workbooks::Sheet& sheet, int row, int col) {
     const workbooks::CellValue* v = sheet.cell(row, col);
     if (!v) return 0;
     if (v->kind == workbooks::CellKind::Number) return roundHundredths(v->number);
-    if (v->kind == workbooks::CellKind::Text && isNumeric(v->text))
-        return roundHundredths(valueOf(trim(v->text)));
+    if (v->kind == workbooks::CellKind::Text) return roundHundredths(parseNumber(v->text).value_or(0));
     return 0;
 }
 
@@ -204,48 +202,6 @@ double roundHundredths(double x) {
         if (std::fabs(y - std::floor(y) - 0.5) > 1e-6) return static_cast<double>(std::llround(y)) / 100;
     }
     return R(x, 2);
-}
-
-// numberText of a whole number of hundredths k / 100 (|k| < 1e15) is k written with its
-// point and without trailing zeros.
-std::string hundredthsText(double x) {
-    if (std::isfinite(x) && std::fabs(x) < 1e12) {
-        const long long k = std::llround(x * 100);
-        if (static_cast<double>(k) / 100 == x) {
-            if (k == 0) return "0";
-            const unsigned long long a = static_cast<unsigned long long>(k < 0 ? -k : k);
-            char buf[32];
-            char* end = buf + sizeof buf;
-            char* p = end;
-            unsigned long long frac = a % 100, whole = a / 100;
-            if (frac != 0) {
-                if (frac % 10 != 0) *--p = static_cast<char>('0' + frac % 10);
-                *--p = static_cast<char>('0' + frac / 10);
-                *--p = '.';
-            }
-            do {
-                *--p = static_cast<char>('0' + whole % 10);
-                whole /= 10;
-            } while (whole != 0);
-            if (k < 0) *--p = '-';
-            return std::string(p, end);
-        }
-    }
-    return numberText(x);
-}
-
-// valueOf reads the longest number at the start of the text; for a plain decimal such as
-// the table holds, a whole-text parse gives the same double.
-double tableValue(std::string_view text) {
-    const char* p = text.data();
-    const char* end = p + text.size();
-    const char* digit = p != end && *p == '-' ? p + 1 : p;
-    if (digit != end && *digit >= '0' && *digit <= '9') {
-        double v = 0;
-        const auto [stop, ec] = std::from_chars(p, end, v, std::chars_format::fixed);
-        if (ec == std::errc() && stop == end) return v;
-    }
-    return valueOf(text);
 }
 
 const std::vector<ImportNutrient>& importNutrients() {
@@ -404,16 +360,15 @@ bool CompositionImport::readSheet(const workbooks::Sheet& sheet) {
             const workbooks::CellValue* raw = sheet.cell(r, mapped[m].first);
             if (raw && raw->kind == workbooks::CellKind::Date) {
                 // A date is not a content: its serial number would pass for one.
-                Cell& cell = iGrid.cell(row, tableCol);
-                cell.text = sheet.text(r, mapped[m].first);
-                cell.back = clrRejected;
+                iGrid.setText(row, tableCol, sheet.text(r, mapped[m].first));
+                iGrid.cell(row, tableCol).back = clrRejected;
                 dated = true;
                 continue;
             }
             const double v = contentOf(sheet, r, mapped[m].first);
             if (v == 0) continue;
+            iGrid.setValue(row, tableCol, v);
             Cell& cell = iGrid.cell(row, tableCol);
-            cell.text = hundredthsText(v);  // as setValue writes it
             if (ranged[m] && !(v >= 0 && v <= 100)) {
                 cell.back = clrRejected;
                 outOfRange = true;
@@ -423,14 +378,8 @@ bool CompositionImport::readSheet(const workbooks::Sheet& sheet) {
             }
         }
         if (has건물) {
-            const double dm = tableValue(iGrid.text(row, col건물));
-            if (dm > 0) {
-                const double moisture = roundHundredths(100 - dm);
-                if (moisture == 0)
-                    iGrid.setText(row, col수분, "");
-                else
-                    iGrid.cell(row, col수분).text = hundredthsText(moisture);
-            }
+            const double dm = iGrid.value(row, col건물);
+            if (dm > 0) iGrid.setNonZero(row, col수분, roundHundredths(100 - dm));
         }
         if (scrollTo) scrollTo(row);
         if (r % 10 == 0) {
@@ -568,8 +517,8 @@ bool CompositionImport::replace원료성분표() {
         ValueInserter addValues(db);
         const auto& list = importNutrients();
         for (int r = 1; r < iGrid.rows(); ++r) {
-            const std::string& name = iGrid.text(r, impcol::원료명);
-            addName.bindNoCopy(1, iGrid.text(r, impcol::원료구분));
+            const std::string& name = iGrid.textRef(r, impcol::원료명);
+            addName.bindNoCopy(1, iGrid.textRef(r, impcol::원료구분));
             addName.bindNoCopy(2, name);
             try {
                 addName.exec();
@@ -579,7 +528,7 @@ bool CompositionImport::replace원료성분표() {
             }
             addName.reset();
             for (int c = impcol::firstNutrient; c < impcol::count; ++c) {
-                const double v = tableValue(iGrid.text(r, c));
+                const double v = iGrid.value(r, c);
                 if (v == 0) continue;
                 addValues.add(name, list[static_cast<size_t>(c - impcol::firstNutrient)].name, v);
             }

@@ -45,12 +45,9 @@ inline constexpr double kLargestImportedValue = 1e9;
 inline constexpr const char* kMsgBeyondLimit =
     "단가나 영양소 함량이 0보다 작거나 1,000,000,000보다 큰 자료가 있습니다(노란색).";
 
-// The numbers of the import without going through text where the result is certain: the
-// same values as R(x, 2), numberText(x) and valueOf(text), only faster (a workbook holds
-// 120 000 of them).
+// R(x, 2) without going through text where the result is certain (a workbook holds
+// 120 000 contents).
 double roundHundredths(double x);
-std::string hundredthsText(double x);
-double tableValue(std::string_view text);
 
 // Messages of the import.
 inline constexpr const char* kImportOpenTitle = "원료성분표 자료 열기";

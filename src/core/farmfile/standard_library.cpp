@@ -242,11 +242,12 @@ std::optional<std::vector<LibraryIngredient>> readFeedFacts(const std::string& c
         for (const auto& [col, nutrient] : valueCols) {
             const std::string text = cell(col);
             if (text.empty()) continue;  // no source value: the cell stays empty
-            if (!isNumeric(text)) {
+            const std::optional<double> v = parseNumber(text);
+            if (!v) {
                 error = where + nutrient + " 값(" + text + ")이 숫자가 아닙니다.";
                 return std::nullopt;
             }
-            values[nutrient] = R(valueOf(text), 2);
+            values[nutrient] = R(*v, 2);
         }
         if (auto dm = values.find("건물"); dm != values.end()) values["수분"] = R(100 - dm->second, 2);
         for (const auto& n : nutrientOrder())
@@ -281,11 +282,12 @@ bool applyPrices(std::vector<LibraryIngredient>& rows, const std::string& csvPat
             error = where + "원료명(" + name + ")이 중복됩니다.";
             return false;
         }
-        if (!isNumeric(text) || valueOf(text) < 0) {
+        const std::optional<double> price = parseNumber(text);
+        if (!price || *price < 0) {
             error = where + "단가 값(" + text + ")이 숫자가 아닙니다.";
             return false;
         }
-        setValue(*row, "단가", R(valueOf(text), 2));
+        setValue(*row, "단가", R(*price, 2));
     }
     for (const auto& r : rows)
         if (!priced.count(r.name)) {
@@ -323,11 +325,12 @@ bool applyCompositionGaps(std::vector<LibraryIngredient>& rows, const std::strin
             error = where + "알 수 없는 항목(" + field + ")입니다.";
             return false;
         }
-        if (!isNumeric(text)) {
+        const std::optional<double> given = parseNumber(text);
+        if (!given) {
             error = where + it->second + " 값(" + text + ")이 숫자가 아닙니다.";
             return false;
         }
-        const double value = R(valueOf(text), 2);
+        const double value = R(*given, 2);
         if (const double* held = findValue(*row, it->second)) {
             if (*held != value) {
                 error = where + name + "의 " + it->second + " 값이 이미 있습니다.";

@@ -187,10 +187,10 @@ private:
     std::string limitTip(int item) const;
     bool rangesCurrent() const;
     // The texts of every cell the calculation's problem is made from.
-    std::vector<std::string> problemInputs() const;
+    std::vector<CellValue> problemInputs() const;
     RepairPlan plan_;
     std::optional<RationRanges> ranges_;
-    std::vector<std::string> rangedInputs_;  // problemInputs() when the ranges were computed
+    std::vector<CellValue> rangedInputs_;  // problemInputs() when the ranges were computed
     FarmDb& farm_;
     Messages& messages_;
     SolveRunOptions solveOptions_;

@@ -21,9 +21,6 @@ void put수분요구량(FormulationWorksheet& ws);
 // Recomputes the deviation text and colour of one requirement table row.
 void set편차(FormulationWorksheet& ws, int row);
 
-// The deviation text of a supply against a requirement: "+1,234.50 ", "-0.25 " or "".
-std::string deviationText(double supply, double requirement);
-
 // Kind code of a kind name through the worksheet's species list; 0 when unknown.
 int kindCodeOf(const FormulationWorksheet& ws, const std::string& name);
 
