@@ -1,5 +1,6 @@
 #include "farmfile/standard_library.h"
 
+#include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
 #include <algorithm>
@@ -352,36 +353,49 @@ bool writeStandardLibrary(const std::string& path, const std::vector<LibraryIngr
         return false;
     }
     try {
-        SQLite::Database db(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-        db.exec("PRAGMA journal_mode = DELETE");
-        PendingChanges library(db);
-        ScriptedMessages messages;
-        if (!(create_원료구분(db, messages) && create_원료명(db, messages) && create_영양소명(db, messages) &&
-              create_원료성분표(db, messages))) {
-            error = messages.lastText();
-            return false;
-        }
-        SQLite::Statement addName(db, "INSERT INTO 원료명 (원료구분, 원료명) VALUES (?, ?)");
-        SQLite::Statement addValue(db, "INSERT INTO 원료성분표 (원료명, 영양소명, 함량) VALUES (?, ?, ?)");
-        for (const auto& row : rows) {
-            addName.bind(1, row.category);
-            addName.bind(2, row.name);
-            addName.exec();
-            addName.reset();
-            for (const auto& [nutrient, value] : row.values) {
-                addValue.bind(1, row.name);
-                addValue.bind(2, nutrient);
-                addValue.bind(3, value);
-                addValue.exec();
-                addValue.reset();
-            }
-        }
-        library.commit();
+        const auto db = createLibraryFile(path);
+        fillLibrary(*db, rows);
+    } catch (const LibraryTablesError& e) {
+        error = e.what();
+        return false;
     } catch (const std::exception& e) {
         error = path + ": " + engineErrorText(e);
         return false;
     }
     return true;
+}
+
+std::unique_ptr<SQLite::Database> createLibraryFile(const std::string& path) {
+    std::error_code ec;
+    if (fs::exists(fs::path(path), ec))
+        throw std::runtime_error(std::make_error_code(std::errc::file_exists).message());
+    auto db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    db->exec("PRAGMA journal_mode = DELETE");
+    return db;
+}
+
+void fillLibrary(SQLite::Database& db, const std::vector<LibraryIngredient>& rows) {
+    PendingChanges library(db);
+    ScriptedMessages messages;
+    if (!(create_원료구분(db, messages) && create_원료명(db, messages) && create_영양소명(db, messages) &&
+          create_원료성분표(db, messages)))
+        throw LibraryTablesError(messages.lastText());
+    SQLite::Statement addName(db, "INSERT INTO 원료명 (원료구분, 원료명) VALUES (?, ?)");
+    SQLite::Statement addValue(db, "INSERT INTO 원료성분표 (원료명, 영양소명, 함량) VALUES (?, ?, ?)");
+    for (const auto& row : rows) {
+        addName.bind(1, row.category);
+        addName.bind(2, row.name);
+        addName.exec();
+        addName.reset();
+        for (const auto& [nutrient, value] : row.values) {
+            addValue.bind(1, row.name);
+            addValue.bind(2, nutrient);
+            addValue.bind(3, value);
+            addValue.exec();
+            addValue.reset();
+        }
+    }
+    library.commit();
 }
 
 std::string locateShippedLibrary() {
