@@ -29,8 +29,12 @@ namespace {
 // A figure as a JSON number, null when its cell is empty.
 std::string jsonFigure(const Figure& f) { return f ? jsonNumber(*f) : std::string("null"); }
 
-// A cell as shown in the text output.
+// A cell as shown in the text output: a number in its plain form, the deviation signed as
+// the table shows it.
 std::string shownCell(const Grid& g, int r, int c) { return terminalText(trim(g.text(r, c))); }
+std::string shownRequirementCell(const Grid& g, int r, int c) {
+    return c == rcol::편차 ? terminalText(trim(g.displayText(r, c))) : shownCell(g, r, c);
+}
 
 struct Printed {
     bool json = false;
@@ -113,7 +117,7 @@ void printText(const Printed& p, const FormulationWorksheet& ws) {
     for (int p2 = 0; p2 < static_cast<int>(ws.items.size()); ++p2) {
         const int r = ws.reqRow(p2);
         std::string line = terminalText(rg.text(r, rcol::항목));
-        for (int c = rcol::요구량; c < rcol::count; ++c) line += "\t" + shownCell(rg, r, c);
+        for (int c = rcol::요구량; c < rcol::count; ++c) line += "\t" + shownRequirementCell(rg, r, c);
         std::printf("%s\n", line.c_str());
     }
     if (!ws.extraLimits.empty()) {

@@ -40,7 +40,7 @@ struct GridViewTest : ::testing::Test {
         grid.setRows(5);
         for (int r = 2; r < 5; ++r) {
             grid.setText(r, 0, "사료" + std::to_string(r));
-            grid.setText(r, 1, std::to_string(r * 1000) + ".25");
+            grid.setValue(r, 1, r * 1000 + 0.25);
             grid.setColors(r, 2, clrCalcBack, clrCalcFore);
         }
         grid.column(3).comboList = {"조사료", "농후사료"};
@@ -60,7 +60,7 @@ TEST_F(GridViewTest, ModelPassesTheItemModelTesterThroughShapeAndContentChanges)
     QAbstractItemModelTester tester(view->gridModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     grid.setRows(8);
     view->refresh();
-    grid.setText(6, 1, "3");
+    grid.setValue(6, 1, 3);
     view->refresh();
     grid.setCols(7);
     view->refresh();

@@ -32,11 +32,11 @@ bool isWrongType(const std::exception& e) {
     return sql && sql->getExtendedErrorCode() == SQLITE_CONSTRAINT_DATATYPE;
 }
 
-std::string columnText(const SQLite::Column& c) {
+CellValue columnValue(const SQLite::Column& c) {
     if (c.isNull()) return {};
-    if (c.isInteger()) return std::to_string(c.getInt64());
-    if (c.isFloat()) return numberText(c.getDouble());
-    return c.getString();
+    if (c.isInteger() || c.isFloat()) return c.getDouble();
+    if (std::string text = c.getString(); !text.empty()) return text;
+    return {};
 }
 
 }  // namespace
@@ -113,18 +113,19 @@ void StageWindowModel::fill사양단계() {
                                 "select rowid, 사양단계, 개시월령, 종료월령, 개시체중, 종료체중, 표시순서 "
                                 "from 사양단계 where 축종 = ? order by 표시순서");
         query.bind(1, cur축종);
-        std::vector<std::vector<std::string>> rows;
+        std::vector<std::vector<CellValue>> rows;
         while (query.executeStep()) {
             rowids_.push_back(query.getColumn(0).getInt64());
-            std::vector<std::string> cells;
-            for (int c = 1; c < scol::count; ++c) cells.push_back(columnText(query.getColumn(c)));
+            std::vector<CellValue> cells;
+            for (int c = 1; c < scol::count; ++c) cells.push_back(columnValue(query.getColumn(c)));
             rows.push_back(std::move(cells));
         }
         eGrid.setRows(kStageFirstRow + static_cast<int>(rows.size()));
         for (size_t i = 0; i < rows.size(); ++i) {
             const int row = kStageFirstRow + static_cast<int>(i);
             eGrid.setText(row, scol::축종, kindName());
-            for (int c = 1; c < scol::count; ++c) eGrid.setText(row, c, rows[i][static_cast<size_t>(c - 1)]);
+            for (int c = 1; c < scol::count; ++c)
+                eGrid.cell(row, c).value = std::move(rows[i][static_cast<size_t>(c - 1)]);
         }
         if (!rows.empty() && eGrid.row() < kStageFirstRow) eGrid.setCursor(kStageFirstRow, eGrid.col());
     } catch (const std::exception& e) {
@@ -178,7 +179,7 @@ void StageWindowModel::cmd추가_Click() {
     const int position = row - kStageFirstRow + 1;
     eGrid.setRows(row + 1);
     eGrid.setText(row, scol::축종, kindName());
-    eGrid.setText(row, scol::순서, std::to_string(position));
+    eGrid.setValue(row, scol::순서, position);
     eGrid.setCursor(row, eGrid.col());
     try {
         NestedChange change(farm_.db());
@@ -214,7 +215,7 @@ void StageWindowModel::cmd삭제_Click() {
         messages_.beep();
         return;
     }
-    const std::string& name = eGrid.text(row, scol::사양단계);
+    const std::string name = eGrid.text(row, scol::사양단계);
     const std::string question =
         name.empty() ? "선택한 사양단계를 삭제할까요?" : "선택한 사양단계(" + name + ")를 삭제할까요?";
     if (messages_.ask(question, Buttons::YesNo, Answer::No, Icon::None) != Answer::Yes) return;

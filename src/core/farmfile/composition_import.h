@@ -1,15 +1,18 @@
 #pragma once
 // The composition import (frm_원료성분표_가져오기 without its widgets): reads a composition
-// workbook into the import table, checks it, replaces the open farm file's ingredient list
-// and composition table with it in one transaction, and on request writes it as the
-// standard ingredient library.
+// workbook into the import table (composition_sheet), checks it (composition_checks),
+// replaces the open farm file's ingredient list and composition table with it in one
+// transaction (composition_replace), and on request writes it as the standard ingredient
+// library, keeping the previous one as its backup (library_backup).
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "farmfile/composition_checks.h"
+#include "farmfile/composition_replace.h"
+#include "farmfile/composition_sheet.h"
 #include "farmfile/farm_db.h"
-#include "shell/colors.h"
 #include "shell/grid.h"
 #include "shell/messages.h"
 
@@ -19,38 +22,6 @@ namespace workbooks {
 class Sheet;
 struct Workbook;
 }  // namespace workbooks
-
-// The import list: the twelve nutrients the import reads, with their units, in the order
-// of the import table's columns 2 to 13.
-struct ImportNutrient {
-    const char* name;
-    const char* unit;
-};
-const std::vector<ImportNutrient>& importNutrients();
-
-// Columns of the import table.
-namespace impcol {
-inline constexpr int 원료구분 = 0;
-inline constexpr int 원료명 = 1;
-inline constexpr int firstNutrient = 2;
-inline constexpr int count = 14;
-}  // namespace impcol
-
-inline constexpr Rgb clrRejected{255, 255, 0};  // a rejected value or row
-
-// The largest price or content the import takes: the largest value the calculation takes
-// from the farm file (a group using a larger one can be neither calculated nor saved).
-// No price or content is negative.
-inline constexpr double kLargestImportedValue = 1e9;
-inline constexpr const char* kMsgBeyondLimit =
-    "단가나 영양소 함량이 0보다 작거나 1,000,000,000보다 큰 자료가 있습니다(노란색).";
-
-// The numbers of the import without going through text where the result is certain: the
-// same values as R(x, 2), numberText(x) and valueOf(text), only faster (a workbook holds
-// 120 000 of them).
-double roundHundredths(double x);
-std::string hundredthsText(double x);
-double tableValue(std::string_view text);
 
 // Messages of the import.
 inline constexpr const char* kImportOpenTitle = "원료성분표 자료 열기";
@@ -74,10 +45,7 @@ public:
     // The farm's ingredients that the import table does not hold, which a replacement
     // removes, and how many of them groups use (원료선택). Names compare as the farm file
     // compares them (Latin letters without regard to case).
-    struct Removal {
-        int count = 0;
-        int inUse = 0;
-    };
+    using Removal = CompositionRemoval;
     Removal removal() const;
     // Whether 가져오기 asks before it replaces a list from which ingredients would be
     // removed (Yes/No, No by default; No leaves everything as it was). The command line

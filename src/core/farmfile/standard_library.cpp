@@ -1,5 +1,6 @@
 #include "farmfile/standard_library.h"
 
+#include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
 #include <algorithm>
@@ -242,11 +243,12 @@ std::optional<std::vector<LibraryIngredient>> readFeedFacts(const std::string& c
         for (const auto& [col, nutrient] : valueCols) {
             const std::string text = cell(col);
             if (text.empty()) continue;  // no source value: the cell stays empty
-            if (!isNumeric(text)) {
+            const std::optional<double> v = parseNumber(text);
+            if (!v) {
                 error = where + nutrient + " 값(" + text + ")이 숫자가 아닙니다.";
                 return std::nullopt;
             }
-            values[nutrient] = R(valueOf(text), 2);
+            values[nutrient] = R(*v, 2);
         }
         if (auto dm = values.find("건물"); dm != values.end()) values["수분"] = R(100 - dm->second, 2);
         for (const auto& n : nutrientOrder())
@@ -281,11 +283,12 @@ bool applyPrices(std::vector<LibraryIngredient>& rows, const std::string& csvPat
             error = where + "원료명(" + name + ")이 중복됩니다.";
             return false;
         }
-        if (!isNumeric(text) || valueOf(text) < 0) {
+        const std::optional<double> price = parseNumber(text);
+        if (!price || *price < 0) {
             error = where + "단가 값(" + text + ")이 숫자가 아닙니다.";
             return false;
         }
-        setValue(*row, "단가", R(valueOf(text), 2));
+        setValue(*row, "단가", R(*price, 2));
     }
     for (const auto& r : rows)
         if (!priced.count(r.name)) {
@@ -323,11 +326,12 @@ bool applyCompositionGaps(std::vector<LibraryIngredient>& rows, const std::strin
             error = where + "알 수 없는 항목(" + field + ")입니다.";
             return false;
         }
-        if (!isNumeric(text)) {
+        const std::optional<double> given = parseNumber(text);
+        if (!given) {
             error = where + it->second + " 값(" + text + ")이 숫자가 아닙니다.";
             return false;
         }
-        const double value = R(valueOf(text), 2);
+        const double value = R(*given, 2);
         if (const double* held = findValue(*row, it->second)) {
             if (*held != value) {
                 error = where + name + "의 " + it->second + " 값이 이미 있습니다.";
@@ -349,36 +353,49 @@ bool writeStandardLibrary(const std::string& path, const std::vector<LibraryIngr
         return false;
     }
     try {
-        SQLite::Database db(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-        db.exec("PRAGMA journal_mode = DELETE");
-        PendingChanges library(db);
-        ScriptedMessages messages;
-        if (!(create_원료구분(db, messages) && create_원료명(db, messages) && create_영양소명(db, messages) &&
-              create_원료성분표(db, messages))) {
-            error = messages.lastText();
-            return false;
-        }
-        SQLite::Statement addName(db, "INSERT INTO 원료명 (원료구분, 원료명) VALUES (?, ?)");
-        SQLite::Statement addValue(db, "INSERT INTO 원료성분표 (원료명, 영양소명, 함량) VALUES (?, ?, ?)");
-        for (const auto& row : rows) {
-            addName.bind(1, row.category);
-            addName.bind(2, row.name);
-            addName.exec();
-            addName.reset();
-            for (const auto& [nutrient, value] : row.values) {
-                addValue.bind(1, row.name);
-                addValue.bind(2, nutrient);
-                addValue.bind(3, value);
-                addValue.exec();
-                addValue.reset();
-            }
-        }
-        library.commit();
+        const auto db = createLibraryFile(path);
+        fillLibrary(*db, rows);
+    } catch (const LibraryTablesError& e) {
+        error = e.what();
+        return false;
     } catch (const std::exception& e) {
         error = path + ": " + engineErrorText(e);
         return false;
     }
     return true;
+}
+
+std::unique_ptr<SQLite::Database> createLibraryFile(const std::string& path) {
+    std::error_code ec;
+    if (fs::exists(fs::path(path), ec))
+        throw std::runtime_error(std::make_error_code(std::errc::file_exists).message());
+    auto db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    db->exec("PRAGMA journal_mode = DELETE");
+    return db;
+}
+
+void fillLibrary(SQLite::Database& db, const std::vector<LibraryIngredient>& rows) {
+    PendingChanges library(db);
+    ScriptedMessages messages;
+    if (!(create_원료구분(db, messages) && create_원료명(db, messages) && create_영양소명(db, messages) &&
+          create_원료성분표(db, messages)))
+        throw LibraryTablesError(messages.lastText());
+    SQLite::Statement addName(db, "INSERT INTO 원료명 (원료구분, 원료명) VALUES (?, ?)");
+    SQLite::Statement addValue(db, "INSERT INTO 원료성분표 (원료명, 영양소명, 함량) VALUES (?, ?, ?)");
+    for (const auto& row : rows) {
+        addName.bind(1, row.category);
+        addName.bind(2, row.name);
+        addName.exec();
+        addName.reset();
+        for (const auto& [nutrient, value] : row.values) {
+            addValue.bind(1, row.name);
+            addValue.bind(2, nutrient);
+            addValue.bind(3, value);
+            addValue.exec();
+            addValue.reset();
+        }
+    }
+    library.commit();
 }
 
 std::string locateShippedLibrary() {

@@ -3,11 +3,17 @@
 // 영양소명 (with their seed rows), 원료명 and 원료성분표 in the farm file's layout. Every new
 // farm file takes its ingredients and composition from it. The program ships one built
 // from the published feed facts in data/, and copies it into the user's Data folder.
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "shell/messages.h"
+
+namespace SQLite {
+class Database;
+}  // namespace SQLite
 
 namespace ruvanta {
 
@@ -50,6 +56,16 @@ bool applyCompositionGaps(std::vector<LibraryIngredient>& rows, const std::strin
 // and the given ingredients, in one transaction. Returns false with the reason in `error`.
 bool writeStandardLibrary(const std::string& path, const std::vector<LibraryIngredient>& rows,
                           std::string& error);
+
+// The two steps of writeStandardLibrary, for a caller that words its own messages. A new
+// library database at `path`, where no file may be; throws when it cannot be made.
+std::unique_ptr<SQLite::Database> createLibraryFile(const std::string& path);
+// Its four tables with the given ingredients, in one transaction; throws the engine's
+// error, or a LibraryTablesError (the schema's own message) when a table cannot be made.
+struct LibraryTablesError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+void fillLibrary(SQLite::Database& db, const std::vector<LibraryIngredient>& rows);
 
 // The library shipped with the program: installDataFolder()/원료성분표.std when that exists,
 // else the one in share/ruvanta beside the program's folder (an installed program, wherever

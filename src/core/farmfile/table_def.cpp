@@ -30,9 +30,8 @@ std::string defaultLiteral(const FieldDef& f) {
             throw std::invalid_argument("열 " + f.name + "의 기본값(" + d + ")이 올바르지 않습니다.");
         case FieldType::Integer:
         case FieldType::Double:
-            if (!isNumeric(d))
-                throw std::invalid_argument("열 " + f.name + "의 기본값(" + d + ")이 올바르지 않습니다.");
-            return numberText(valueOf(d));
+            if (const std::optional<double> v = parseNumber(d)) return numberText(*v);
+            throw std::invalid_argument("열 " + f.name + "의 기본값(" + d + ")이 올바르지 않습니다.");
     }
     return {};
 }

@@ -1,6 +1,8 @@
 #include "formulation/evaluation.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <unordered_map>
 
 #include "formulation/extra_limits.h"
@@ -10,8 +12,6 @@
 namespace ruvanta {
 
 namespace {
-
-std::string textOrEmpty(double v) { return v == 0 ? std::string() : numberText(v); }
 
 std::string statusOf(int position) {
     if (position < 0) return "하한";
@@ -40,12 +40,12 @@ void writeLpResults(FormulationWorksheet& ws, const LpProblem& p, const LpSoluti
         const int row = ws.reqRow(pos);
         ws.rGrid.setText(row, rcol::상태, statusOf(s.position[v]));
         const double rc = s.reducedCost[v];
-        std::string price;
+        std::optional<double> price;
         if (rc != 0) {
             const bool roughage = pos == ws.pos조사료비율;
-            price = numberText(roughage ? R(dmi * rc / 100, 2) : R(rc, 2));
+            price = roughage ? R(dmi * rc / 100, 2) : R(rc, 2);
         }
-        ws.rGrid.setText(row, rcol::잠재가, price);
+        ws.rGrid.setNumber(row, rcol::잠재가, price);
     }
 
     writeExtraResults(ws, p, s);
@@ -60,7 +60,7 @@ void writeLpResults(FormulationWorksheet& ws, const LpProblem& p, const LpSoluti
         if (row >= ws.iGrid.rows()) continue;
         const size_t v = static_cast<size_t>(k);
         const double value = s.value[v];
-        ws.iGrid.setText(row, icol::배합량, textOrEmpty(R(value, 3)));
+        ws.iGrid.setNonZero(row, icol::배합량, R(value, 3));
         std::string status;
         if (s.position[v] < 0 && p.LB[v] > 0)
             status = "하한";
@@ -68,7 +68,8 @@ void writeLpResults(FormulationWorksheet& ws, const LpProblem& p, const LpSoluti
             status = "상한";
         ws.iGrid.setText(row, icol::상태, status);
         const double rc = s.reducedCost[v];
-        ws.iGrid.setText(row, icol::할인가, (rc != 0 && value > 0) ? numberText(R(rc, 2)) : std::string());
+        ws.iGrid.setNumber(row, icol::할인가,
+                           (rc != 0 && value > 0) ? std::optional(R(rc, 2)) : std::nullopt);
     }
 }
 
@@ -87,8 +88,8 @@ bool evalRation(FormulationWorksheet& ws, Messages& messages) {
             cost = R(ig.value(r, icol::단가) * a / T, 1);
             share = R(a / T * 100, 3);
         }
-        ig.setText(r, icol::배합비, textOrEmpty(share));
-        ig.setText(r, icol::금액, textOrEmpty(cost));
+        ig.setNonZero(r, icol::배합비, share);
+        ig.setNonZero(r, icol::금액, cost);
         S += share;
         K += cost;
     }
@@ -96,9 +97,10 @@ bool evalRation(FormulationWorksheet& ws, Messages& messages) {
     T = R(T, 2);
     K = R(K, 1);
     if (last > kTotalsRow) {
-        ig.setText(kTotalsRow, icol::배합비, S == 0 ? std::string() : numberText(S));
-        ig.setText(kTotalsRow, icol::배합량, S == 0 ? std::string() : numberText(T));
-        ig.setText(kTotalsRow, icol::금액, S == 0 ? std::string() : numberText(K));
+        const auto total = [&](double v) { return S == 0 ? std::nullopt : std::optional(v); };
+        ig.setNumber(kTotalsRow, icol::배합비, total(S));
+        ig.setNumber(kTotalsRow, icol::배합량, total(T));
+        ig.setNumber(kTotalsRow, icol::금액, total(K));
     }
     FormulationWorksheet::fitColFormat(ws.rGrid, rcol::잠재가, 2);
     FormulationWorksheet::fitColFormat(ig, icol::배합량, 3);
@@ -143,46 +145,50 @@ bool evalRation(FormulationWorksheet& ws, Messages& messages) {
 
     // Requirement rows.
     Grid& rg = ws.rGrid;
-    auto put = [&](int itemPos, const std::string& supply, const std::string* content) {
+    // The content is a caption: the number with its basis ("12.5 %건물").
+    std::map<int, double> contents;  // by row
+    auto put = [&](int itemPos, std::optional<double> supply, std::optional<double> content,
+                   const char* basis) {
         if (itemPos < 0 || ws.reqRow(itemPos) >= rg.rows()) return;
         const int row = ws.reqRow(itemPos);
-        rg.setText(row, rcol::공급량, supply);
-        if (content) rg.setText(row, rcol::함량, *content);
+        rg.setNumber(row, rcol::공급량, supply);
+        if (basis) {
+            rg.setText(row, rcol::함량, content ? numberText(*content) + basis : "");
+            if (content) contents[row] = *content;
+        }
         set편차(ws, row);
     };
-    auto withSuffix = [](double v, const char* suffix) { return numberText(v) + suffix; };
+    const auto when = [](bool given, double v) { return given ? std::optional(v) : std::nullopt; };
     {
-        const std::string v = AF > 0 ? numberText(R(W / AF * 100, 2)) : std::string();
-        const std::string c = AF > 0 ? v + " %원물" : std::string();
-        put(ws.pos수분함량, v, &c);
+        const std::optional<double> v = when(AF > 0, R(W / AF * 100, 2));
+        put(ws.pos수분함량, v, v, " %원물");
     }
+    put(ws.pos건물섭취량, R(DMs, 2), when(AF > 0, R(DMs / AF * 100, 2)), " %원물");
+    put(ws.pos원물섭취량, R(AF, 2), std::nullopt, nullptr);
     {
-        const std::string c = AF > 0 ? withSuffix(R(DMs / AF * 100, 2), " %원물") : std::string();
-        put(ws.pos건물섭취량, numberText(R(DMs, 2)), &c);
+        const std::optional<double> v = when(DMs != 0, R(RDM / DMs * 100, 2));
+        put(ws.pos조사료비율, v, v, " %건물");
     }
-    put(ws.pos원물섭취량, numberText(R(AF, 2)), nullptr);
-    {
-        const std::string v = DMs != 0 ? numberText(R(RDM / DMs * 100, 2)) : std::string();
-        const std::string c = DMs != 0 ? v + " %건물" : std::string();
-        put(ws.pos조사료비율, v, &c);
-    }
-    {
-        const std::string c = DMs != 0 ? withSuffix(R(q[TDN] / DMs * 100, 2), " %건물") : std::string();
-        put(ws.posTDN, numberText(R(q[TDN], 2)), &c);
-    }
+    put(ws.posTDN, R(q[TDN], 2), when(DMs != 0, R(q[TDN] / DMs * 100, 2)), " %건물");
     const std::pair<int, int> minerals[] = {{ws.pos조단백, 조단백}, {ws.pos칼슘, 칼슘}, {ws.pos인, 인}};
-    for (const auto& [itemPos, x] : minerals) {
-        const std::string c = DMs != 0 ? withSuffix(R(q[x] / DMs / 10, 2), " %건물") : std::string();
-        put(itemPos, numberText(R(q[x], 2)), &c);
-    }
+    for (const auto& [itemPos, x] : minerals)
+        put(itemPos, R(q[x], 2), when(DMs != 0, R(q[x] / DMs / 10, 2)), " %건물");
     FormulationWorksheet::fitColFormat(rg, rcol::공급량, 2);
-    FormulationWorksheet::fitColFormat(rg, rcol::함량, 2);
+    // A content of 0 goes unshown in the rows above the first content with decimals, as
+    // fitColFormat leaves the numbers of a column.
+    for (const auto& [row, content] : contents) {
+        if (content == 0)
+            rg.clearCell(row, rcol::함량);
+        else if (content != std::floor(content))
+            break;
+    }
 
     // Nutrient table.
     Grid& sg = ws.sGrid;
     auto nut = [&](int x, bool ok, double v) {
         const int col = 1 + pos[x];
-        if (col < sg.cols() && sg.rows() > 1) sg.setText(1, col, ok ? numberText(R(v, 2)) : std::string());
+        if (col < sg.cols() && sg.rows() > 1)
+            sg.setNumber(1, col, ok ? std::optional(R(v, 2)) : std::nullopt);
     };
     nut(건물, AF != 0 && DMs != 0, AF != 0 ? DMs / AF * 100 : 0);
     nut(수분, AF != 0 && W != 0, AF != 0 ? W / AF * 100 : 0);

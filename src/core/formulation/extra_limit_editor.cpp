@@ -22,8 +22,6 @@ bool hasBasis(ExtraKind k) {
 }
 bool isShare(ExtraKind k) { return k == ExtraKind::Share || k == ExtraKind::Ingredient; }
 
-std::string figure(const std::optional<double>& v) { return v ? numberText(*v) : std::string(); }
-
 // A name for a new limit that no other limit has.
 std::string freeName(const std::vector<ExtraLimit>& limits) {
     for (int n = 1;; ++n) {
@@ -81,16 +79,17 @@ void ExtraLimitEditor::refresh() {
         if (!isRatio(l.kind)) g.setColors(r, xcol::분모, clrCalcBack, clrCalcFore);
         g.setText(r, xcol::기준, hasBasis(l.kind) ? (l.asFed ? kAsFed : kDryMatter) : kDryMatter);
         if (!hasBasis(l.kind)) g.setColors(r, xcol::기준, clrCalcBack, clrCalcFore);
-        g.setText(r, xcol::하한, figure(l.lower));
-        g.setText(r, xcol::상한, figure(l.upper));
+        g.setNumber(r, xcol::하한, l.lower);
+        g.setNumber(r, xcol::상한, l.upper);
         g.setText(r, xcol::단위, extraUnit(c_.ws, l));
-        g.setText(r, xcol::공급량, figure(l.supply));
+        g.setNumber(r, xcol::공급량, l.supply);
         const auto deviation = extraDeviation(l);
-        g.setText(r, xcol::편차, deviation && *deviation != 0 ? numberText(R(*deviation, 2)) : std::string());
+        g.setNumber(r, xcol::편차,
+                    deviation && *deviation != 0 ? std::optional(R(*deviation, 2)) : std::nullopt);
         if (deviation && *deviation < 0) g.setColors(r, xcol::편차, clrCalcBack, Rgb{0, 0, 255});
         if (deviation && *deviation > 0) g.setColors(r, xcol::편차, clrCalcBack, Rgb{255, 0, 0});
         g.setText(r, xcol::상태, l.status);
-        g.setText(r, xcol::잠재가, figure(l.shadowPrice));
+        g.setNumber(r, xcol::잠재가, l.shadowPrice);
     }
     g.enabled = enabled;
     g.setCursor(std::clamp(row, kExtraFirstRow, g.rows() - 1), std::clamp(col, 0, xcol::count - 1));

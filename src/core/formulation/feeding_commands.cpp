@@ -53,7 +53,7 @@ void keepSheetHeadCount(RationWindowModel& w, int head) {
     if (w.cur축군명.empty() || head < 1 || head == static_cast<int>(paramsOf(w.ws).headCount)) return;
     // The column is hidden in the parameter table: the sheet is where the count is typed.
     if (!checkParam(w.ws, pcol::급여두수, head, w.messages())) return;
-    w.ws.pGrid.setText(kParamRow, pcol::급여두수, std::to_string(head));
+    w.ws.pGrid.setValue(kParamRow, pcol::급여두수, head);
     w.ws.unsaved = true;
 }
 

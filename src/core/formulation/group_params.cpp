@@ -10,8 +10,6 @@ namespace ruvanta {
 
 namespace {
 
-std::string shown(double v) { return v == 0 ? std::string() : numberText(v); }
-
 bool isWhole(double v) { return v == std::trunc(v); }
 
 bool fail(FormulationWorksheet& ws, int col, const std::string& text, Messages& messages) {
@@ -36,16 +34,16 @@ void showParams(FormulationWorksheet& ws, const GroupParams& p) {
     Grid& g = ws.pGrid;
     g.setText(kParamRow, pcol::축종, p.kind < 1 ? std::string() : ws.species.get축종명(p.kind));
     g.setText(kParamRow, pcol::사양단계, p.stage);
-    g.setText(kParamRow, pcol::월령, shown(p.age));
-    g.setText(kParamRow, pcol::체중, shown(p.weight));
-    g.setText(kParamRow, pcol::일당증체, shown(p.gain));
-    g.setText(kParamRow, pcol::임신일수, shown(p.daysPregnant));
-    g.setText(kParamRow, pcol::분만후일수, shown(p.daysAfterCalving));
-    g.setText(kParamRow, pcol::산유량, shown(p.milk));
-    g.setText(kParamRow, pcol::수분하한, shown(p.moistureLow));
-    g.setText(kParamRow, pcol::수분상한, shown(p.moistureHigh));
-    g.setText(kParamRow, pcol::급여두수, shown(p.headCount));
-    g.setText(kParamRow, pcol::배합기용량, shown(p.mixerCapacity));
+    g.setNonZero(kParamRow, pcol::월령, plainValue(p.age));
+    g.setNonZero(kParamRow, pcol::체중, plainValue(p.weight));
+    g.setNonZero(kParamRow, pcol::일당증체, plainValue(p.gain));
+    g.setNonZero(kParamRow, pcol::임신일수, plainValue(p.daysPregnant));
+    g.setNonZero(kParamRow, pcol::분만후일수, plainValue(p.daysAfterCalving));
+    g.setNonZero(kParamRow, pcol::산유량, plainValue(p.milk));
+    g.setNonZero(kParamRow, pcol::수분하한, plainValue(p.moistureLow));
+    g.setNonZero(kParamRow, pcol::수분상한, plainValue(p.moistureHigh));
+    g.setNonZero(kParamRow, pcol::급여두수, plainValue(p.headCount));
+    g.setNonZero(kParamRow, pcol::배합기용량, plainValue(p.mixerCapacity));
     ws.showParamCols(p.kind);
 }
 
@@ -87,9 +85,9 @@ void load사양단계(FormulationWorksheet& ws, SQLite::Database& db, int kind) 
 void setAgeDefault(FormulationWorksheet& ws, int s, int age) {
     if (s < 0 || s >= ws.stages.size()) return;
     StageDefaults d = ageDefault(ws.stages.entries[static_cast<size_t>(s)], age);
-    ws.pGrid.setText(kParamRow, pcol::월령, shown(d.age));
-    ws.pGrid.setText(kParamRow, pcol::체중, shown(d.weight));
-    ws.pGrid.setText(kParamRow, pcol::일당증체, shown(d.gain));
+    ws.pGrid.setNonZero(kParamRow, pcol::월령, plainValue(d.age));
+    ws.pGrid.setNonZero(kParamRow, pcol::체중, plainValue(d.weight));
+    ws.pGrid.setNonZero(kParamRow, pcol::일당증체, plainValue(d.gain));
 }
 
 void setStageDefault(FormulationWorksheet& ws, int s) {

@@ -21,8 +21,6 @@ namespace ruvanta {
 
 namespace {
 
-std::string emptyWhenZero(double v) { return v == 0 ? std::string() : numberText(v); }
-
 double columnValue(SQLite::Statement& q, const char* name) {
     auto c = q.getColumn(name);
     return c.isNull() ? 0.0 : c.getDouble();
@@ -88,15 +86,14 @@ void load요구항목(FormulationWorksheet& ws, SQLite::Database& db, const std:
             break;
         }
         int r = ws.reqRow(p);
-        g.setText(r, rcol::요구량, numberText(columnValue(q, "요구량")));
-        g.setText(r, rcol::하한, numberText(columnValue(q, "요구량하한_P")));
-        g.setText(r, rcol::상한, numberText(columnValue(q, "요구량상한_P")));
-        g.setText(r, rcol::공급량, numberText(columnValue(q, "공급량")));
-        g.setText(r, rcol::편차, numberText(columnValue(q, "편차")));
+        g.setValue(r, rcol::요구량, plainValue(columnValue(q, "요구량")));
+        g.setValue(r, rcol::하한, plainValue(columnValue(q, "요구량하한_P")));
+        g.setValue(r, rcol::상한, plainValue(columnValue(q, "요구량상한_P")));
+        g.setValue(r, rcol::공급량, plainValue(columnValue(q, "공급량")));
+        g.setValue(r, rcol::편차, plainValue(columnValue(q, "편차")));
         g.setText(r, rcol::상태, statusTextOf(columnValue(q, "상태")));
-        // Two decimals, without thousands separators so the cell's value reads back whole.
-        double shadow = columnValue(q, "잠재가");
-        g.setText(r, rcol::잠재가, shadow == 0 ? std::string() : formatNumber(shadow, "0.00"));
+        const double shadow = columnValue(q, "잠재가");  // held at two decimals
+        g.setNonZero(r, rcol::잠재가, shadow == 0 ? 0 : roundAway(shadow, 2));
         set편차(ws, r);
     }
     if (!any) {
@@ -152,13 +149,13 @@ void load원료선택(FormulationWorksheet& ws, SQLite::Database& db, const std:
         if (x.entry.category == k조사료) ++roughage;
         g.setText(r, icol::원료구분, x.entry.category);
         g.setText(r, icol::원료명, x.entry.name);
-        g.setText(r, icol::배합량, emptyWhenZero(x.amount));
-        g.setText(r, icol::하한, emptyWhenZero(x.lower));
-        g.setText(r, icol::상한, emptyWhenZero(x.upper));
-        g.setText(r, icol::배합비, emptyWhenZero(x.share));
-        g.setText(r, icol::금액, emptyWhenZero(x.cost));
+        g.setNonZero(r, icol::배합량, plainValue(x.amount));
+        g.setNonZero(r, icol::하한, plainValue(x.lower));
+        g.setNonZero(r, icol::상한, plainValue(x.upper));
+        g.setNonZero(r, icol::배합비, plainValue(x.share));
+        g.setNonZero(r, icol::금액, plainValue(x.cost));
         g.setText(r, icol::상태, statusTextOf(x.status));
-        g.setText(r, icol::할인가, emptyWhenZero(x.reduced));
+        g.setNonZero(r, icol::할인가, plainValue(x.reduced));
     }
     ws.roughageCount = roughage;
     FormulationWorksheet::fitColFormat(g, icol::단가, 1);

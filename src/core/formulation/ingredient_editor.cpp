@@ -51,7 +51,7 @@ bool IngredientEditor::edit(int row, int col, const std::string& text) {
         c_.focus = RationControl::IngredientTable;
         return false;
     }
-    g.setText(row, col, numberText(value));
+    g.setValue(row, col, value);
     if (col == icol::단가) keepCompPrice(row);
     if (g.text(row, col) != old) {
         FormulationWorksheet::fitColFormat(g, col, col == icol::단가 ? 1 : 3);
@@ -71,7 +71,7 @@ void IngredientEditor::deleteKey(int row, int col) {
         case icol::단가:
         case icol::하한:
             if (g.value(row, col) != 0) {
-                g.setText(row, col, "");
+                g.clearCell(row, col);
                 if (col == icol::단가) keepCompPrice(row);
                 FormulationWorksheet::fitColFormat(g, col, col == icol::단가 ? 1 : 3);
                 acted = true;
@@ -79,14 +79,14 @@ void IngredientEditor::deleteKey(int row, int col) {
             break;
         case icol::상한:
             if (g.value(row, col) != 999) {
-                g.setText(row, col, "999");
+                g.setValue(row, col, 999);
                 FormulationWorksheet::fitColFormat(g, col, 3);
                 acted = true;
             }
             break;
         case icol::배합량:
-            g.setText(row, icol::배합량, "");
-            g.setText(row, icol::배합비, "");
+            g.clearCell(row, icol::배합량);
+            g.clearCell(row, icol::배합비);
             FormulationWorksheet::fitColFormat(g, icol::배합량, 3);
             FormulationWorksheet::fitColFormat(g, icol::배합비, 3);
             acted = true;

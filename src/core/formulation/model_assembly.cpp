@@ -134,7 +134,7 @@ bool loadComposition(FormulationWorksheet& ws, SQLite::Database& db, const std::
         for (int i = 0; i < ws.ingredientCount(); ++i) {
             const int r = ws.ingRow(i);
             if (ws.ingredients[static_cast<size_t>(i)].name.empty() || r >= ws.iGrid.rows()) continue;
-            ws.iGrid.setText(r, icol::단가, numberText(ws.comp(r, ws.pos단가)));
+            ws.iGrid.setValue(r, icol::단가, plainValue(ws.comp(r, ws.pos단가)));
         }
         FormulationWorksheet::fitColFormat(ws.iGrid, icol::단가, 1);
     }

@@ -9,12 +9,6 @@
 
 namespace ruvanta {
 
-namespace {
-
-std::string shown(double v) { return v == 0 ? std::string() : numberText(v); }
-
-}  // namespace
-
 ParamEditor::ParamEditor(RationEditContext context, FarmDb& farm, RequirementResult& requirements,
                          std::function<void()> kindChosen)
     : TableEditor(context.ws.pGrid),
@@ -50,13 +44,15 @@ bool ParamEditor::edit(int row, int col, const std::string& text) {
         c_.focus = RationControl::ParamTable;
         return false;
     }
-    // A grouped number ("1,000") is kept as plain number text, as every cell holds it.
-    g.setText(row, col, text.find(',') == std::string::npos ? text : numberText(*entered));
+    if (trim(text).empty())
+        g.clearCell(row, col);
+    else
+        g.setValue(row, col, *entered);
     ws.unsaved = true;
     bool zero = *entered == 0;
     switch (col) {
         case pcol::월령: {
-            if (zero) g.setText(row, col, "");
+            if (zero) g.clearCell(row, col);
             int s = paramStage(ws);
             if (s >= 0) setAgeDefault(ws, s, static_cast<int>(R(*entered, 0)));
             putStandard(paramKind(ws));
@@ -67,12 +63,12 @@ bool ParamEditor::edit(int row, int col, const std::string& text) {
         case pcol::임신일수:
         case pcol::분만후일수:
         case pcol::산유량:
-            if (zero) g.setText(row, col, "");
+            if (zero) g.clearCell(row, col);
             putStandard(paramKind(ws));
             break;
         case pcol::수분하한:
         case pcol::수분상한:
-            if (zero) g.setText(row, col, "");
+            if (zero) g.clearCell(row, col);
             put수분요구량(ws);
             break;
         default:
@@ -126,21 +122,21 @@ void ParamEditor::deleteKey(int row, int col) {
         }
         case pcol::임신일수:
             if (v != 0) {
-                g.setText(row, col, "");
+                g.clearCell(row, col);
                 putStandard(kind);
             }
             break;
         case pcol::분만후일수:
             if (v != 45) {
-                g.setText(row, col, "45");
-                g.setText(row, pcol::산유량, shown(getMilkYield(kind, 45)));
+                g.setValue(row, col, 45);
+                g.setNonZero(row, pcol::산유량, plainValue(getMilkYield(kind, 45)));
                 putStandard(kind);
             }
             break;
         case pcol::산유량: {
             double m = getMilkYield(kind, static_cast<int>(R(g.value(row, pcol::분만후일수), 0)));
             if (v != m) {
-                g.setText(row, col, shown(m));
+                g.setNonZero(row, col, plainValue(m));
                 putStandard(kind);
             }
             break;
@@ -152,9 +148,9 @@ void ParamEditor::deleteKey(int row, int col) {
             const double reset = lower ? 25 : 40;
             const int other = lower ? pcol::수분상한 : pcol::수분하한;
             if (v != reset) {
-                g.setText(row, col, numberText(reset));
+                g.setValue(row, col, plainValue(reset));
                 const double o = g.value(row, other);
-                if (lower ? reset > o : reset < o) g.setText(row, other, numberText(reset));
+                if (lower ? reset > o : reset < o) g.setValue(row, other, plainValue(reset));
                 ws.unsaved = true;
                 put수분요구량(ws);
             }
@@ -162,13 +158,13 @@ void ParamEditor::deleteKey(int row, int col) {
         }
         case pcol::급여두수:
             if (v != 1) {
-                g.setText(row, col, "1");
+                g.setValue(row, col, 1);
                 ws.unsaved = true;
             }
             break;
         case pcol::배합기용량:
             if (v != 1000) {
-                g.setText(row, col, "1000");
+                g.setValue(row, col, 1000);
                 ws.unsaved = true;
             }
             break;

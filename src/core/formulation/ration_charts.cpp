@@ -115,7 +115,7 @@ RationCharts buildRationCharts(const FormulationWorksheet& ws) {
         f.requirementPattern = patternOf(rg, rcol::요구량);
         f.limitPattern = patternOf(rg, rcol::하한);
         f.supplyPattern = patternOf(rg, rcol::공급량);
-        f.deviationText = rg.text(l.row, rcol::편차);
+        f.deviationText = rg.displayText(l.row, rcol::편차);
         c.supply.push_back(supplyBar(f));
     }
     // The bars of further limits (a group's extra limits) follow here.

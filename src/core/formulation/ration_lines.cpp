@@ -4,18 +4,9 @@
 
 namespace ruvanta {
 
-Figure figureOf(std::string_view text) {
-    std::string plain;
-    plain.reserve(text.size());
-    for (char ch : text)
-        if (ch != ',') plain.push_back(ch);
-    if (trim(plain).empty()) return std::nullopt;
-    return valueOf(plain);
-}
-
 Figure cellFigure(const Grid& table, int row, int col) {
     if (row < 0 || row >= table.rows() || col < 0 || col >= table.cols()) return std::nullopt;
-    return figureOf(table.text(row, col));
+    return table.number(row, col);
 }
 
 std::vector<IngredientLine> ingredientLines(const FormulationWorksheet& ws) {

@@ -1,11 +1,8 @@
 #pragma once
-// The ration as the worksheet's tables show it, read back as numbers: one line per
-// ingredient row, one per requirement item, and the totals. Every place that reads a
-// ration back (the save, the linear programme, the command-line output, the report) reads
-// these lines, never the cell texts, so all of them read a cell the same way.
-//
-// A cell is read the way the display rules write it: an empty or blank cell has no figure;
-// a number may carry a sign and thousands separators ("+1,234.50 " is 1234.5).
+// The ration as the worksheet's tables hold it: one line per ingredient row, one per
+// requirement item, and the totals. Every place that reads a ration back (the save, the
+// linear programme, the command-line output, the report) reads these lines, so all of
+// them take the same numbers. An empty cell has no figure.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,9 +15,7 @@ namespace ruvanta {
 // A figure of a cell; nothing when the cell is empty.
 using Figure = std::optional<double>;
 
-// The figure of a cell text (see above).
-Figure figureOf(std::string_view text);
-// The figure of a cell of `table`; nothing outside the table.
+// The number of a cell of `table`; nothing for an empty cell and outside the table.
 Figure cellFigure(const Grid& table, int row, int col);
 // A figure with an empty cell counted as 0.
 inline double orZero(const Figure& f) { return f.value_or(0.0); }
@@ -47,7 +42,7 @@ struct RequirementLine {
     Figure lowerPct;      // 하한, % of the requirement
     Figure upperPct;      // 상한, % of the requirement
     Figure supply;        // 공급량
-    Figure deviation;     // 편차 (shown signed, with thousands separators)
+    Figure deviation;     // 편차
     std::string content;  // 함량 as shown ("12.5 %건물"), empty when none
     std::string status;   // 상태 as shown
     Figure shadowPrice;   // 잠재가

@@ -203,9 +203,9 @@ RepairPlan planRepair(const FormulationWorksheet& ws) {
 
 void applyRepair(FormulationWorksheet& ws, const RepairPlan& plan) {
     for (const RequirementChange& c : plan.changes)
-        ws.rGrid.setText(ws.reqRow(c.item), c.upper ? rcol::상한 : rcol::하한, numberText(c.toPct));
+        ws.rGrid.setValue(ws.reqRow(c.item), c.upper ? rcol::상한 : rcol::하한, plainValue(c.toPct));
     for (const IngredientChange& c : plan.ingredientChanges)
-        ws.iGrid.setText(ws.ingRow(c.ingredient), c.upper ? icol::상한 : icol::하한, numberText(c.to));
+        ws.iGrid.setValue(ws.ingRow(c.ingredient), c.upper ? icol::상한 : icol::하한, plainValue(c.to));
     for (const ExtraLimitChange& c : plan.extraChanges) {
         if (c.limit < 0 || c.limit >= static_cast<int>(ws.extraLimits.size())) continue;
         ExtraLimit& l = ws.extraLimits[static_cast<size_t>(c.limit)];

@@ -428,17 +428,18 @@ void RationWindowModel::computeRanges(const LpProblem& problem, const LpSolution
     rangedInputs_ = problemInputs();
 }
 
-std::vector<std::string> RationWindowModel::problemInputs() const {
+std::vector<CellValue> RationWindowModel::problemInputs() const {
     // Some changes leave the status at "계산 완료" (a Delete in the requirement table, a
     // moisture limit, a price): the ranges then belong to a problem no longer shown.
-    std::vector<std::string> inputs;
+    std::vector<CellValue> inputs;
     if (kParamRow < ws.pGrid.rows())
-        for (int c = 0; c < ws.pGrid.cols(); ++c) inputs.push_back(ws.pGrid.text(kParamRow, c));
+        for (int c = 0; c < ws.pGrid.cols(); ++c) inputs.push_back(ws.pGrid.cell(kParamRow, c).value);
     for (int r = kReqFirstRow; r < ws.rGrid.rows(); ++r)
-        for (int c : {rcol::요구량, rcol::하한, rcol::상한}) inputs.push_back(ws.rGrid.text(r, c));
+        for (int c : {rcol::요구량, rcol::하한, rcol::상한}) inputs.push_back(ws.rGrid.cell(r, c).value);
     for (int r = kIngFirstRow; r < ws.iGrid.rows(); ++r)
         for (int c : {icol::원료명, icol::단가, icol::하한, icol::상한})
-            inputs.push_back(ws.iGrid.text(r, c));
+            inputs.push_back(ws.iGrid.cell(r, c).value);
+    // An extra limit is kept by its definition (name, measure and bounds) as one text.
     for (const ExtraLimit& l : ws.extraLimits) inputs.push_back(l.name + "\t" + extraSpecText(l));
     return inputs;
 }

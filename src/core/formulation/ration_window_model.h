@@ -190,13 +190,13 @@ private:
     std::string priceTip(int entry) const;
     std::string limitTip(int item) const;
     bool rangesCurrent() const;
-    // The texts of every cell the calculation's problem is made from.
-    std::vector<std::string> problemInputs() const;
+    // The values of every cell the calculation's problem is made from.
+    std::vector<CellValue> problemInputs() const;
     RepairPlan plan_;
     std::optional<RationRanges> ranges_;
     // The prices of the last calculation since the group was loaded; the save keeps them.
     std::optional<std::vector<CalcPrice>> calcPrices_;
-    std::vector<std::string> rangedInputs_;  // problemInputs() when the ranges were computed
+    std::vector<CellValue> rangedInputs_;  // problemInputs() when the ranges were computed
     FarmDb& farm_;
     Messages& messages_;
     SolveRunOptions solveOptions_;

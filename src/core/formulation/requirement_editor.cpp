@@ -8,12 +8,6 @@
 
 namespace ruvanta {
 
-namespace {
-
-std::string shown(double v) { return v == 0 ? std::string() : numberText(v); }
-
-}  // namespace
-
 RequirementEditor::RequirementEditor(RationEditContext context)
     : TableEditor(context.ws.rGrid), c_(context) {}
 
@@ -32,13 +26,12 @@ bool RequirementEditor::edit(int row, int col, const std::string& text) {
     double value = R(*entered, 2);
     int p = row - kReqFirstRow;
     if (col == rcol::요구량) {
-        g.setText(row, rcol::하한, numberText(ws.defaultLower(p)));
-        g.setText(row, rcol::상한, numberText(ws.defaultUpper(p)));
+        g.setValue(row, rcol::하한, plainValue(ws.defaultLower(p)));
+        g.setValue(row, rcol::상한, plainValue(ws.defaultUpper(p)));
         if (p == ws.pos건물섭취량 && ws.pos원물섭취량 >= 0 && ws.pos수분함량 >= 0) {
             double moisture = g.value(ws.reqRow(ws.pos수분함량), rcol::요구량);
             if (moisture != 100)
-                g.setText(ws.reqRow(ws.pos원물섭취량), rcol::요구량,
-                          numberText(R(value / (100 - moisture) * 100, 2)));
+                g.setValue(ws.reqRow(ws.pos원물섭취량), rcol::요구량, R(value / (100 - moisture) * 100, 2));
         }
         FormulationWorksheet::fitColFormat(g, rcol::하한, 2);
         FormulationWorksheet::fitColFormat(g, rcol::상한, 2);
@@ -51,9 +44,9 @@ bool RequirementEditor::edit(int row, int col, const std::string& text) {
         c_.focus = RationControl::RequirementTable;
         return false;
     }
-    g.setText(row, col, numberText(value));
+    g.setValue(row, col, value);
     if (g.text(row, col) != old) {
-        if (value == 0) g.setText(row, col, "");
+        if (value == 0) g.clearCell(row, col);
         ws.unsaved = true;
         set편차(ws, row);
         ws.status = CalcStatus::NeedsRecalc;
@@ -69,14 +62,14 @@ void RequirementEditor::deleteKey(int row, int col) {
     int p = row - kReqFirstRow;
     if (col == rcol::요구량) {
         if (g.value(row, col) != 0) {
-            for (int c : {rcol::요구량, rcol::하한, rcol::상한}) g.setText(row, c, "");
+            for (int c : {rcol::요구량, rcol::하한, rcol::상한}) g.clearCell(row, c);
             for (int c : {rcol::요구량, rcol::하한, rcol::상한}) FormulationWorksheet::fitColFormat(g, c, 2);
             set편차(ws, row);
             ws.unsaved = true;
         }
     } else if (g.value(row, col) != 0) {
         double d = col == rcol::하한 ? ws.defaultLower(p) : ws.defaultUpper(p);
-        g.setText(row, col, shown(d));
+        g.setNonZero(row, col, plainValue(d));
         FormulationWorksheet::fitColFormat(g, col, 2);
         set편차(ws, row);
         ws.unsaved = true;

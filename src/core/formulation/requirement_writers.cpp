@@ -17,9 +17,9 @@ void putRow(FormulationWorksheet& ws, int pos, double requirement) {
     if (pos < 0) return;
     const int row = ws.reqRow(pos);
     if (row >= ws.rGrid.rows()) return;
-    ws.rGrid.setText(row, rcol::요구량, numberText(R(requirement, 2)));
-    ws.rGrid.setText(row, rcol::하한, numberText(ws.defaultLower(pos)));
-    ws.rGrid.setText(row, rcol::상한, numberText(ws.defaultUpper(pos)));
+    ws.rGrid.setValue(row, rcol::요구량, R(requirement, 2));
+    ws.rGrid.setValue(row, rcol::하한, plainValue(ws.defaultLower(pos)));
+    ws.rGrid.setValue(row, rcol::상한, plainValue(ws.defaultUpper(pos)));
     set편차(ws, row);
 }
 
@@ -68,28 +68,21 @@ void put수분요구량(FormulationWorksheet& ws) {
 
     if (ws.pos수분함량 >= 0) {
         const int row = ws.reqRow(ws.pos수분함량);
-        g.setText(row, rcol::요구량, numberText(lo));
-        g.setText(row, rcol::하한, "100");
-        g.setText(row, rcol::상한, numberText(R(hi / lo * 100, 0)));
+        g.setValue(row, rcol::요구량, plainValue(lo));
+        g.setValue(row, rcol::하한, 100);
+        g.setValue(row, rcol::상한, R(hi / lo * 100, 0));
         set편차(ws, row);
     }
     if (ws.pos원물섭취량 >= 0) {
         const int row = ws.reqRow(ws.pos원물섭취량);
         const double dm = ws.pos건물섭취량 >= 0 ? g.value(ws.reqRow(ws.pos건물섭취량), rcol::요구량) : 0;
         const double moisture = ws.pos수분함량 >= 0 ? g.value(ws.reqRow(ws.pos수분함량), rcol::요구량) : 0;
-        g.setText(row, rcol::요구량, numberText(R(dm / (100 - moisture) * 100, 2)));
-        g.setText(row, rcol::하한, "100");
+        g.setValue(row, rcol::요구량, R(dm / (100 - moisture) * 100, 2));
+        g.setValue(row, rcol::하한, 100);
         const double asFed = g.value(row, rcol::요구량);
-        g.setText(row, rcol::상한, numberText(R((dm / (100 - hi) * 100) / asFed * 100, 0)));
+        g.setValue(row, rcol::상한, R((dm / (100 - hi) * 100) / asFed * 100, 0));
         set편차(ws, row);
     }
-}
-
-std::string deviationText(double supply, double requirement) {
-    const double dev = R(supply - requirement, 2);
-    if (dev > 0) return "+" + formatNumber(dev, "#,0.00") + " ";
-    if (dev < 0) return "-" + formatNumber(-dev, "#,0.00") + " ";
-    return "";
 }
 
 void set편차(FormulationWorksheet& ws, int row) {
@@ -97,8 +90,8 @@ void set편차(FormulationWorksheet& ws, int row) {
     if (row < g.fixedRows() || row >= g.rows()) return;
     const double supply = g.value(row, rcol::공급량);
     const double requirement = g.value(row, rcol::요구량);
+    g.setNonZero(row, rcol::편차, R(supply - requirement, 2));
     Cell& cell = g.cell(row, rcol::편차);
-    cell.text = deviationText(supply, requirement);
     if (supply < requirement * g.value(row, rcol::하한) / 100)
         cell.fore = kBlue;
     else if (supply > requirement * g.value(row, rcol::상한) / 100)

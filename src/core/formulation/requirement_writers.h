@@ -21,9 +21,6 @@ void put수분요구량(FormulationWorksheet& ws);
 // Recomputes the deviation text and colour of one requirement table row.
 void set편차(FormulationWorksheet& ws, int row);
 
-// The deviation text of a supply against a requirement: "+1,234.50 ", "-0.25 " or "".
-std::string deviationText(double supply, double requirement);
-
 // The look of a 편차 cell outside its limits that the calculation does not hold as the
 // table shows it: grey italic instead of blue or red.
 inline constexpr Rgb kNotHeldFore{128, 128, 128};

@@ -103,9 +103,9 @@ void FormulationWorksheet::setupTables() {
     for (int c = 0; c < rcol::count; ++c) {
         GridColumn& col = rGrid.column(c);
         col.align = c == rcol::상태 ? Align::Center : Align::Right;
-        col.pattern = (c == rcol::항목 || c == rcol::편차 || c == rcol::함량 || c == rcol::상태)
-                          ? std::string()
-                          : numberPattern(0);
+        col.pattern = (c == rcol::항목 || c == rcol::함량 || c == rcol::상태) ? std::string()
+                      : c == rcol::편차                                       ? kDeviationPattern
+                                                                              : numberPattern(0);
     }
     for (int r = kReqFirstRow; r < rGrid.rows(); ++r) {
         int p = r - kReqFirstRow;
@@ -298,12 +298,13 @@ std::string FormulationWorksheet::get영양소명(int j) const {
 void FormulationWorksheet::fitColFormat(Grid& table, int column, int threshold) {
     int most = 0;
     for (int r = table.fixedRows(); r < table.rows(); ++r) {
-        if (table.value(r, column) == 0 && !table.text(r, column).empty()) table.setText(r, column, "");
-        std::string t = trim(table.text(r, column));
-        if (!t.empty()) {
-            int d = decimalsOf(t);
-            if (d > most) most = d;
+        const std::optional<double> v = table.number(r, column);
+        if (!v) continue;
+        if (*v == 0) {
+            table.clearCell(r, column);
+            continue;
         }
+        most = std::max(most, decimalsOf(*v));
         if (most >= threshold) break;
     }
     table.column(column).pattern = numberPattern(most);

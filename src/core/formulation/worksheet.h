@@ -50,6 +50,8 @@ inline constexpr int 잠재가 = 8;
 inline constexpr int count = 9;
 }  // namespace rcol
 inline constexpr int kReqFirstRow = 2;
+// 편차 is shown signed, with two decimals and thousands separators, and not at all when 0.
+inline constexpr const char* kDeviationPattern = "+#,0.00 ;-#,0.00 ;";
 
 // Columns of the ingredient table (iGrid); row 2 is the totals row, ingredient i is row 3 + i.
 namespace icol {

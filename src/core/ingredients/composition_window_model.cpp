@@ -14,11 +14,6 @@
 #include "shell/table_edit.h"
 
 namespace ruvanta {
-namespace {
-
-std::string cellTextOf(double v) { return v == 0 ? std::string() : numberText(v); }
-
-}  // namespace
 
 CompositionWindowModel::CompositionWindowModel(FarmDb& farm, Messages& messages)
     : farm_(farm), messages_(messages) {
@@ -35,8 +30,7 @@ void CompositionWindowModel::pricesChanged(const std::vector<std::pair<std::stri
         const int col = kCompFirstNutrientCol + n;
         for (const auto& [name, price] : prices)
             for (int row = kCompFirstRow; row < grid.rows(); ++row)
-                if (nameOf(row) == name)
-                    grid.setText(row, col, price == 0 ? std::string() : numberText(price));
+                if (nameOf(row) == name) grid.setNonZero(row, col, price);
         formatColumn(col);
     }
     if (!prices.empty()) markChanged();
@@ -162,7 +156,7 @@ bool CompositionWindowModel::load원료성분표() {
                     complete = false;
                     break;
                 }
-                grid.setText(row, kCompFirstNutrientCol + n, numberText(query.getColumn(cValue).getDouble()));
+                grid.setValue(row, kCompFirstNutrientCol + n, query.getColumn(cValue).getDouble());
             }
         }
     } catch (const std::exception& e) {
@@ -183,8 +177,8 @@ void CompositionWindowModel::formatColumn(int col) {
     if (col < kCompFirstNutrientCol || col >= grid.cols()) return;
     int decimals = 0;
     for (int row = kCompFirstRow; row < grid.rows() && decimals < 2; ++row) {
-        const std::string& t = std::as_const(grid).text(row, col);
-        if (!t.empty()) decimals = std::max(decimals, std::min(2, decimalsOf(t)));
+        if (const std::optional<double> v = grid.number(row, col))
+            decimals = std::max(decimals, std::min(2, decimalsOf(*v)));
     }
     grid.column(col).pattern = numberPattern(decimals);
 }
@@ -376,10 +370,10 @@ bool CompositionWindowModel::editValue(int row, int col, std::string& text) {
         messages_.show(std::string(kLabelSaveValue) + engineErrorText(e), Icon::Error);
         return false;
     }
-    text = cellTextOf(v);
-    grid.setText(row, col, text);
+    grid.setNonZero(row, col, v);
+    text = grid.text(row, col);
     if (partnerCol >= 0) {
-        grid.setText(row, partnerCol, cellTextOf(partner));
+        grid.setNonZero(row, partnerCol, partner);
         formatColumn(partnerCol);
     }
     editStart = trim(text);
@@ -402,7 +396,7 @@ void CompositionWindowModel::deleteValue(int row, int col, bool visible) {
         messages_.show(std::string(kLabelDeleteValue) + engineErrorText(e), Icon::Error);
         return;
     }
-    grid.setText(row, col, "");
+    grid.clearCell(row, col);
     formatColumn(col);
     markChanged();
 }
@@ -524,7 +518,7 @@ void CompositionWindowModel::cmd원료_복제_Click() {
     grid.insertRow(row);
     std::vector<std::pair<std::string, double>> values;
     for (int col = 0; col < grid.cols(); ++col) {
-        grid.setText(row, col, std::as_const(grid).text(source, col));
+        grid.cell(row, col).value = std::as_const(grid).cell(source, col).value;
         if (col >= kCompFirstNutrientCol) values.emplace_back(nutrientOf(col), grid.value(row, col));
     }
     try {

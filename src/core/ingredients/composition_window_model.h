@@ -119,7 +119,7 @@ public:
     bool saveEnabled() const { return f_Update; }
     int dataRows() const { return grid.rows() - kCompFirstRow; }
     bool isNutrientCell(int row, int col) const;
-    const std::string& nameOf(int row) const { return grid.text(row, kCompNameCol); }
+    const std::string& nameOf(int row) const { return grid.textRef(row, kCompNameCol); }
     const std::string& nutrientOf(int col) const;
 
     // ---- Loading, saving, closing ----------------------------------------------------

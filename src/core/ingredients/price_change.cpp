@@ -113,18 +113,17 @@ bool readPriceBook(const workbooks::Workbook& book, const std::vector<FarmPrice>
             if (!cell || cell->kind == workbooks::CellKind::Empty ||
                 (cell->kind == workbooks::CellKind::Text && trim(cell->text).empty()))
                 continue;  // no price: nothing to change
-            double price = 0;
-            if (cell->kind == workbooks::CellKind::Number)
-                price = cell->number;
-            else if (cell->kind == workbooks::CellKind::Text && isNumeric(cell->text))
-                price = valueOf(trim(cell->text));
-            else {
+            const std::optional<double> read = cell->kind == workbooks::CellKind::Number ? cell->number
+                                               : cell->kind == workbooks::CellKind::Text
+                                                   ? parseNumber(cell->text)
+                                                   : std::nullopt;
+            if (!read) {
                 messages.show("단가가 숫자가 아닙니다: " + shownName(name) + " " + place(sheet, r) +
                                   "\n단가표를 고친 뒤 다시 하십시오.",
                               Icon::Warning);
                 return false;
             }
-            price = typedPrice(price);
+            const double price = typedPrice(*read);
             if (!(price >= 0 && price <= kLargestImportedValue)) {
                 messages.show("단가가 0보다 작거나 1,000,000,000보다 큽니다: " + shownName(name) + " " +
                                   place(sheet, r) + "\n단가표를 고친 뒤 다시 하십시오.",

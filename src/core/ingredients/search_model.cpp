@@ -68,7 +68,7 @@ bool IngredientSearchModel::search(const std::string& text) {
             sel_.messages().show(std::string(kMsgCompMissingNutrient) + "\n" + nutrient, Icon::Error);
             break;
         }
-        fGrid.setText(it->second, fcol::firstNutrient + j, numberText(v.getColumn("함량").getDouble()));
+        fGrid.setValue(it->second, fcol::firstNutrient + j, v.getColumn("함량").getDouble());
     }
     SelectionWindowModel::fitNutrientPatterns(fGrid, fcol::firstNutrient);
     const Grid& chosen = sel_.selected;
@@ -97,8 +97,8 @@ void IngredientSearchModel::toggle(int row) {
     } else {
         for (int c = 0; c < fGrid.cols(); ++c) fGrid.cell(row, c).fore = clrEditFore;
         if (at.row >= 0) sel_.markRow(at.list, at.row, true);
-        std::vector<std::string> values;
-        for (int c = fcol::firstNutrient; c < fGrid.cols(); ++c) values.push_back(fGrid.text(row, c));
+        std::vector<CellValue> values;
+        for (int c = fcol::firstNutrient; c < fGrid.cols(); ++c) values.push_back(fGrid.cell(row, c).value);
         sel_.appendChosen(category, name, values);
     }
     sel_.saveEnabled = true;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "farmfile/engine_errors.h"
 #include "farmfile/name_lookup.h"
@@ -14,8 +15,6 @@
 namespace ruvanta {
 
 namespace {
-
-std::string shown(double v) { return v == 0 ? std::string() : numberText(v); }
 
 // The standard minerals a group without any choice starts with.
 const char* const kStandardMinerals[] = {"인산칼슘(DCP)", "석회석", "물"};
@@ -61,8 +60,8 @@ void SelectionWindowModel::fitNutrientPatterns(Grid& grid, int firstNutrientCol)
     for (int c = firstNutrientCol; c < grid.cols(); ++c) {
         int decimals = 0;
         for (int r = grid.fixedRows(); r < grid.rows() && decimals < 2; ++r) {
-            const std::string& t = grid.text(r, c);
-            if (!t.empty()) decimals = std::max(decimals, std::min(2, decimalsOf(t)));
+            if (const std::optional<double> v = grid.number(r, c))
+                decimals = std::max(decimals, std::min(2, decimalsOf(*v)));
         }
         grid.column(c).pattern = numberPattern(decimals);
     }
@@ -148,8 +147,8 @@ void SelectionWindowModel::fillLibraryValues() {
             messages_.show(std::string(kMsgCompMissingNutrient) + "\n" + nutrient, Icon::Error);
             return;
         }
-        lists[static_cast<size_t>(at.list)].setText(at.row, lcol::firstNutrient + j,
-                                                    numberText(q.getColumn("함량").getDouble()));
+        lists[static_cast<size_t>(at.list)].setValue(at.row, lcol::firstNutrient + j,
+                                                     q.getColumn("함량").getDouble());
     }
 }
 
@@ -180,7 +179,7 @@ void SelectionWindowModel::fillBaseFeeds() {
             {"ADF", v.adf},       {"NDF", v.ndf},       {"칼슘", v.칼슘},     {"인", v.인}};
         for (const auto& [nutrient, value] : put) {
             const int j = seek영양소명(nutrient);
-            if (j >= 0) g.setText(r, lcol::firstNutrient + j, shown(R(value, 2)));
+            if (j >= 0) g.setNonZero(r, lcol::firstNutrient + j, R(value, 2));
         }
     }
 }
@@ -208,7 +207,7 @@ void SelectionWindowModel::readChoice() {
             selected.setRowColors(r, 0, selected.cols() - 1, clrEditBack, clrListFore);
             selected.setText(r, scol::원료구분, c.category);
             selected.setText(r, scol::원료명, c.name);
-            selected.setText(r, scol::배합량, shown(c.amount));
+            selected.setNonZero(r, scol::배합량, c.amount);
             const ListRow at = seek_I_원료명(c.name);
             if (at.row >= 0) markRow(at.list, at.row, true);
             loadedChoice.push_back(std::move(c));
@@ -237,7 +236,7 @@ void SelectionWindowModel::fillGroupValues() {
             messages_.show(std::string(kMsgCompMissingNutrient) + "\n" + nutrient, Icon::Error);
             return;
         }
-        selected.setText(row, scol::firstNutrient + j, numberText(q.getColumn(2).getDouble()));
+        selected.setValue(row, scol::firstNutrient + j, q.getColumn(2).getDouble());
     }
 }
 
@@ -257,7 +256,7 @@ void SelectionWindowModel::markDifferences() {
         Grid& src = lists[static_cast<size_t>(at.list)];
         for (int j = 0; j < n; ++j) {
             const int sc = scol::firstNutrient + j, lc = lcol::firstNutrient + j;
-            if (selected.text(r, sc) == src.text(at.row, lc)) continue;
+            if (selected.cell(r, sc).value == std::as_const(src).cell(at.row, lc).value) continue;
             for (int c : {sc, scol::원료구분, scol::원료명}) selected.cell(r, c).back = clrDiffBack;
             for (int c : {lc, lcol::원료구분, lcol::원료명}) src.cell(at.row, c).back = clrDiffBack;
         }
@@ -288,14 +287,14 @@ void SelectionWindowModel::markRow(int list, int row, bool selectedRow) {
 }
 
 void SelectionWindowModel::appendChosen(const std::string& category, const std::string& name,
-                                        const std::vector<std::string>& values) {
+                                        const std::vector<CellValue>& values) {
     const int r = selected.rows();
     selected.setRows(r + 1);
     selected.setRowColors(r, 0, selected.cols() - 1, clrEditBack, clrListFore);
     selected.setText(r, scol::원료구분, category);
     selected.setText(r, scol::원료명, name);
     for (size_t j = 0; j < values.size() && scol::firstNutrient + static_cast<int>(j) < selected.cols(); ++j)
-        selected.setText(r, scol::firstNutrient + static_cast<int>(j), values[j]);
+        selected.cell(r, scol::firstNutrient + static_cast<int>(j)).value = values[j];
     fitNutrientPatterns(selected, scol::firstNutrient);
     selected.setCursor(r, scol::원료명);
     saveEnabled = true;
@@ -321,8 +320,9 @@ void SelectionWindowModel::toggle선택원료(int list, int row) {
         markRow(list, row, false);
     } else {
         markRow(list, row, true);
-        std::vector<std::string> values;
-        for (int c = lcol::firstNutrient; c < g.cols(); ++c) values.push_back(g.text(row, c));
+        std::vector<CellValue> values;
+        for (int c = lcol::firstNutrient; c < g.cols(); ++c)
+            values.push_back(std::as_const(g).cell(row, c).value);
         appendChosen(category, name, values);
     }
     saveEnabled = true;

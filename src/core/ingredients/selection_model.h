@@ -101,9 +101,9 @@ public:
     ListRow seek_I_원료명(const std::string& name) const;
     int seek영양소명(const std::string& name) const;
 
-    // Appends `values` (one per nutrient, texts) as a chosen row and makes it current.
+    // Appends `values` (one per nutrient) as a chosen row and makes it current.
     void appendChosen(const std::string& category, const std::string& name,
-                      const std::vector<std::string>& values);
+                      const std::vector<CellValue>& values);
     // Removes the first chosen row with that category and name; false when there is none.
     bool removeChosen(const std::string& category, const std::string& name);
     // Draws a source row as selected or not (unselecting also clears a yellow mark).

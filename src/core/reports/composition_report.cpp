@@ -82,7 +82,7 @@ bool loadCompositionSource(SQLite::Database& db, const FontMeasure& measure, Mes
             const double v = q.getColumn("함량").getDouble();
             values[r->second][c->second] = v;
             present[r->second][c->second] = 1;
-            decimals[c->second] = std::max(decimals[c->second], std::min(2, decimalsOf(numberText(v))));
+            decimals[c->second] = std::max(decimals[c->second], std::min(2, decimalsOf(v)));
         }
     }
     for (size_t r = 0; r < out.rows.size(); ++r)

@@ -234,11 +234,11 @@ TableSpec table배합비분석(const FormulationWorksheet &ws, double W, bool us
     sumBatch = R(sumBatch, 0);
     int dPrice = 0, dShare = 0, dCost = 0, dBatch = 0, dReduced = 0;
     for (const Line &l : lines) {
-        dPrice = std::max(dPrice, decimalsOf(numberText(l.price)));
-        dShare = std::max(dShare, decimalsOf(numberText(l.share)));
-        dCost = std::max(dCost, decimalsOf(numberText(l.cost)));
-        dBatch = std::max(dBatch, decimalsOf(numberText(l.batch)));
-        dReduced = std::max(dReduced, decimalsOf(numberText(l.reduced)));
+        dPrice = std::max(dPrice, decimalsOf(l.price));
+        dShare = std::max(dShare, decimalsOf(l.share));
+        dCost = std::max(dCost, decimalsOf(l.cost));
+        dBatch = std::max(dBatch, decimalsOf(l.batch));
+        dReduced = std::max(dReduced, decimalsOf(l.reduced));
     }
 
     TableSpec t;

@@ -55,9 +55,46 @@ const Cell& Grid::cell(int row, int col) const {
     return cells_[static_cast<size_t>(row)][static_cast<size_t>(col)];
 }
 
-double Grid::value(int row, int col) const { return valueOf(cell(row, col).text); }
+std::string Grid::text(int row, int col) const {
+    const CellValue& v = cell(row, col).value;
+    if (const auto* s = std::get_if<std::string>(&v)) return *s;
+    if (const auto* d = std::get_if<double>(&v)) return numberText(*d);
+    return {};
+}
 
-void Grid::setValue(int row, int col, double v) { cell(row, col).text = numberText(v); }
+const std::string& Grid::textRef(int row, int col) const {
+    static const std::string none;
+    const auto* s = std::get_if<std::string>(&cell(row, col).value);
+    return s ? *s : none;
+}
+
+void Grid::setText(int row, int col, std::string text) {
+    CellValue& v = cell(row, col).value;
+    if (text.empty())
+        v = std::monostate{};
+    else
+        v = std::move(text);
+}
+
+std::optional<double> Grid::number(int row, int col) const {
+    if (const auto* d = std::get_if<double>(&cell(row, col).value)) return *d;
+    return std::nullopt;
+}
+
+void Grid::setValue(int row, int col, double v) { cell(row, col).value = v; }
+
+void Grid::setNumber(int row, int col, std::optional<double> v) {
+    if (v)
+        cell(row, col).value = *v;
+    else
+        cell(row, col).value = std::monostate{};
+}
+
+void Grid::setNonZero(int row, int col, double v) {
+    setNumber(row, col, v == 0 ? std::nullopt : std::optional(v));
+}
+
+void Grid::clearCell(int row, int col) { cell(row, col).value = std::monostate{}; }
 
 void Grid::setColors(int row, int col, Rgb back, Rgb fore) {
     Cell& c = cell(row, col);
@@ -75,10 +112,13 @@ bool Grid::isEditable(int row, int col) const {
 }
 
 std::string Grid::displayText(int row, int col) const {
-    const std::string& t = cell(row, col).text;
+    const CellValue& v = cell(row, col).value;
+    if (const auto* s = std::get_if<std::string>(&v)) return *s;
+    const auto* d = std::get_if<double>(&v);
+    if (!d) return {};
     const GridColumn& column = columns_[static_cast<size_t>(col)];
-    if (column.pattern.empty() || isFixed(row, col) || !isNumeric(t)) return t;
-    return formatNumber(valueOf(t), column.pattern);
+    if (column.pattern.empty() || isFixed(row, col)) return numberText(*d);
+    return formatNumber(*d, column.pattern);
 }
 
 GridColumn& Grid::column(int col) {

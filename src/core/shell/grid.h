@@ -1,9 +1,13 @@
 #pragma once
 // A table of cells as the windows show it: header rows and columns first, then data;
-// each cell has its text and colours; columns carry a display pattern, alignment and
-// visibility; merged cells are listed as spans. It holds no widget: a table view shows it.
+// each cell holds a number, a text or nothing, and its colours; columns carry a display
+// pattern, alignment and visibility; merged cells are listed as spans. It holds no widget:
+// a table view shows it. Numbers stay numbers: text is made of them only for the screen
+// (displayText) and for the page.
 #include <functional>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "shell/colors.h"
@@ -12,8 +16,11 @@ namespace ruvanta {
 
 enum class Align { Left = 1, Center = 4, Right = 7 };
 
+// What a cell holds: nothing, a number (numeric columns) or a text (names, captions, states).
+using CellValue = std::variant<std::monostate, double, std::string>;
+
 struct Cell {
-    std::string text;
+    CellValue value;
     Rgb back = clrEditBack;
     Rgb fore = clrEditFore;
     bool bold = false;
@@ -51,16 +58,27 @@ public:
     // Cells.
     Cell& cell(int row, int col);
     const Cell& cell(int row, int col) const;
-    const std::string& text(int row, int col) const { return cell(row, col).text; }
-    void setText(int row, int col, std::string text) { cell(row, col).text = std::move(text); }
-    double value(int row, int col) const;       // the number the text begins with, 0 if none
-    void setValue(int row, int col, double v);  // plain number text
+    // The cell's text as stored: a text cell's text, a number in its plain form
+    // (numberText), nothing for an empty cell.
+    std::string text(int row, int col) const;
+    // A text cell's own text without a copy; empty for a number or an empty cell.
+    const std::string& textRef(int row, int col) const;
+    void setText(int row, int col, std::string text);  // the empty text empties the cell
+    // The number of a number cell; nothing for an empty or a text cell.
+    std::optional<double> number(int row, int col) const;
+    double value(int row, int col) const { return number(row, col).value_or(0.0); }
+    void setValue(int row, int col, double v);
+    void setNumber(int row, int col, std::optional<double> v);  // nothing empties the cell
+    // A number cell, empty when v is 0 (as the tables leave a zero unshown).
+    void setNonZero(int row, int col, double v);
+    void clearCell(int row, int col);
     void setColors(int row, int col, Rgb back, Rgb fore);
     void setRowColors(int row, int fromCol, int toCol, Rgb back, Rgb fore);
     // A data cell is editable exactly when it carries the editable background.
     bool isEditable(int row, int col) const;
 
-    // The text a view shows: numeric texts through the column's pattern.
+    // The text a view shows: a number through its column's pattern (in its plain form in
+    // header cells and columns without a pattern), a text as it is.
     std::string displayText(int row, int col) const;
 
     // Columns.

@@ -112,6 +112,21 @@ double R(double x, int n) {
     return std::strtod(s.c_str(), nullptr);
 }
 
+double roundAway(double x, int n) {
+    if (!std::isfinite(x)) return x;
+    if (n < 0) n = 0;
+    FixedText f = toFixed(x, n, Tie::AwayFromZero);
+    std::string s = (f.negative ? "-" : "") + f.integer + (n > 0 ? "." + f.fraction : "");
+    return std::strtod(s.c_str(), nullptr);
+}
+
+double plainValue(double x) {
+    if (!std::isfinite(x) || x == 0) return std::isfinite(x) ? x : 0;
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.14e", x);
+    return std::strtod(buf, nullptr);
+}
+
 std::string numberText(double x) {
     if (!std::isfinite(x)) return "0";
     DecimalDigits d = toDigits(x);
@@ -137,8 +152,38 @@ std::string numberText(double x) {
     return out;
 }
 
+namespace {
+
+bool isPlaceholder(char c) { return c == '#' || c == '0' || c == ',' || c == '.'; }
+
+// One section of a pattern: placeholders with literal texts before and after them.
+std::string formatSection(double x, std::string_view section) {
+    size_t b = 0, e = section.size();
+    while (b < e && !isPlaceholder(section[b])) ++b;
+    while (e > b && !isPlaceholder(section[e - 1])) --e;
+    return std::string(section.substr(0, b)) + formatNumber(x, section.substr(b, e - b)) +
+           std::string(section.substr(e));
+}
+
+}  // namespace
+
 std::string formatNumber(double x, std::string_view pattern) {
     if (pattern.empty()) return numberText(x);
+    if (const size_t semi = pattern.find(';'); semi != std::string_view::npos) {
+        const std::string_view positive = pattern.substr(0, semi);
+        std::string_view negative = pattern.substr(semi + 1), zero;
+        const size_t semi2 = negative.find(';');
+        const bool hasZero = semi2 != std::string_view::npos;
+        if (hasZero) {
+            zero = negative.substr(semi2 + 1);
+            negative = negative.substr(0, semi2);
+        }
+        if (x < 0) return formatSection(-x, negative);
+        if (x == 0 && hasZero) return zero.empty() ? std::string() : formatSection(x, zero);
+        return formatSection(x, positive);
+    }
+    if (!pattern.empty() && (!isPlaceholder(pattern.front()) || !isPlaceholder(pattern.back())))
+        return formatSection(x, pattern);
     size_t dot = pattern.find('.');
     std::string_view intPart = pattern.substr(0, dot);
     std::string_view fracPart = dot == std::string_view::npos ? std::string_view{} : pattern.substr(dot + 1);
@@ -175,42 +220,9 @@ std::string formatNumber(double x, std::string_view pattern) {
     return out;
 }
 
-double valueOf(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size() && isBlank(text[i])) ++i;
-    std::string s;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) s.push_back(text[i++]);
-    bool digits = false;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-        s.push_back(text[i++]);
-        digits = true;
-    }
-    if (i < text.size() && text[i] == '.') {
-        s.push_back(text[i++]);
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-            s.push_back(text[i++]);
-            digits = true;
-        }
-    }
-    if (!digits) return 0;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        size_t j = i + 1;
-        std::string e = "e";
-        if (j < text.size() && (text[j] == '-' || text[j] == '+')) e.push_back(text[j++]);
-        bool expDigits = false;
-        while (j < text.size() && text[j] >= '0' && text[j] <= '9') {
-            e.push_back(text[j++]);
-            expDigits = true;
-        }
-        if (expDigits) s += e;
-    }
-    double v = std::strtod(s.c_str(), nullptr);
-    return std::isfinite(v) ? v : 0;
-}
-
-bool isNumeric(std::string_view text) {
-    std::string t = trim(text);
-    if (t.empty()) return false;
+std::optional<double> parseNumber(std::string_view text) {
+    const std::string t = trim(text);
+    if (t.empty()) return std::nullopt;
     size_t i = 0;
     if (t[i] == '-' || t[i] == '+') ++i;
     bool digits = false;
@@ -225,7 +237,7 @@ bool isNumeric(std::string_view text) {
             digits = true;
         }
     }
-    if (!digits) return false;
+    if (!digits) return std::nullopt;
     if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
         ++i;
         if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
@@ -234,10 +246,15 @@ bool isNumeric(std::string_view text) {
             ++i;
             expDigits = true;
         }
-        if (!expDigits) return false;
+        if (!expDigits) return std::nullopt;
     }
-    return i == t.size() && std::isfinite(std::strtod(t.c_str(), nullptr));
+    if (i != t.size()) return std::nullopt;
+    const double v = std::strtod(t.c_str(), nullptr);
+    if (!std::isfinite(v)) return std::nullopt;
+    return v;
 }
+
+bool isNumeric(std::string_view text) { return parseNumber(text).has_value(); }
 
 std::optional<double> enteredNumber(std::string_view text) {
     const std::string t = trim(text);
@@ -266,9 +283,10 @@ std::optional<double> enteredNumber(std::string_view text) {
     }
     if (i != t.size()) return std::nullopt;
     if (plain == ".") return 0.0;  // a lone point, as it can be typed, is no number: 0
-    if (!isNumeric(plain)) return std::nullopt;
-    return valueOf(plain);
+    return parseNumber(plain);
 }
+
+int decimalsOf(double x) { return decimalsOf(numberText(x)); }
 
 int decimalsOf(std::string_view text) {
     std::string t = trim(text);

@@ -53,7 +53,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
             return QString::fromStdString(grid.displayText(row, col));
         case Qt::EditRole:
-            return QString::fromStdString(cell.text);
+            return QString::fromStdString(grid.text(row, col));
         case Qt::BackgroundRole:
             return toQColor(cell.back);
         case Qt::ForegroundRole:
@@ -117,7 +117,8 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     std::string text = value.toString().toStdString();
     if (hooks.validateEdit && !hooks.validateEdit(row, col, text)) return false;
     if (!validCell(row, col)) return false;
-    grid_.setText(row, col, std::move(text));
+    // An edit the window took has put its value in the cell already (a number stays one).
+    if (grid_.text(row, col) != text) grid_.setText(row, col, std::move(text));
     emit dataChanged(index, index);
     if (hooks.afterEdit) hooks.afterEdit(row, col);
     return true;

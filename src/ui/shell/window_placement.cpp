@@ -42,7 +42,8 @@ void RestoreWindowPlacement(QWidget& window, const SettingsStore& store, const s
                      pixelsToTwips(now.width(), dpi), pixelsToTwips(now.height(), dpi)};
     for (int i = 0; i < 4; ++i) {
         const auto stored = store.read(name, kKeys[i]);
-        if (stored && isNumeric(*stored)) values[i] = static_cast<int>(valueOf(*stored));
+        if (const std::optional<double> v = stored ? parseNumber(*stored) : std::nullopt)
+            values[i] = static_cast<int>(*v);
     }
     Placement p{values[0], values[1], values[2], values[3]};
     if (QScreen* screen = screenOf(window)) {

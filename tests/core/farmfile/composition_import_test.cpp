@@ -424,10 +424,10 @@ TEST_F(ImportTest, InsideAnOpenTransactionTheImportUndoesOnlyItsOwnPart) {
     farm.db().exec("ROLLBACK");
 }
 
-// The import's fast number paths give bit for bit what the general ones give: ties of the
+// The import's fast rounding gives bit for bit what the general one gives: ties of the
 // two-decimal rounding, values near a half, beyond the fast range, and a sweep of the
 // magnitudes contents and prices take.
-TEST(ImportNumbers, FastPathsMatchTheGeneralRoundingAndText) {
+TEST(ImportNumbers, FastRoundingMatchesTheGeneralOne) {
     std::vector<double> values = {0,        -0.0,      0.004,     0.005,      0.015,      1.005,  2.675,
                                   12.344,   12.345,    12.346,    12.355,     -0.125,     -0.004, 88,
                                   99.995,   100.005,   350,       99999.995,  100000.005, 1e-9,   123456.785,
@@ -444,11 +444,7 @@ TEST(ImportNumbers, FastPathsMatchTheGeneralRoundingAndText) {
     for (const double x : values) {
         const double r = R(x, 2);
         ASSERT_TRUE(same(roundHundredths(x), r)) << x;
-        ASSERT_EQ(hundredthsText(r), numberText(r)) << x;
-        ASSERT_TRUE(same(tableValue(numberText(r)), valueOf(numberText(r)))) << x;
     }
-    for (const char* text : {"", " 12", "+5", "-.5", "1e5", "inf", "12.5x", "-", "1,234"})
-        EXPECT_TRUE(same(tableValue(text), valueOf(text))) << text;
 }
 
 }  // namespace

@@ -65,7 +65,8 @@ TEST(BuiltLibrary, HoldsEveryFactPriceAndFilledGapAndNothingElse) {
         ASSERT_TRUE(cat.executeStep()) << cells[1];
         EXPECT_EQ(cat.getColumn(0).getString(), cells[0]);
         for (size_t i = 1; i < nutrients.size(); ++i)  // 단가 comes from the price table
-            if (!cells[2 + i].empty()) expected[{cells[1], nutrients[i]}] = valueOf(cells[2 + i]);
+            if (!cells[2 + i].empty())
+                expected[{cells[1], nutrients[i]}] = parseNumber(cells[2 + i]).value_or(0);
     }
     EXPECT_EQ(column(lib, "SELECT 원료명 FROM 원료명 ORDER BY rowid"), names);
 
@@ -74,7 +75,7 @@ TEST(BuiltLibrary, HoldsEveryFactPriceAndFilledGapAndNothingElse) {
     int priceRows = 0;
     while (std::getline(prices, line)) {
         const auto cells = csvCells(line);
-        expected[{cells[0], "단가"}] = valueOf(cells[1]);
+        expected[{cells[0], "단가"}] = parseNumber(cells[1]).value_or(0);
         ++priceRows;
     }
     EXPECT_EQ(priceRows, 78);
@@ -91,9 +92,9 @@ TEST(BuiltLibrary, HoldsEveryFactPriceAndFilledGapAndNothingElse) {
         const auto key = std::make_pair(cells[0], fields.at(cells[1]));
         // A gap never replaces a fact; it may repeat one (볏짚 TDN).
         if (auto held = expected.find(key); held != expected.end()) {
-            EXPECT_EQ(held->second, valueOf(cells[2])) << line;
+            EXPECT_EQ(held->second, parseNumber(cells[2]).value_or(0)) << line;
         }
-        expected[key] = valueOf(cells[2]);
+        expected[key] = parseNumber(cells[2]).value_or(0);
     }
     for (const auto& name : names)
         if (auto dm = expected.find({name, "건물"}); dm != expected.end())

@@ -53,8 +53,6 @@ inline void setupWorksheet(FormulationWorksheet& ws) {
     ws.setNutrients(seedNutrients());
 }
 
-inline std::string text(double v) { return v == 0 ? std::string() : numberText(v); }
-
 inline void putFeeds(FormulationWorksheet& ws, const std::vector<Feed>& feeds) {
     ws.resetIngredientRows(static_cast<int>(feeds.size()));
     for (size_t i = 0; i < feeds.size(); ++i) {
@@ -63,10 +61,10 @@ inline void putFeeds(FormulationWorksheet& ws, const std::vector<Feed>& feeds) {
         const int r = ws.ingRow(static_cast<int>(i));
         ws.iGrid.setText(r, icol::원료구분, f.category);
         ws.iGrid.setText(r, icol::원료명, f.name);
-        ws.iGrid.setText(r, icol::단가, text(f.price));
-        ws.iGrid.setText(r, icol::배합량, text(f.amount));
-        ws.iGrid.setText(r, icol::하한, text(f.lower));
-        ws.iGrid.setText(r, icol::상한, text(f.upper));
+        ws.iGrid.setNonZero(r, icol::단가, f.price);
+        ws.iGrid.setNonZero(r, icol::배합량, f.amount);
+        ws.iGrid.setNonZero(r, icol::하한, f.lower);
+        ws.iGrid.setNonZero(r, icol::상한, f.upper);
         for (const auto& [nutrient, v] : f.comp) ws.comp(r, ws.find영양소(nutrient)) = v;
         if (ws.pos단가 >= 0) ws.comp(r, ws.pos단가) = f.price;
     }
@@ -76,9 +74,9 @@ inline void putFeeds(FormulationWorksheet& ws, const std::vector<Feed>& feeds) {
 inline void putRequirement(FormulationWorksheet& ws, const std::string& item, double value, double lower,
                            double upper) {
     const int r = ws.reqRow(ws.find요구항목(item));
-    ws.rGrid.setText(r, rcol::요구량, numberText(value));
-    ws.rGrid.setText(r, rcol::하한, numberText(lower));
-    ws.rGrid.setText(r, rcol::상한, numberText(upper));
+    ws.rGrid.setValue(r, rcol::요구량, value);
+    ws.rGrid.setValue(r, rcol::하한, lower);
+    ws.rGrid.setValue(r, rcol::상한, upper);
 }
 
 // An in-memory database holding the tables that loading and base feeds read.

@@ -192,7 +192,7 @@ TEST_F(AssemblyTest, CompositionReadErrorsStopTheLoading) {
         f.library("옥수수", "단가", 420);
         c.prepare(f);
         putFeeds(ws, {{"농후사료", "옥수수", 0, 0, 10, 0, {}}});
-        ws.iGrid.setText(ws.ingRow(0), icol::단가, "999");
+        ws.iGrid.setValue(ws.ingRow(0), icol::단가, 999);
         msgs.clear();
         EXPECT_FALSE(loadComposition(ws, f.db, "A", msgs)) << c.what;
         EXPECT_EQ(msgs.texts(), std::vector<std::string>{c.message}) << c.what;

@@ -16,11 +16,13 @@ struct EvaluationTest : ::testing::Test {
     FormulationWorksheet ws;
     ScriptedMessages msgs;
     void SetUp() override { setupWorksheet(ws); }
-    const std::string& ing(int i, int col) { return ws.iGrid.text(ws.ingRow(i), col); }
-    const std::string& req(const char* item, int col) {
-        return ws.rGrid.text(ws.reqRow(ws.find요구항목(item)), col);
+    std::string ing(int i, int col) { return ws.iGrid.text(ws.ingRow(i), col); }
+    // The deviation as the table shows it; other cells as they hold their figures.
+    std::string req(const char* item, int col) {
+        const int row = ws.reqRow(ws.find요구항목(item));
+        return col == rcol::편차 ? ws.rGrid.displayText(row, col) : ws.rGrid.text(row, col);
     }
-    const std::string& nutrient(const char* name) { return ws.sGrid.text(1, 1 + ws.find영양소(name)); }
+    std::string nutrient(const char* name) { return ws.sGrid.text(1, 1 + ws.find영양소(name)); }
 };
 
 const Feed kStraw{"조사료",
@@ -106,7 +108,7 @@ TEST_F(EvaluationTest, MissingNutrientStopsAfterTheTotals) {
     ws.setNutrients(list);
     putFeeds(ws, {{"농후사료", "가", 300, 0, 10, 6, {{"건물", 88}}}});
     const int r = ws.reqRow(ws.pos건물섭취량);
-    ws.rGrid.setText(r, rcol::공급량, "7");
+    ws.rGrid.setValue(r, rcol::공급량, 7);
     EXPECT_FALSE(evalRation(ws, msgs));
     EXPECT_EQ(msgs.texts(),
               std::vector<std::string>{"영양소명 읽기오류: 영양소명을 찾을 수 없습니다.\n조회분"});

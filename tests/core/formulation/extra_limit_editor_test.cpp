@@ -70,6 +70,7 @@ TEST_F(ExtraLimitEditorTest, ALimitIsBegunByItsKindAndCompletedCellByCell) {
     EXPECT_EQ(l.lower, 1.5);
     EXPECT_EQ(l.upper, 2.5);
     EXPECT_EQ(x().text(row(0), xcol::하한), "1.5");
+    EXPECT_EQ(x().displayText(row(0), xcol::하한), "1.50");  // a number, in the column's pattern
 
     // A second limit of another kind: a share of the ration, on dry matter or as fed.
     ASSERT_TRUE(editor.edit(row(1), xcol::종류, "원료구분"));

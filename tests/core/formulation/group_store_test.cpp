@@ -162,18 +162,18 @@ TEST_F(GroupStoreTest, EveryRequirementItemIsStoredAndLargeValuesReadBackWhole) 
     threeGroups();
     Grid& r = w().ws.rGrid;
     const int tdn = w().ws.reqRow(w().ws.posTDN);
-    r.setText(tdn, rcol::잠재가, "1234.5");
-    r.setText(tdn, rcol::요구량, "2");
-    r.setText(tdn, rcol::공급량, "1236.5");
+    r.setValue(tdn, rcol::잠재가, 1234.5);
+    r.setValue(tdn, rcol::요구량, 2);
+    r.setValue(tdn, rcol::공급량, 1236.5);
     set편차(w().ws, tdn);
-    ASSERT_EQ(r.text(tdn, rcol::편차), "+1,234.50 ");
+    ASSERT_EQ(r.displayText(tdn, rcol::편차), "+1,234.50 ");
     w().cmd저장_Click();
     EXPECT_EQ(count("select count(*) from 요구항목 where 축군명 = 'A'"), 8);
     EXPECT_EQ(scalar("select 잠재가 from 요구항목 where 요구항목 = 'TDN'"), 1234.5);
     EXPECT_EQ(scalar("select 편차 from 요구항목 where 요구항목 = 'TDN'"), 1234.5);
     // Loaded again and saved again, the shadow price keeps its value.
     openWindow();
-    EXPECT_EQ(w().ws.rGrid.text(tdn, rcol::잠재가), "1234.50");
+    EXPECT_EQ(w().ws.rGrid.number(tdn, rcol::잠재가), 1234.5);
     w().cmd저장_Click();
     EXPECT_EQ(scalar("select 잠재가 from 요구항목 where 요구항목 = 'TDN'"), 1234.5);
 }

@@ -6,6 +6,7 @@
 #include "animals/stages.h"
 #include "formulation/group_params.h"
 #include "group_store_support.h"
+#include "shell/numbers.h"
 
 using namespace ruvanta;
 using ruvanta::test::FarmFixture;
@@ -55,7 +56,7 @@ protected:
         msgs.clear();
     }
     RationWindowModel& w() { return *model; }
-    const std::string& cell(int col) { return w().ws.pGrid.text(kParamRow, col); }
+    std::string cell(int col) { return w().ws.pGrid.text(kParamRow, col); }
     std::string req(int pos) { return w().ws.rGrid.text(w().ws.reqRow(pos), rcol::요구량); }
 };
 
@@ -170,8 +171,8 @@ TEST_F(ParamsTest, KindsWithAndWithoutStages) {
 TEST_F(ParamsTest, HiddenParametersAreNeverChecked) {
     w().paramTable.chooseKind("숫소 육성 및 비육");
     w().paramTable.chooseStage("비육 전기");
-    w().ws.pGrid.setText(kParamRow, pcol::임신일수, "999");
-    w().ws.pGrid.setText(kParamRow, pcol::급여두수, "0");
+    w().ws.pGrid.setValue(kParamRow, pcol::임신일수, 999);
+    w().ws.pGrid.setValue(kParamRow, pcol::급여두수, 0);
     msgs.clear();
     EXPECT_TRUE(checkAllParams(w().ws, msgs)) << (msgs.log.empty() ? "" : msgs.lastText());
 }
@@ -205,7 +206,7 @@ TEST_F(ParamsTest, DeleteKeyResets) {
         {pcol::배합기용량, {{pcol::배합기용량, "500"}}, {{pcol::배합기용량, "1000"}}},
     };
     for (const auto& s : steps) {
-        for (const auto& [c, t] : s.before) p.setText(kParamRow, c, t);
+        for (const auto& [c, t] : s.before) p.setNumber(kParamRow, c, parseNumber(t));
         w().ws.unsaved = false;
         w().paramTable.deleteKey(kParamRow, s.col);
         for (const auto& [c, t] : s.after) EXPECT_EQ(p.text(kParamRow, c), t) << "delete on column " << s.col;

@@ -5,6 +5,7 @@
 
 #include "formulation/group_params.h"
 #include "group_store_support.h"
+#include "shell/numbers.h"
 
 using namespace ruvanta;
 using ruvanta::test::FarmFixture;
@@ -130,7 +131,7 @@ TEST_F(RationModelTest, IngredientDeleteKey) {
         {icol::단가, "229.16", "", true}, {icol::배합량, "6", "", true},
     };
     for (const auto& s : steps) {
-        if (!s.cell.empty()) i().setText(corn, s.col, s.cell);
+        if (!s.cell.empty()) i().setNumber(corn, s.col, parseNumber(s.cell));
         w().ws.status = CalcStatus::Done;
         w().ws.rationEdited = false;
         w().ingredientTable.deleteKey(corn, s.col);
@@ -148,7 +149,7 @@ TEST_F(RationModelTest, CalculationGuards) {
     } cases[] = {
         {[&] { w().ws.pGrid.setText(kParamRow, pcol::축종, ""); }, kMsgChooseKind},
         {[&] { w().ws.resetIngredientRows(0); }, kMsgChooseIngredients},
-        {[&] { w().ws.pGrid.setText(kParamRow, pcol::일당증체, "2"); }, kMsgGain},
+        {[&] { w().ws.pGrid.setValue(kParamRow, pcol::일당증체, 2); }, kMsgGain},
         {[&] { w().groups.clear(); }, kMsgAddGroup},
     };
     for (const auto& c : cases) {

@@ -85,7 +85,7 @@ TEST_F(RationRepairTest, ContradictingIngredientLimitsAreRelaxedAsASecondTier) {
     RationWindowModel& w = openWindow();
     w.select축군("임신우");
     // Every feed capped far below the dry matter the cow eats: only the feed limits can move.
-    for (int i = 0; i < w.ws.ingredientCount(); ++i) w.ws.iGrid.setText(w.ws.ingRow(i), icol::상한, "0.1");
+    for (int i = 0; i < w.ws.ingredientCount(); ++i) w.ws.iGrid.setValue(w.ws.ingRow(i), icol::상한, 0.1);
     w.calc배합비();
     ASSERT_EQ(w.ws.status, CalcStatus::Infeasible);
     const RepairPlan plan = planRepair(w.ws);

@@ -6,6 +6,7 @@
 #include "formulation/evaluation.h"
 #include "formulation/requirement_writers.h"
 #include "group_store_support.h"
+#include "shell/numbers.h"
 
 using namespace ruvanta;
 using ruvanta::test::FarmFixture;
@@ -55,14 +56,14 @@ TEST_F(ShownFiguresTest, DeviationsTheCalculationDoesNotHoldAreMarked) {
     const int dm = ws.reqRow(ws.pos건물섭취량), tdn = ws.reqRow(ws.posTDN);
     // Dry matter required 10 kg, supplied 12 kg; roughage 25 % of dry matter, limits 100-150 %:
     // the calculation keeps 2.5 to 3.75 kg of roughage dry matter.
-    r().setText(dm, rcol::요구량, "10");
-    r().setText(dm, rcol::공급량, "12");
+    r().setValue(dm, rcol::요구량, 10);
+    r().setValue(dm, rcol::공급량, 12);
     for (auto [row, req, lo, hi] :
          {std::tuple{moisture, "30", "100", "133"}, std::tuple{roughage, "25", "100", "150"},
           std::tuple{tdn, "7", "100", "110"}}) {
-        r().setText(row, rcol::요구량, req);
-        r().setText(row, rcol::하한, lo);
-        r().setText(row, rcol::상한, hi);
+        r().setNumber(row, rcol::요구량, parseNumber(req));
+        r().setNumber(row, rcol::하한, parseNumber(lo));
+        r().setNumber(row, rcol::상한, parseNumber(hi));
     }
     struct Case {
         int row;
@@ -79,7 +80,7 @@ TEST_F(ShownFiguresTest, DeviationsTheCalculationDoesNotHoldAreMarked) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.row) + " " + c.supply);
-        r().setText(c.row, rcol::공급량, c.supply);
+        r().setNumber(c.row, rcol::공급량, parseNumber(c.supply));
         set편차(w().ws, c.row);
         const Cell& cell = r().cell(c.row, rcol::편차);
         EXPECT_EQ(cell.italic, c.tip != nullptr);

@@ -62,7 +62,7 @@ TEST_F(SolveTest, ProblemTooLargeIsReportedAndLeavesTheTables) {
     for (int i = 0; i < n; ++i)
         feeds.push_back({"농후사료", "f" + std::to_string(i), 100, 0, 1, 0, {{"건물", 90}}});
     putFeeds(ws, feeds);
-    ws.iGrid.setText(ws.ingRow(0), icol::배합량, "1.5");
+    ws.iGrid.setValue(ws.ingRow(0), icol::배합량, 1.5);
     auto run = solveLp(ws, "대형", msgs, options);
     EXPECT_EQ(run.outcome, SolveOutcome::NotSolved);
     EXPECT_FALSE(run.success());

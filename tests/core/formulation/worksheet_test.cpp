@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/numbers.h"
 #include "shell/scripted_messages.h"
 
 using namespace ruvanta;
@@ -88,14 +89,15 @@ TEST(Worksheet, FitColFormatTakesTheDecimalsItSeesUntilTheThreshold) {
         {{"1200", "850.5", "930.25"}, 3, "#,##0.00", {"1200", "850.5", "930.25"}},
         {{"12.25", "1"}, 1, "#,##0.00", {"12.25", "1"}},  // the threshold only ends the scan
         {{"0.00", "", "3"}, 2, "#,##0", {"", "", "3"}},   // zero texts emptied
-        {{"1.50", "2.1234"}, 3, "#,##0.000", {"1.50", "2.1234"}},
+        {{"1.50", "2.1234"}, 3, "#,##0.000", {"1.5", "2.1234"}},
         {{"", ""}, 1, "#,##0", {"", ""}},
     };
     for (const auto& c : cases) {
         Grid g;
         g.setFixedRows(1);
         g.resize(1 + static_cast<int>(c.cells.size()), 1);
-        for (size_t i = 0; i < c.cells.size(); ++i) g.setText(1 + static_cast<int>(i), 0, c.cells[i]);
+        for (size_t i = 0; i < c.cells.size(); ++i)
+            g.setNumber(1 + static_cast<int>(i), 0, parseNumber(c.cells[i]));
         FormulationWorksheet::fitColFormat(g, 0, c.threshold);
         EXPECT_EQ(g.column(0).pattern, c.pattern) << c.cells[0] << " / " << c.threshold;
         for (size_t i = 0; i < c.after.size(); ++i) EXPECT_EQ(g.text(1 + static_cast<int>(i), 0), c.after[i]);

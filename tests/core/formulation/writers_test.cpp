@@ -3,6 +3,7 @@
 
 #include "assembly_fixture.h"
 #include "formulation/requirement_writers.h"
+#include "shell/numbers.h"
 
 using namespace ruvanta;
 using namespace ruvanta::test;
@@ -17,8 +18,11 @@ struct WritersTest : ::testing::Test {
     FormulationWorksheet ws;
     void SetUp() override { setupWorksheet(ws); }
     int row(const char* item) { return ws.reqRow(ws.find요구항목(item)); }
-    const std::string& cell(const char* item, int col) { return ws.rGrid.text(row(item), col); }
-    void param(int col, const std::string& text) { ws.pGrid.setText(kParamRow, col, text); }
+    // The deviation as the table shows it; other cells as they hold their figures.
+    std::string cell(const char* item, int col) {
+        return col == rcol::편차 ? ws.rGrid.displayText(row(item), col) : ws.rGrid.text(row(item), col);
+    }
+    void param(int col, const std::string& text) { ws.pGrid.setNumber(kParamRow, col, parseNumber(text)); }
 };
 
 }  // namespace
@@ -41,12 +45,12 @@ TEST_F(WritersTest, DeviationTextAndColour) {
     };
     const int r = row("건물섭취량");
     for (const auto& c : cases) {
-        ws.rGrid.setText(r, rcol::공급량, numberText(c.supply));
-        ws.rGrid.setText(r, rcol::요구량, numberText(c.requirement));
-        ws.rGrid.setText(r, rcol::하한, numberText(c.lower));
-        ws.rGrid.setText(r, rcol::상한, numberText(c.upper));
+        ws.rGrid.setValue(r, rcol::공급량, c.supply);
+        ws.rGrid.setValue(r, rcol::요구량, c.requirement);
+        ws.rGrid.setValue(r, rcol::하한, c.lower);
+        ws.rGrid.setValue(r, rcol::상한, c.upper);
         set편차(ws, r);
-        EXPECT_EQ(ws.rGrid.text(r, rcol::편차), c.text) << c.supply << " vs " << c.requirement;
+        EXPECT_EQ(ws.rGrid.displayText(r, rcol::편차), c.text) << c.supply << " vs " << c.requirement;
         EXPECT_EQ(ws.rGrid.cell(r, rcol::편차).fore, c.colour) << c.supply << " vs " << c.requirement;
     }
 }
@@ -69,7 +73,7 @@ TEST_F(WritersTest, MoistureAndAsFedRowsFollowTheMoistureRange) {
     for (const auto& c : cases) {
         param(pcol::수분하한, c.lo);
         param(pcol::수분상한, c.hi);
-        ws.rGrid.setText(row("건물섭취량"), rcol::요구량, numberText(c.dmi));
+        ws.rGrid.setValue(row("건물섭취량"), rcol::요구량, c.dmi);
         put수분요구량(ws);
         EXPECT_EQ(cell("수분함량", rcol::요구량), c.lo);
         EXPECT_EQ(cell("수분함량", rcol::하한), "100");
@@ -106,7 +110,9 @@ TEST_F(WritersTest, StandardRequirementsWithDefaultLimits) {
         EXPECT_EQ(cell(r.item, rcol::요구량), r.value) << r.item;
         EXPECT_EQ(cell(r.item, rcol::하한), r.lower) << r.item;
         EXPECT_EQ(cell(r.item, rcol::상한), r.upper) << r.item;
-        EXPECT_EQ(cell(r.item, rcol::편차), "-" + formatNumber(valueOf(r.value), "#,0.00") + " ") << r.item;
+        EXPECT_EQ(cell(r.item, rcol::편차),
+                  "-" + formatNumber(parseNumber(r.value).value_or(0), "#,0.00") + " ")
+            << r.item;
     }
     EXPECT_EQ(ws.rGrid.column(rcol::요구량).pattern, "#,##0.00");  // 5.72 needs two decimals
     EXPECT_EQ(ws.rGrid.column(rcol::하한).pattern, "#,##0");

@@ -128,7 +128,7 @@ protected:
         if (!model->startEdit(r, c)) return false;
         std::string t = text;
         if (!model->editValue(r, c, t)) return false;
-        model->grid.setText(r, c, t);
+        if (model->grid.text(r, c) != t) model->grid.setText(r, c, t);  // as the table view does
         return true;
     }
     void reopenFile() {

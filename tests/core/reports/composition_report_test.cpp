@@ -176,7 +176,7 @@ TEST(CompositionSourceFromGrid, HiddenColumnsLeftOutAndTextsAsShown) {
     g.column(2).pattern = "#,##0.00";
     g.setText(1, 0, "농후사료");
     g.setText(1, 1, "옥수수");
-    g.setText(1, 2, "12.5");
+    g.setValue(1, 2, 12.5);
     SimpleFontMeasure measure;
     const CompositionSource s = compositionSourceFromGrid(g, measure);
     ASSERT_EQ(s.columns.size(), 3u);

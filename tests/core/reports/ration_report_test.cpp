@@ -159,8 +159,8 @@ TEST(RationReportTable, CategoryRunsAndTheIngredientOption) {
 
 TEST(RationReportTable, FiguresShownWithGroupingOrSignAreReadWhole) {
     FormulationWorksheet ws = worksheet({{"농후사료", "옥수수", 0, 100, 0}}, 1000);
-    ws.iGrid.setText(ws.ingRow(0), icol::단가, "1,234.5");
-    ws.iGrid.setText(ws.ingRow(0), icol::할인가, "-1,020");
+    ws.iGrid.setValue(ws.ingRow(0), icol::단가, 1234.5);
+    ws.iGrid.setValue(ws.ingRow(0), icol::할인가, -1020);
     const TableSpec t = table배합비분석(ws, 186, true);
     EXPECT_EQ(t.cell(1, 2).text, "1,234.5");
     EXPECT_EQ(t.cell(1, 9).text, "-1,020");

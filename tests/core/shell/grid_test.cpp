@@ -22,14 +22,36 @@ TEST(Grid, DisplayUsesColumnPatternForNumbersOnly) {
     g.setFixedRows(1);
     g.resize(3, 2);
     g.column(1).pattern = "#,##0.0";
-    g.setText(1, 1, "1234.56");
+    g.setValue(1, 1, 1234.56);
     g.setText(2, 1, "하한");
-    g.setText(0, 1, "12");
+    g.setValue(0, 1, 12);
     EXPECT_EQ(g.displayText(1, 1), "1,234.6");
     EXPECT_EQ(g.displayText(2, 1), "하한");
     EXPECT_EQ(g.displayText(0, 1), "12");
     g.setValue(1, 0, 0.1 + 0.2);
     EXPECT_EQ(g.text(1, 0), "0.3");
+}
+
+// A cell holds a number, a text or nothing; a text is never read as a number, however
+// much it looks like one.
+TEST(Grid, CellsHoldNumbersTextsOrNothing) {
+    Grid g;
+    g.resize(1, 4);
+    g.setValue(0, 0, 1200);
+    g.setText(0, 1, "1,200");
+    g.setNonZero(0, 2, 0);
+    g.setText(0, 3, "");
+    EXPECT_EQ(g.number(0, 0), 1200.0);
+    EXPECT_EQ(g.text(0, 0), "1200");
+    EXPECT_EQ(g.number(0, 1), std::nullopt);
+    EXPECT_EQ(g.value(0, 1), 0);
+    EXPECT_EQ(g.textRef(0, 1), "1,200");
+    for (int c : {2, 3}) {
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(g.cell(0, c).value)) << c;
+        EXPECT_EQ(g.displayText(0, c), "") << c;
+    }
+    g.setNumber(0, 0, std::nullopt);
+    EXPECT_EQ(g.text(0, 0), "");
 }
 
 TEST(Grid, EqualHeaderCellsMerge) {

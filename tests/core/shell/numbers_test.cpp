@@ -57,19 +57,38 @@ TEST(DisplayPattern, FormatsLikeTheTables) {
         {-0.004, "#,##0.00", "0.00"},
         {999.95, "#,##0.0", "1,000.0"},
         {7.5, "", "7.5"},
+        // Texts around the placeholders, and sections for positive, negative and zero.
+        {1234.5, "+#,0.00 ;-#,0.00 ;", "+1,234.50 "},
+        {-0.25, "+#,0.00 ;-#,0.00 ;", "-0.25 "},
+        {0, "+#,0.00 ;-#,0.00 ;", ""},
+        {-3, "#,##0;(#,##0)", "(3)"},
+        {0, "#,##0;(#,##0)", "0"},
+        {12.5, "#,##0.0 kg", "12.5 kg"},
     };
     for (const auto& c : cases) EXPECT_EQ(formatNumber(c.x, c.pattern), c.want) << c.x << " " << c.pattern;
 }
 
-TEST(CellValue, TheNumberTheTextBeginsWith) {
+TEST(ParseNumber, TheWholeTextIsOneNumberOrNothing) {
     struct Case {
         const char* text;
-        double want;
+        std::optional<double> want;
     } cases[] = {
-        {"", 0},   {"abc", 0},           {"  12.5kg", 12.5}, {"-3", -3}, {".5", 0.5}, {"1e3", 1000},
-        {"1e", 1}, {"62.5 %건물", 62.5}, {"1,200", 1},       {"+7", 7},  {"-", 0},
+        {"", std::nullopt},
+        {"abc", std::nullopt},
+        {"  12.5 ", 12.5},
+        {"-3", -3},
+        {".5", 0.5},
+        {"1e3", 1000},
+        {"1e", std::nullopt},
+        {"62.5 %건물", std::nullopt},
+        {"1,200", std::nullopt},
+        {"+7", 7},
+        {"-", std::nullopt},
+        {"12.5kg", std::nullopt},
+        {"1e999", std::nullopt},
+        {"0x10", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(valueOf(c.text), c.want) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(parseNumber(c.text), c.want) << c.text;
     EXPECT_TRUE(isNumeric(" 12.5 "));
     EXPECT_TRUE(isNumeric("-0.5"));
     EXPECT_FALSE(isNumeric("12a"));
