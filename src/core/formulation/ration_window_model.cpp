@@ -218,12 +218,12 @@ bool RationWindowModel::cmd저장_Click() {
     BusyGuard busy(messages_);
     // A part that could not be written keeps the window unsaved, so the user can try again.
     if (!calcPrices_) {
-        if (!saveGroup(ws, farm_.db(), cur축군명, messages_)) return false;
+        if (!saveGroup(ws, farm_.db(), cur축군명, messages_, heldPrices_)) return false;
     } else {
         // With the prices of the calculation, all or nothing.
         try {
             NestedChange save(farm_.db());
-            if (!saveGroup(ws, farm_.db(), cur축군명, messages_)) return false;
+            if (!saveGroup(ws, farm_.db(), cur축군명, messages_, heldPrices_)) return false;
             writeCalcPrices(farm_.db(), cur축군명, *calcPrices_);
             save.commit();
         } catch (const std::exception& e) {
