@@ -24,6 +24,7 @@
 #include "lp/lp_elastic.h"
 #include "lp/lp_problem.h"
 #include "lp/lp_ranging.h"
+#include "lp/simplex.h"
 #include "support/splitmix64.h"
 
 namespace {
@@ -98,9 +99,10 @@ void BM_Repair(benchmark::State& state) {
 }
 
 void BM_Ranging(benchmark::State& state) {
-    LpProblem solved = makeRation(static_cast<int>(state.range(0)), false);
-    if (runSimplex(solved, {}) != ruvanta::SimplexStatus::Solved) state.SkipWithError("not solved");
-    for (auto _ : state) benchmark::DoNotOptimize(ruvanta::rangeLp(solved));
+    const LpProblem problem = makeRation(static_cast<int>(state.range(0)), false);
+    const ruvanta::LpSolution solved = runSimplex(problem, {});
+    if (solved.status != ruvanta::SimplexStatus::Solved) state.SkipWithError("not solved");
+    for (auto _ : state) benchmark::DoNotOptimize(ruvanta::rangeLp(problem, solved));
 }
 
 }  // namespace

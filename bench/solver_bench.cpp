@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "lp/lp_problem.h"
+#include "lp/simplex.h"
 #include "support/splitmix64.h"
 
 namespace {
@@ -111,10 +112,11 @@ void fill(const Description& d, LpProblem& p) {
 double solveOurs(const Description& d, int* iterations = nullptr) {
     LpProblem p;
     fill(d, p);
-    if (runSimplex(p, {}) != ruvanta::SimplexStatus::Solved) return NAN;
-    if (iterations) *iterations = p.iterations;
+    const ruvanta::LpSolution x = runSimplex(p, {});
+    if (x.status != ruvanta::SimplexStatus::Solved) return NAN;
+    if (iterations) *iterations = x.iterations;
     double cost = 0;
-    for (int j = 0; j < d.n; ++j) cost += p.C[static_cast<size_t>(j)] * p.value[static_cast<size_t>(j)];
+    for (int j = 0; j < d.n; ++j) cost += p.C[static_cast<size_t>(j)] * x.value[static_cast<size_t>(j)];
     return cost;
 }
 

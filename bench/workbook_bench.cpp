@@ -25,6 +25,7 @@
 #include "farmfile/standard_library.h"
 #include "shell/scripted_messages.h"
 #include "support/composition_books.h"
+#include "workbooks/read_workbook.h"
 #include "workbooks/workbook.h"
 
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 #   scripts/manual_pictures.sh ration     only the ration window's (ration_window, ration_tooltip,
 #                                         repair_plan, selection_window, search_dialog, charts_panel)
 #
-# Builds ui_tests and ruvanta-cli in build/dev (or $BUILD), runs the screenshot tests under a
+# Builds ui_screenshots and ruvanta-cli in build/dev (or $BUILD), runs the screenshot tool under a
 # virtual X server (xvfb-run) with RUVANTA_SCREENSHOT_DIR set, copies the pictures the manual
 # shows into docs/manual/, and draws page 1 of both reports (and the ration report's chart
 # page) from the command line tool's
@@ -26,11 +26,11 @@ case $what in
   *) echo "usage: $0 [ration|all]" >&2; exit 2 ;;
 esac
 
-cmake --build "$build" --target ui_tests ruvanta-cli
+cmake --build "$build" --target ui_screenshots ruvanta-cli
 shots=$(mktemp -d /tmp/ruvanta-manual-XXXXXX)
 trap 'rm -rf "$shots"' EXIT
 RUVANTA_SCREENSHOT_DIR=$shots/png QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 \
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$build/tests/ui_tests" --gtest_filter="$filter"
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$build/tests/ui_screenshots" --gtest_filter="$filter"
 for n in $names; do
   cp "$shots/png/$n.png" "$manual/$n.png"
 done

@@ -14,7 +14,7 @@
 #include "formulation/model_assembly.h"
 #include "formulation/ration_window_model.h"
 #include "group_access.h"
-#include "lp/lp_problem.h"
+#include "lp/simplex.h"
 #include "reports/ration_report.h"
 #include "shell/scripted_messages.h"
 
@@ -33,7 +33,7 @@ bool withinLimitsPossible(const FormulationWorksheet& ws) {
     FormulationWorksheet copy = ws;
     LpProblem problem;
     buildLp(copy, problem);
-    return runSimplex(problem, {}) != SimplexStatus::Infeasible;
+    return runSimplex(problem, {}).status != SimplexStatus::Infeasible;
 }
 
 // Why the printed ration cannot pass for a valid one, or "" when it can.

@@ -18,7 +18,7 @@
 #include "formulation/ration_lines.h"
 #include "formulation/ration_window_model.h"
 #include "group_access.h"
-#include "lp/lp_problem.h"
+#include "lp/simplex.h"
 #include "shell/numbers.h"
 #include "shell/scripted_messages.h"
 #include "solve_extras.h"
@@ -166,13 +166,13 @@ int runSolve(const Args& args) {
                     FormulationWorksheet copy = w.ws;
                     LpProblem problem;
                     buildLp(copy, problem);
-                    const SimplexStatus solved = runSimplex(problem, {});
+                    const LpSolution solved = runSimplex(problem, {});
                     for (int k = 0; k < problem.n; ++k)
                         p.objective +=
-                            problem.C[static_cast<size_t>(k)] * problem.value[static_cast<size_t>(k)];
+                            problem.C[static_cast<size_t>(k)] * solved.value[static_cast<size_t>(k)];
                     // The extras read copies: the calculation and its results stay as they are.
-                    if (p.feasible && solved == SimplexStatus::Solved)
-                        p.extras.ranges = rangeRation(copy, problem);
+                    if (p.feasible && solved.status == SimplexStatus::Solved)
+                        p.extras.ranges = rangeRation(copy, problem, solved);
                     if (!p.feasible) p.extras.repair = planRepair(copy);
                     if (p.json)
                         printJson(p, w.ws);

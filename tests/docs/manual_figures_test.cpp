@@ -33,6 +33,7 @@
 #include "formulation/ration_repair.h"
 #include "formulation/ration_window_model.h"
 #include "lp/lp_problem.h"
+#include "lp/simplex.h"
 #include "shell/numbers.h"
 #include "shell/scripted_messages.h"
 #include "support/temp_home.h"
@@ -120,10 +121,11 @@ public:
         FormulationWorksheet copy = ws;
         LpProblem problem;
         buildLp(copy, problem);
-        if (runSimplex(problem, {}) == SimplexStatus::Solved) {
+        const LpSolution solved = runSimplex(problem, {});
+        if (solved.status == SimplexStatus::Solved) {
             for (int k = 0; k < problem.n; ++k)
-                cost_ += problem.C[static_cast<size_t>(k)] * problem.value[static_cast<size_t>(k)];
-            ranges_ = rangeRation(copy, problem);
+                cost_ += problem.C[static_cast<size_t>(k)] * solved.value[static_cast<size_t>(k)];
+            ranges_ = rangeRation(copy, problem, solved);
         }
     }
     ~Scenario() { CloseFarmFile(farm_, messages_); }

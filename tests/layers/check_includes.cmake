@@ -1,7 +1,10 @@
 # Checks the include structure of the sources under ROOT (run with cmake -P):
 #  1. a file of a core subsystem includes headers only of its own subsystem and of the
 #     subsystems it declares as dependencies (deps_<subsystem>, comma-separated);
-#  2. no file reaches itself again through its includes.
+#  2. no file reaches itself again through its includes;
+#  3. no unit depends on itself again through other units. A unit is a header and its
+#     source file (a/b.h and a/b.cpp); it depends on every unit whose header one of its two
+#     files includes, so a source file counts as much as its header.
 # Inputs: ROOT (the folder the include paths start from, e.g. src/core), SUBSYSTEMS
 # (comma-separated), deps_<subsystem> for each, and EXTRA_ROOTS (comma-separated folders
 # whose files take part in the cycle check only, with include paths starting at their
@@ -102,6 +105,51 @@ endwhile()
 if(remaining)
   list(JOIN remaining ", " names)
   string(APPEND problems "include cycle among: ${names}\n")
+endif()
+
+# 3. Cycles among units, peeled as above. dep_<unit> lists the other units it includes.
+set(units "")
+foreach(f ${files})
+  string(REGEX REPLACE "\\.(h|cpp)$" "" unit "${f}")
+  list(APPEND units "${unit}")
+  foreach(target ${inc_${f}})
+    list(FIND files "${target}" known)
+    string(REGEX REPLACE "\\.(h|cpp)$" "" other "${target}")
+    if(known GREATER -1 AND NOT other STREQUAL unit)
+      list(APPEND dep_${unit} "${other}")
+    endif()
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES units)
+set(remaining ${units})
+set(changed TRUE)
+while(changed)
+  set(changed FALSE)
+  set(depended "")
+  foreach(u ${remaining})
+    foreach(other ${dep_${u}})
+      list(FIND remaining "${other}" at)
+      if(at GREATER -1)
+        list(APPEND depended "${other}")
+        set(has_out_${u} TRUE)
+      endif()
+    endforeach()
+  endforeach()
+  set(kept "")
+  foreach(u ${remaining})
+    list(FIND depended "${u}" is_depended)
+    if(has_out_${u} AND is_depended GREATER -1)
+      list(APPEND kept ${u})
+    else()
+      set(changed TRUE)
+    endif()
+    unset(has_out_${u})
+  endforeach()
+  set(remaining ${kept})
+endwhile()
+if(remaining)
+  list(JOIN remaining ", " names)
+  string(APPEND problems "unit cycle among: ${names}\n")
 endif()
 
 if(problems)

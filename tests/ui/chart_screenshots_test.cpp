@@ -1,7 +1,8 @@
-// Pictures of the "한눈에 보기" panel for a person to look at (and for the manual). Runs only
-// when RUVANTA_SCREENSHOT_DIR names a folder:
+// Pictures of the "한눈에 보기" panel for a person to look at (and for the manual). The
+// ui_screenshots tool takes them when RUVANTA_SCREENSHOT_DIR names a folder:
 //   RUVANTA_SCREENSHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb
-//   xvfb-run -a -s "-screen 0 1280x1024x24" build/dev/tests/ui_tests --gtest_filter='ChartScreenshots.*'
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/dev/tests/ui_screenshots
+//   --gtest_filter='ChartScreenshots.*'
 // ration_charts: the window with the panel beside the tables; charts_panel (the manual's
 // picture), charts_infeasible, charts_bound: the panel alone for a calculated group,
 // a group whose protein limits no ration meets, and the example group that rests on the

@@ -1,9 +1,6 @@
 // The feeding day's windows on the example farm: the ration window's cost line and its
 // mixing sheet (refused for a ration to be calculated again; the order moved in the sheet is
 // kept for the group), and the feed plan window (the core's plan, for the days chosen).
-// The FeedingScreenshots test takes the manual's pictures when RUVANTA_SCREENSHOT_DIR is set:
-//   RUVANTA_SCREENSHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb build/dev/tests/ui_tests
-//   --gtest_filter='FeedingScreenshots.*'     (under an X server, e.g. xvfb-run -a)
 #include "ui/formulation/feeding_windows.h"
 
 #include <QApplication>
@@ -14,15 +11,16 @@
 #include <QTest>
 #include <memory>
 
+#include "example_farm_windows.h"
 #include "formulation/demo_farm.h"
 #include "formulation/feed_plan.h"
 #include "formulation/loading_order.h"
-#include "screenshot_fixture.h"
 #include "shell/paths.h"
 #include "ui/formulation/frm_ration.h"
 #include "ui/shell/frm_main.h"
 #include "ui/shell/frm_menu.h"
 #include "ui/work_windows.h"
+#include "ui_fixture.h"
 
 using namespace ruvanta;
 using namespace ruvanta::ui;
@@ -30,35 +28,7 @@ using namespace ruvanta::ui::test;
 
 namespace {
 
-// The example farm opened as the user's last farm, the ration window on `group`.
-template <class Base>
-struct ExampleFarm : Base {
-    std::unique_ptr<frm_Main> main;
-    void TearDown() override {
-        main.reset();
-        Base::TearDown();
-    }
-    frm_배합비_계산* openRation(const std::string& group) {
-        const std::string path = ruvanta::dataFolder() + "/예제 농장.mdb";
-        EXPECT_TRUE(createDemoFarm(path, this->messages)) << this->messages.lastText();
-        this->storeRecent({path});
-        this->messages.clear();
-        main = std::make_unique<frm_Main>(this->farm, this->messages, *this->settings);
-        registerWorkWindows(*main);
-        main->resize(1280, 1000);
-        main->show();
-        if (!this->farm.isOpen()) return nullptr;
-        main->openWorkWindow(WorkWindowKind::Ration);
-        auto* w = dynamic_cast<frm_배합비_계산*>(main->activeWorkWindow());
-        if (w && w->model.cur축군명 != group) w->model.select축군(group);
-        if (w) w->refresh();
-        return w;
-    }
-    QString cell(QTableWidget* t, int r, int c) { return t->item(r, c) ? t->item(r, c)->text() : QString(); }
-};
-
 struct FeedingWindows : ExampleFarm<UiFixture> {};
-struct FeedingScreenshots : ExampleFarm<ScreenshotFixture> {};
 
 }  // namespace
 
@@ -130,29 +100,4 @@ TEST_F(FeedingWindows, FeedPlanWindowShowsThePlanForTheDaysChosen) {
     // The main menu and the picture menu offer it while a farm is open.
     EXPECT_TRUE(main->mnu사료_수급_계획->isEnabled());
     EXPECT_EQ(main->pictureMenu()->buttons()[6], main->pictureMenu()->pic_사료_수급_계획);
-}
-
-TEST_F(FeedingScreenshots, MixingSheetAndFeedPlan) {
-    auto* w = openRation("임신우");
-    ASSERT_NE(w, nullptr);
-    save(main.get(), "ration_cost");
-    auto editor = ruvanta::cmd배합_지시서_Click(w->model);
-    ASSERT_TRUE(editor);
-    {
-        frm_배합_지시서 sheet(*main, main.get(), std::move(*editor));
-        sheet.resize(1000, 480);
-        sheet.show();
-        sheet.tbl원료->selectRow(5);
-        save(&sheet, "mixing_sheet");
-        sheet.close();
-    }
-    {
-        frm_사료_수급_계획 plan(*main, main.get());
-        plan.resize(1100, 700);
-        plan.show();
-        save(&plan, "feed_plan");
-        plan.close();
-    }
-    ASSERT_TRUE(main->mdiClose());
-    save(main.get(), "picture_menu_feeding");
 }

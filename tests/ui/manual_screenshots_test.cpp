@@ -1,6 +1,6 @@
-// Pictures of the windows the manual shows, taken from the example farm. Runs only when
-// RUVANTA_SCREENSHOT_DIR names a folder; scripts/manual_pictures.sh runs it under Xvfb with
-// the other screenshot tests and copies the pictures into docs/manual/.
+// Pictures of the windows the manual shows, taken from the example farm. The ui_screenshots
+// tool takes them when RUVANTA_SCREENSHOT_DIR names a folder; scripts/manual_pictures.sh runs
+// it under Xvfb with the other screenshots and copies the pictures into docs/manual/.
 //   picture_menu     the main window with its picture menu, the example farm open
 //   stage_window     사양단계 등록
 //   composition_window, import_window      원료 등록, and 원료 가져오기(엑셀) after an import

@@ -11,7 +11,7 @@
 #include <QTest>
 
 #include "example_farm_fixture.h"
-#include "formulation/group_manage.h"
+#include "formulation/group_commands.h"
 #include "formulation/ration_charts.h"
 #include "shell/numbers.h"
 #include "ui/formulation/edit_grid_view.h"

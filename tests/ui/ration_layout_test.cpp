@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "example_farm_fixture.h"
+#include "formulation/group_commands.h"
 #include "formulation/group_manage.h"
 #include "ui/formulation/edit_grid_view.h"
 #include "ui/formulation/frm_ration.h"

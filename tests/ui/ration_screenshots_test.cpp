@@ -1,7 +1,8 @@
 // Pictures of the ration window, the selection window and the search dialog for a person
-// to look at (and for the manual). Runs only when RUVANTA_SCREENSHOT_DIR names a folder:
+// to look at (and for the manual). The ui_screenshots tool takes them when
+// RUVANTA_SCREENSHOT_DIR names a folder:
 //   RUVANTA_SCREENSHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb
-//   xvfb-run -a -s "-screen 0 1280x1024x24" build/dev/tests/ui_tests --gtest_filter='RationScreenshots.*'
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/ui_screenshots --gtest_filter='RationScreenshots.*'
 // RepairPlan shows an example group whose TDN lower limit was raised until no ration fits:
 // the plan dialog (repair_plan), the window after 조정안 적용 and F5 (ration_repaired), and
 // the range tooltip of its TDN 잠재가 (ration_tooltip).
@@ -86,7 +87,8 @@ TEST_F(RationScreenshots, RationSelectionSearch) {
     save(&selection, "selection_window");
 
     selection.txt검색->setText(QStringLiteral("보리"));
-    frm_원료_검색 search(selection, "보리");
+    frm_원료_검색 search(
+        selection, selection.model, [&selection] { selection.refresh(); }, "보리");
     search.show();
     save(&search, "search_dialog");
     search.close();

@@ -19,6 +19,7 @@
 #include "formulation/group_manage.h"
 #include "formulation/group_params.h"
 #include "formulation/model_assembly.h"
+#include "lp/simplex.h"
 #include "shell/numbers.h"
 #include "ui/formulation/edit_grid_view.h"
 #include "ui/formulation/frm_ration.h"
@@ -424,9 +425,10 @@ TEST_F(RationWindowTest, RepairPlanFromTheToolbarThenF5TurnsGreen) {
     EXPECT_EQ(w->pic계산->text(), "계산 완료");
     LpProblem p;
     buildLp(w->model.ws, p);
-    ASSERT_EQ(runSimplex(p, {}), SimplexStatus::Solved);
+    const LpSolution x = runSimplex(p, {});
+    ASSERT_EQ(x.status, SimplexStatus::Solved);
     double ration = 0;
-    for (int j = 0; j < p.n; ++j) ration += p.C[static_cast<size_t>(j)] * p.value[static_cast<size_t>(j)];
+    for (int j = 0; j < p.n; ++j) ration += p.C[static_cast<size_t>(j)] * x.value[static_cast<size_t>(j)];
     EXPECT_EQ(cost, QStringLiteral("조정 후 배합비용: %1 원/두/일")
                         .arg(QString::fromStdString(formatNumber(ration, "#,##0.00"))));
 

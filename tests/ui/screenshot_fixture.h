@@ -1,6 +1,7 @@
 #pragma once
-// Pictures for a person to look at (and for the manual). A test on this fixture runs only
-// when RUVANTA_SCREENSHOT_DIR names a folder; the pictures are saved there as NAME.png.
+// Pictures for a person to look at (and for the manual), taken by the ui_screenshots tool,
+// which ctest does not run. RUVANTA_SCREENSHOT_DIR names the folder the pictures are saved
+// in as NAME.png.
 #include <QApplication>
 #include <QDir>
 #include <QTest>
@@ -14,7 +15,7 @@ struct ScreenshotFixture : UiFixture {
     QString folder;
     void SetUp() override {
         folder = qEnvironmentVariable("RUVANTA_SCREENSHOT_DIR");
-        if (folder.isEmpty()) GTEST_SKIP() << "RUVANTA_SCREENSHOT_DIR is not set";
+        if (folder.isEmpty()) GTEST_FAIL() << "RUVANTA_SCREENSHOT_DIR is not set";
         QDir().mkpath(folder);
         UiFixture::SetUp();
     }

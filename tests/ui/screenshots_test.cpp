@@ -1,7 +1,7 @@
-// Pictures of every shell window for a person to look at. Runs only when
-// RUVANTA_SCREENSHOT_DIR names a folder, e.g. under Xvfb:
+// Pictures of every shell window for a person to look at. The ui_screenshots tool takes
+// them when RUVANTA_SCREENSHOT_DIR names a folder, e.g. under Xvfb:
 //   RUVANTA_SCREENSHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb
-//   xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/ui_tests --gtest_filter='Screenshots.*'
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/ui_screenshots --gtest_filter='Screenshots.*'
 #include <QApplication>
 #include <QDir>
 #include <QMenu>

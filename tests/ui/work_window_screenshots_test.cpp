@@ -1,7 +1,7 @@
-// Pictures of the composition and feeding stage windows for a person to look at. Runs only
-// when RUVANTA_SCREENSHOT_DIR names a folder, e.g. under Xvfb:
+// Pictures of the composition and feeding stage windows for a person to look at. The
+// ui_screenshots tool takes them when RUVANTA_SCREENSHOT_DIR names a folder, e.g. under Xvfb:
 //   RUVANTA_SCREENSHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb
-//   xvfb-run -a -s "-screen 0 1280x1024x24" build/dev/tests/ui_tests --gtest_filter='WorkWindowShots.*'
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/dev/tests/ui_screenshots --gtest_filter='WorkWindowShots.*'
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>

@@ -23,6 +23,7 @@
 #include "shell/numbers.h"
 #include "shell/scripted_messages.h"
 #include "shell/text.h"
+#include "workbooks/read_workbook.h"
 #include "workbooks/workbook.h"
 
 namespace fs = std::filesystem;

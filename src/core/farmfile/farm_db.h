@@ -11,6 +11,9 @@
 
 namespace ruvanta {
 
+// What happened to the farm file, as FarmDb::changed tells it.
+enum class FarmChange { Opened, Closed };
+
 struct FarmDb {
     std::string path;                              // empty text when no farm file is open
     std::unique_ptr<SQLite::Database> connection;  // meaningful only while path is not empty
@@ -21,13 +24,11 @@ struct FarmDb {
     // How long a statement waits for a file another process is writing before it reports
     // the file as in use.
     int busyTimeoutMs = 3000;
-    // Raised only while the main window caption is refreshed right after a close, so the
-    // picture menu leaves its recent-file list unselected.
-    bool closingFarm = false;
-    // Called after every successful open and every successful close (with closingFarm
-    // raised during a close): the main window saves its recent-file list and refreshes
-    // its caption, menus and picture menu here. Empty when nobody listens.
-    std::function<void()> changed;
+    // Called after every successful open and every successful close: the main window saves
+    // its recent-file list and refreshes its caption, menus and picture menu here (after a
+    // close the picture menu leaves its recent-file list unselected). Empty when nobody
+    // listens.
+    std::function<void(FarmChange)> changed;
 
     bool isOpen() const { return !path.empty() && connection != nullptr; }
     SQLite::Database& db() { return *connection; }

@@ -5,8 +5,6 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -143,8 +141,8 @@ void bindColumn(SQLite::Statement& insert, int index, const SQLite::Column& valu
     }
 }
 
-void notifyChanged(FarmDb& farm) {
-    if (farm.changed) farm.changed();
+void notifyChanged(FarmDb& farm, FarmChange change) {
+    if (farm.changed) farm.changed(change);
 }
 
 }  // namespace
@@ -183,7 +181,7 @@ bool OpenFarmFile(FarmDb& farm, const std::string& path, Messages& messages, Ope
     farm.connection = std::move(db);
     farm.path = path;
     farm.readOnly = readOnly;
-    notifyChanged(farm);
+    notifyChanged(farm, FarmChange::Opened);
     messages.processEvents();
     return true;
 }
@@ -206,9 +204,7 @@ bool CloseFarmFile(FarmDb& farm, Messages& messages) {
     farm.lock.release();
     farm.path.clear();
     farm.readOnly = false;
-    farm.closingFarm = true;
-    notifyChanged(farm);
-    farm.closingFarm = false;
+    notifyChanged(farm, FarmChange::Closed);
     messages.processEvents();
     return true;
 }
@@ -368,17 +364,6 @@ void load_원료성분표_LIB(FarmDb& farm, const std::string& libraryPath, Mess
 
 void load_원료성분표_LIB(FarmDb& farm, Messages& messages) {
     load_원료성분표_LIB(farm, standardLibraryPath(), messages);
-}
-
-std::string backupPathOf(const std::string& path) {
-    const fs::path p = fs::path(path);
-    std::string name = p.filename().string();
-    std::string lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    const auto pos = lower.find(".mdb");
-    name = (pos == std::string::npos ? name : name.substr(0, pos)) + "." + kBackupExtension;
-    return (p.parent_path() / fs::path(name)).string();
 }
 
 }  // namespace ruvanta

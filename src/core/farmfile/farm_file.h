@@ -4,12 +4,10 @@
 #include <string>
 
 #include "farmfile/farm_db.h"
+#include "farmfile/farm_paths.h"
 #include "shell/messages.h"
 
 namespace ruvanta {
-
-inline constexpr const char* kFarmFileExtension = "mdb";
-inline constexpr const char* kBackupExtension = "dbk";
 
 enum class OpenMode {
     ReadWrite,  // takes the one-writer lock; the file must be writable now
@@ -29,7 +27,7 @@ bool OpenFarmFile(FarmDb& farm, const std::string& path, Messages& messages,
 // The message of a farm file in use by another program.
 std::string farmInUseMessage(const std::string& path);
 
-// Closes the open farm file, if any. Calls farm.changed (closingFarm raised) on success.
+// Closes the open farm file, if any. Calls farm.changed (FarmChange::Closed) on success.
 bool CloseFarmFile(FarmDb& farm, Messages& messages);
 
 // Whether `path` exists and holds the eleven farm tables. The open file always passes.
@@ -51,10 +49,5 @@ bool CreateFarmFile(FarmDb& farm, const std::string& path, Messages& messages);
 void load_원료성분표_LIB(FarmDb& farm, const std::string& libraryPath, Messages& messages);
 // The same with the standard library in the user's Data folder.
 void load_원료성분표_LIB(FarmDb& farm, Messages& messages);
-
-// The backup name of a farm file: within the file name, the text before its first ".mdb"
-// followed by ".dbk" ("/farms/a.mdb" -> "/farms/a.dbk"); a name without ".mdb" gets ".dbk"
-// appended. The backup always stays in the file's own folder.
-std::string backupPathOf(const std::string& path);
 
 }  // namespace ruvanta

@@ -9,7 +9,7 @@
 #include <set>
 
 #include "farmfile/engine_errors.h"
-#include "farmfile/farm_file.h"
+#include "farmfile/farm_paths.h"
 #include "farmfile/schema.h"
 
 namespace ruvanta {

@@ -21,9 +21,9 @@ std::string statusOf(int position) {
 
 }  // namespace
 
-void writeLpResults(FormulationWorksheet& ws, const LpProblem& p) {
+void writeLpResults(FormulationWorksheet& ws, const LpProblem& p, const LpSolution& s) {
     const size_t vars = static_cast<size_t>(p.n + p.m);
-    if (p.position.size() < vars || p.value.size() < vars || p.reducedCost.size() < vars) return;
+    if (s.position.size() < vars || s.value.size() < vars || s.reducedCost.size() < vars) return;
 
     const double dmi = ws.pos건물섭취량 >= 0 ? ws.rGrid.value(ws.reqRow(ws.pos건물섭취량), rcol::요구량) : 0;
     const int requirementRows = std::min(p.m, requirementRowCount(ws));
@@ -38,8 +38,8 @@ void writeLpResults(FormulationWorksheet& ws, const LpProblem& p) {
             pos = ws.find요구항목(p.rowNames[static_cast<size_t>(k)]);
         if (pos < 0 || ws.reqRow(pos) >= ws.rGrid.rows()) continue;
         const int row = ws.reqRow(pos);
-        ws.rGrid.setText(row, rcol::상태, statusOf(p.position[v]));
-        const double rc = p.reducedCost[v];
+        ws.rGrid.setText(row, rcol::상태, statusOf(s.position[v]));
+        const double rc = s.reducedCost[v];
         std::string price;
         if (rc != 0) {
             const bool roughage = pos == ws.pos조사료비율;
@@ -48,7 +48,7 @@ void writeLpResults(FormulationWorksheet& ws, const LpProblem& p) {
         ws.rGrid.setText(row, rcol::잠재가, price);
     }
 
-    writeExtraResults(ws, p);
+    writeExtraResults(ws, p, s);
 
     std::unordered_map<std::string, int> index;
     for (int i = 0; i < ws.ingredientCount(); ++i)
@@ -59,15 +59,15 @@ void writeLpResults(FormulationWorksheet& ws, const LpProblem& p) {
         const int row = ws.ingRow(it->second);
         if (row >= ws.iGrid.rows()) continue;
         const size_t v = static_cast<size_t>(k);
-        const double value = p.value[v];
+        const double value = s.value[v];
         ws.iGrid.setText(row, icol::배합량, textOrEmpty(R(value, 3)));
         std::string status;
-        if (p.position[v] < 0 && p.LB[v] > 0)
+        if (s.position[v] < 0 && p.LB[v] > 0)
             status = "하한";
-        else if (p.position[v] > 0)
+        else if (s.position[v] > 0)
             status = "상한";
         ws.iGrid.setText(row, icol::상태, status);
-        const double rc = p.reducedCost[v];
+        const double rc = s.reducedCost[v];
         ws.iGrid.setText(row, icol::할인가, (rc != 0 && value > 0) ? numberText(R(rc, 2)) : std::string());
     }
 }
@@ -192,32 +192,6 @@ bool evalRation(FormulationWorksheet& ws, Messages& messages) {
 
     ws.unsaved = true;
     return true;
-}
-
-std::string deviationNotHeld(const FormulationWorksheet& ws, int row) {
-    const Grid& g = ws.rGrid;
-    if (row < g.fixedRows() || row >= g.rows()) return {};
-    const double supply = g.value(row, rcol::공급량);
-    const double requirement = g.value(row, rcol::요구량);
-    const double lower = requirement * g.value(row, rcol::하한) / 100;
-    const double upper = requirement * g.value(row, rcol::상한) / 100;
-    const bool below = supply<lower, above = supply> upper;
-    if (!below && !above) return {};
-    if (row == ws.reqRow(ws.pos수분함량)) return kTipMoistureNotHeld;
-    if (row == ws.reqRow(ws.pos조사료비율) && ws.pos건물섭취량 >= 0) {
-        // The calculation holds the roughage dry matter between the limits taken of the
-        // required dry matter; the table divides it by the dry matter supplied.
-        const int dmRow = ws.reqRow(ws.pos건물섭취량);
-        const double dmSupplied = g.value(dmRow, rcol::공급량);
-        const double dmRequired = g.value(dmRow, rcol::요구량);
-        const double roughage = supply * dmSupplied / 100;
-        // The shown figures are rounded to hundredths: a relative slack covers that.
-        constexpr double kSlack = 1e-3;
-        const bool heldBelow = roughage < lower * dmRequired / 100 * (1 - kSlack);
-        const bool heldAbove = roughage > upper * dmRequired / 100 * (1 + kSlack);
-        if ((below && !heldBelow) || (above && !heldAbove)) return kTipRoughageNotHeld;
-    }
-    return {};
 }
 
 }  // namespace ruvanta

@@ -197,10 +197,10 @@ void clearExtraResults(FormulationWorksheet& ws) {
     }
 }
 
-void writeExtraResults(FormulationWorksheet& ws, const LpProblem& p) {
+void writeExtraResults(FormulationWorksheet& ws, const LpProblem& p, const LpSolution& s) {
     clearExtraResults(ws);
     const size_t vars = static_cast<size_t>(p.n + p.m);
-    if (p.position.size() < vars || p.value.size() < vars || p.reducedCost.size() < vars) return;
+    if (s.position.size() < vars || s.value.size() < vars || s.reducedCost.size() < vars) return;
     std::vector<double> upperOf(static_cast<size_t>(p.n));
     for (int j = 0; j < p.n; ++j) upperOf[static_cast<size_t>(j)] = p.UB[static_cast<size_t>(j)];
     const std::vector<ExtraRow> rows = extraRows(ws, upperOf);
@@ -211,15 +211,15 @@ void writeExtraResults(FormulationWorksheet& ws, const LpProblem& p) {
         const ExtraRow& row = rows[r];
         ExtraLimit& l = ws.extraLimits[static_cast<size_t>(row.limit)];
         const size_t v = static_cast<size_t>(p.n + k);
-        const int position = p.position[v];
+        const int position = s.position[v];
         const bool binding = row.upper ? position > 0 : position < 0;
         if (!binding) continue;
         l.status = row.upper ? "상한" : "하한";
         // Moving the bound by one unit moves the row's bound by base ÷ scale at this point.
         double base = 0;
         for (int j = 0; j < p.n && static_cast<size_t>(j) < row.base.size(); ++j)
-            base += row.base[static_cast<size_t>(j)] * p.value[static_cast<size_t>(j)];
-        const double price = R(p.reducedCost[v] * base / row.scale, 2);
+            base += row.base[static_cast<size_t>(j)] * s.value[static_cast<size_t>(j)];
+        const double price = R(s.reducedCost[v] * base / row.scale, 2);
         if (price != 0) l.shadowPrice = price;
     }
 }

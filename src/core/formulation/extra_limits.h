@@ -19,6 +19,7 @@
 #include "formulation/extra_limit.h"
 #include "formulation/worksheet.h"
 #include "lp/lp_problem.h"
+#include "lp/simplex.h"
 
 namespace ruvanta {
 
@@ -71,8 +72,8 @@ struct ExtraRow {
 std::vector<ExtraRow> extraRows(const FormulationWorksheet& ws, const std::vector<double>& columnUpper);
 
 // After a solve: the 상태 and 잠재가 of every extra limit from its rows (the requirement rows
-// come first in `problem`). The supply is the evaluation's.
-void writeExtraResults(FormulationWorksheet& ws, const LpProblem& problem);
+// come first in `problem`) and `solution`, the solve's. The supply is the evaluation's.
+void writeExtraResults(FormulationWorksheet& ws, const LpProblem& problem, const LpSolution& solution);
 // Clears the 상태 and 잠재가 of every extra limit (a solve that gave no answer, a new group).
 void clearExtraResults(FormulationWorksheet& ws);
 // The supply of every extra limit for the amounts in the ingredient table.

@@ -1,24 +1,15 @@
 #pragma once
-// Adding, renaming, deleting and copying livestock groups. The database operations each
-// run in one transaction; the window commands wrap them with the name dialog, the save
-// question and the refill of the group list.
-#include <functional>
-#include <optional>
+// Adding, renaming, deleting and copying livestock groups in the farm file, each in one
+// transaction, and reading the group list. The ration window's commands around them are in
+// formulation/group_commands.h.
 #include <string>
 #include <vector>
-
-#include "formulation/ration_window_model.h"
 
 namespace SQLite {
 class Database;
 }
 
 namespace ruvanta {
-
-// The group name dialog: shown with a caption and a starting name; gives the accepted
-// name, or nothing when cancelled. The dialog itself refuses empty, too long and taken names.
-using GroupNameDialog =
-    std::function<std::optional<std::string>(const std::string& caption, const std::string& name)>;
 
 // One line of the group list as the command-line tool shows it.
 struct GroupSummary {
@@ -53,11 +44,5 @@ void addGroup(SQLite::Database& db, const std::string& name);
 void renameGroup(SQLite::Database& db, const std::string& from, const std::string& to);
 void deleteGroup(SQLite::Database& db, const std::string& name);
 void copyGroup(SQLite::Database& db, const std::string& from, const std::string& to);
-
-// The commands of the group menu.
-void cmd축군_추가_Click(RationWindowModel& w, const GroupNameDialog& dialog);
-void cmd축군명_수정_Click(RationWindowModel& w, const GroupNameDialog& dialog);
-void cmd축군_삭제_Click(RationWindowModel& w);
-void cmd축군_다른_이름으로_저장_Click(RationWindowModel& w, const GroupNameDialog& dialog);
 
 }  // namespace ruvanta

@@ -7,7 +7,7 @@
 #include "formulation/loading_order.h"
 #include "formulation/model_assembly.h"
 #include "formulation/ration_lines.h"
-#include "lp/lp_problem.h"
+#include "lp/simplex.h"
 #include "shell/numbers.h"
 
 namespace ruvanta {
@@ -101,7 +101,7 @@ std::string mixingSheetRefusal(const FormulationWorksheet& ws) {
     FormulationWorksheet copy = ws;
     LpProblem problem;
     buildLp(copy, problem);
-    if (runSimplex(problem, {}) == SimplexStatus::Infeasible)
+    if (runSimplex(problem, {}).status == SimplexStatus::Infeasible)
         return "제한 안의 배합비가 아닙니다(허용범위 초과). 제한을 고쳐 다시 계산한 뒤 배합 지시서를 "
                "만드십시오.";
     return {};

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "formulation/evaluation.h"
+#include "formulation/requirement_writers.h"
 #include "shell/numbers.h"
 
 namespace ruvanta {

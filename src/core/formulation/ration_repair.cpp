@@ -83,8 +83,7 @@ RepairPlan planRepair(const FormulationWorksheet& ws) {
     RepairPlan plan;
     LpProblem p;
     buildLp(ws, p);
-    // The solve fills only p's result; the elastic problem reads its rows, bounds and costs.
-    if (runSimplex(p, {}) != SimplexStatus::Infeasible) return plan;
+    if (runSimplex(p, {}).status != SimplexStatus::Infeasible) return plan;
     const std::vector<int> items = itemOfRow(ws, p);
     const std::vector<int> entries = entryOfColumn(ws);
 
@@ -189,13 +188,14 @@ RepairPlan planRepair(const FormulationWorksheet& ws) {
     applyRepair(applied, plan);
     LpProblem q;
     buildLp(applied, q);
-    plan.feasible = runSimplex(q, {}) == SimplexStatus::Solved;
+    const LpSolution given = runSimplex(q, {});
+    plan.feasible = given.status == SimplexStatus::Solved;
     plan.amounts.assign(static_cast<size_t>(ws.ingredientCount()), 0.0);
     if (plan.feasible) {
         for (int j = 0; j < q.n; ++j) {
-            plan.cost += q.C[static_cast<size_t>(j)] * q.value[static_cast<size_t>(j)];
+            plan.cost += q.C[static_cast<size_t>(j)] * given.value[static_cast<size_t>(j)];
             plan.amounts[static_cast<size_t>(entries[static_cast<size_t>(j)])] =
-                q.value[static_cast<size_t>(j)];
+                given.value[static_cast<size_t>(j)];
         }
     }
     return plan;
@@ -223,18 +223,19 @@ LpRange shownPriceRange(const LpRange& range) {
     return shown;
 }
 
-std::optional<RationRanges> rangeRation(const FormulationWorksheet& ws, const LpProblem& solved) {
-    const auto ranging = rangeLp(solved);
+std::optional<RationRanges> rangeRation(const FormulationWorksheet& ws, const LpProblem& problem,
+                                        const LpSolution& solution) {
+    const auto ranging = rangeLp(problem, solution);
     if (!ranging) return std::nullopt;
     RationRanges out;
     out.price.resize(static_cast<size_t>(ws.ingredientCount()));
     const std::vector<int> entries = entryOfColumn(ws);
-    for (int j = 0; j < solved.n && j < static_cast<int>(entries.size()); ++j)
+    for (int j = 0; j < problem.n && j < static_cast<int>(entries.size()); ++j)
         out.price[static_cast<size_t>(entries[static_cast<size_t>(j)])] =
             ranging->cost[static_cast<size_t>(j)];
     out.limit.resize(ws.items.size());
-    const std::vector<int> items = itemOfRow(ws, solved);
-    for (int k = 0; k < solved.m; ++k) {
+    const std::vector<int> items = itemOfRow(ws, problem);
+    for (int k = 0; k < problem.m; ++k) {
         const auto& range = ranging->limit[static_cast<size_t>(k)];
         const int item = items[static_cast<size_t>(k)];
         const double unit = unitsPerPct(ws, item);

@@ -22,6 +22,7 @@
 #include "formulation/worksheet.h"
 #include "lp/lp_problem.h"
 #include "lp/lp_ranging.h"
+#include "lp/simplex.h"
 
 namespace ruvanta {
 
@@ -78,8 +79,10 @@ struct RationRanges {
     std::vector<std::optional<LpRange>> limit;  // one per requirement item: binding ones, % of requirement
 };
 
-// Ranges the ration of `solved`, the worksheet's problem as runSimplex solved it (Solved).
-std::optional<RationRanges> rangeRation(const FormulationWorksheet& ws, const LpProblem& solved);
+// Ranges the ration of `problem`, the worksheet's problem, from `solved`, its solution by
+// runSimplex (Solved).
+std::optional<RationRanges> rangeRation(const FormulationWorksheet& ws, const LpProblem& problem,
+                                        const LpSolution& solved);
 
 // A price interval as it is shown (tooltips, ruvanta-cli): no price is below zero, so a
 // lower end at or below zero is no lower end.

@@ -204,7 +204,7 @@ void RationWindowModel::calc배합비() {
         evalRation(ws, messages_);
         ws.rationEdited = true;
         calcPrices_ = worksheetPrices(ws);
-        if (ws.status == CalcStatus::Done) computeRanges(problem);
+        if (ws.status == CalcStatus::Done) computeRanges(problem, lastSolve.solution);
         extraTable.refresh();
     }
     messages_.beep();
@@ -422,9 +422,9 @@ bool RationWindowModel::applyRepairPlan() {
     return true;
 }
 
-void RationWindowModel::computeRanges(const LpProblem& solved) {
+void RationWindowModel::computeRanges(const LpProblem& problem, const LpSolution& solved) {
     // From the calculation's own final basis: nothing is solved again.
-    ranges_ = rangeRation(ws, solved);
+    ranges_ = rangeRation(ws, problem, solved);
     rangedInputs_ = problemInputs();
 }
 

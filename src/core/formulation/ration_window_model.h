@@ -191,7 +191,7 @@ public:
 
 private:
     void enableKindCommands(bool on);
-    void computeRanges(const LpProblem& solved);
+    void computeRanges(const LpProblem& problem, const LpSolution& solved);
     std::string priceTip(int entry) const;
     std::string limitTip(int item) const;
     bool rangesCurrent() const;

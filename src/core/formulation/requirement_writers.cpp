@@ -1,6 +1,5 @@
 #include "formulation/requirement_writers.h"
 
-#include "formulation/evaluation.h"
 #include "shell/numbers.h"
 
 namespace ruvanta {
@@ -108,6 +107,32 @@ void set편차(FormulationWorksheet& ws, int row) {
         cell.fore = kGreen;
     cell.italic = !deviationNotHeld(ws, row).empty();
     if (cell.italic) cell.fore = kNotHeldFore;
+}
+
+std::string deviationNotHeld(const FormulationWorksheet& ws, int row) {
+    const Grid& g = ws.rGrid;
+    if (row < g.fixedRows() || row >= g.rows()) return {};
+    const double supply = g.value(row, rcol::공급량);
+    const double requirement = g.value(row, rcol::요구량);
+    const double lower = requirement * g.value(row, rcol::하한) / 100;
+    const double upper = requirement * g.value(row, rcol::상한) / 100;
+    const bool below = supply<lower, above = supply> upper;
+    if (!below && !above) return {};
+    if (row == ws.reqRow(ws.pos수분함량)) return kTipMoistureNotHeld;
+    if (row == ws.reqRow(ws.pos조사료비율) && ws.pos건물섭취량 >= 0) {
+        // The calculation holds the roughage dry matter between the limits taken of the
+        // required dry matter; the table divides it by the dry matter supplied.
+        const int dmRow = ws.reqRow(ws.pos건물섭취량);
+        const double dmSupplied = g.value(dmRow, rcol::공급량);
+        const double dmRequired = g.value(dmRow, rcol::요구량);
+        const double roughage = supply * dmSupplied / 100;
+        // The shown figures are rounded to hundredths: a relative slack covers that.
+        constexpr double kSlack = 1e-3;
+        const bool heldBelow = roughage < lower * dmRequired / 100 * (1 - kSlack);
+        const bool heldAbove = roughage > upper * dmRequired / 100 * (1 + kSlack);
+        if ((below && !heldBelow) || (above && !heldAbove)) return kTipRoughageNotHeld;
+    }
+    return {};
 }
 
 }  // namespace ruvanta

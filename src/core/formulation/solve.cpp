@@ -31,7 +31,7 @@ SolveRunResult solveLp(FormulationWorksheet& ws, const std::string& group, Messa
                        LpProblem& problem, const SolveRunOptions& options) {
     SolveRunHooks hooks;
     hooks.build = [&ws](LpProblem& p) { buildLp(ws, p); };
-    hooks.writeResults = [&ws](const LpProblem& p) { writeLpResults(ws, p); };
+    hooks.writeResults = [&ws](const LpProblem& p, const LpSolution& s) { writeLpResults(ws, p, s); };
     SolveRunResult result = runSolve(group, problem, hooks, messages, options);
     if (result.outcome == SolveOutcome::NotSolved)
         messages.show("배합비 계산을 마치지 못했습니다.\n" + notSolvedReason(result.status), Icon::Error);

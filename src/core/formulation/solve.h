@@ -16,7 +16,8 @@ namespace ruvanta {
 SolveRunResult solveLp(FormulationWorksheet& ws, const std::string& group, Messages& messages,
                        const SolveRunOptions& options = {});
 
-// The same, also handing back the problem as solved (for callers that report it).
+// The same, also handing back the problem as solved (for callers that report it; its
+// solution is in the result).
 SolveRunResult solveLp(FormulationWorksheet& ws, const std::string& group, Messages& messages,
                        LpProblem& problem, const SolveRunOptions& options = {});
 

@@ -11,7 +11,7 @@
 #include "ingredients/ingredient_store.h"
 #include "shell/numbers.h"
 #include "shell/text.h"
-#include "workbooks/workbook.h"
+#include "workbooks/read_workbook.h"
 
 namespace ruvanta {
 

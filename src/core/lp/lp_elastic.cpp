@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "lp/simplex.h"
+
 namespace ruvanta {
 namespace {
 
@@ -144,9 +146,10 @@ ElasticResult solveElastic(const LpProblem& p, const ElasticOptions& o) {
         }
         start[static_cast<size_t>(n2 + m)] = 0;  // the relaxation total
     }
-    out.status = runSimplexFrom(e, start, {});
+    const LpSolution least = runSimplexFrom(e, start, {});
+    out.status = least.status;
     if (out.status != SimplexStatus::Solved) return out;
-    out.relaxation = std::max(0.0, at(e.value, n2 + m));
+    out.relaxation = std::max(0.0, at(least.value, n2 + m));
 
     // Stage 2: that total held, the least cost of the ration.
     std::fill(e.C.begin(), e.C.end(), 0.0);
@@ -158,15 +161,15 @@ ElasticResult solveElastic(const LpProblem& p, const ElasticOptions& o) {
     e.UB[static_cast<size_t>(n2 + m)] =
         out.relaxation + std::max(kElasticHoldAbsolute, out.relaxation * kElasticHoldRelative);
     // From stage 1's final basis: its point still holds every row, the total included.
-    start.assign(e.position.begin(), e.position.begin() + n2 + m2);
-    out.status = runSimplexFrom(e, start, {});
+    const LpSolution cheapest = runSimplexFrom(e, least, {});
+    out.status = cheapest.status;
     if (out.status != SimplexStatus::Solved) return out;
 
     out.amount.assign(static_cast<size_t>(n), 0.0);
-    for (int j = 0; j < n; ++j) out.amount[static_cast<size_t>(j)] = at(e.value, j);
+    for (int j = 0; j < n; ++j) out.amount[static_cast<size_t>(j)] = at(cheapest.value, j);
     for (int q = 0; q < E; ++q) {
         const Extra& x = extras[static_cast<size_t>(q)];
-        if (x.column >= 0) out.amount[static_cast<size_t>(x.column)] += x.sign * at(e.value, n + q);
+        if (x.column >= 0) out.amount[static_cast<size_t>(x.column)] += x.sign * at(cheapest.value, n + q);
     }
     out.rowValue.assign(static_cast<size_t>(m), 0.0);
     out.cost = 0;

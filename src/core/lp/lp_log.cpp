@@ -180,18 +180,18 @@ void writeProblem(SolveLog& log, const LpProblem& p) {
     log.line();
 }
 
-std::vector<InfeasibleEntry> infeasibleList(const LpProblem& p) {
+std::vector<InfeasibleEntry> infeasibleList(const LpProblem& p, const LpSolution& s) {
     std::vector<InfeasibleEntry> list(static_cast<size_t>(p.n + p.m));
     size_t count = 0;
     const size_t vars = static_cast<size_t>(p.variableCount());
-    if (p.position.size() < vars || p.value.size() < vars || p.LB.size() < vars || p.UB.size() < vars)
+    if (s.position.size() < vars || s.value.size() < vars || p.LB.size() < vars || p.UB.size() < vars)
         return list;
     // The artificial of row k can only ever be basic in basis row k (it starts there and,
     // once it has left, never enters again), so row order is basis order.
     for (int k = 0; k < p.m; ++k) {
         const size_t art = static_cast<size_t>(p.n + p.m + k);
-        const double v = p.value[art];
-        if (p.position[art] != 0 || v == 0) continue;
+        const double v = s.value[art];
+        if (s.position[art] != 0 || v == 0) continue;
         const size_t rowVar = static_cast<size_t>(p.n + k);
         InfeasibleEntry& e = list[count++];
         e.index = p.n + k;
@@ -211,9 +211,9 @@ std::vector<InfeasibleEntry> infeasibleList(const LpProblem& p) {
     return list;
 }
 
-void writeInfeasibleList(SolveLog& log, const LpProblem& p) {
+void writeInfeasibleList(SolveLog& log, const LpProblem& p, const LpSolution& s) {
     log.line("Infeasible list");
-    const auto list = infeasibleList(p);
+    const auto list = infeasibleList(p, s);
     for (size_t j = 0; j < list.size(); ++j) {
         const InfeasibleEntry& e = list[j];
         log.line("inf" + lpNumber(static_cast<double>(j)) + e.name + lpNumber(e.index) + lpNumber(e.lower) +

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lp/lp_problem.h"
+#include "lp/simplex.h"
 
 namespace ruvanta {
 
@@ -70,9 +71,9 @@ struct InfeasibleEntry {
 
 // The infeasible list of the final point: n + m entries, the filled ones first in row order,
 // the rest 0 with empty names. The as-fed row's three numbers are multiplied by 100.
-std::vector<InfeasibleEntry> infeasibleList(const LpProblem& problem);
+std::vector<InfeasibleEntry> infeasibleList(const LpProblem& problem, const LpSolution& solution);
 
 // Writes "Infeasible list" and one "inf" line per entry.
-void writeInfeasibleList(SolveLog& log, const LpProblem& problem);
+void writeInfeasibleList(SolveLog& log, const LpProblem& problem, const LpSolution& solution);
 
 }  // namespace ruvanta

@@ -14,10 +14,6 @@ void LpProblem::resize(int rows, int columns) {
     C.assign(N + M, 0.0);
     LB.assign(N + 2 * M, 0.0);
     UB.assign(N + 2 * M, 0.0);
-    position.clear();
-    value.clear();
-    reducedCost.clear();
-    iterations = 0;
 }
 
 const char* simplexStatusText(SimplexStatus status) {

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "lp/lp_basis.h"
-
 namespace ruvanta {
 namespace {
 
@@ -18,9 +16,13 @@ std::optional<double> finite(double v) {
 
 }  // namespace
 
-std::optional<LpRanging> rangeLp(const LpProblem& p) {
-    const auto basis = finalBasis(p);
-    if (!basis) return std::nullopt;
+std::optional<LpRanging> rangeLp(const LpProblem& p, const LpSolution& solved) {
+    // The solve's own final basis: nothing is completed or inverted again.
+    const std::optional<LpBasis>& basis = solved.basis;
+    if (solved.status != SimplexStatus::Solved || !basis ||
+        solved.position.size() != static_cast<size_t>(p.variableCount()))
+        return std::nullopt;
+    const std::vector<int>& position = solved.position;
     const int m = p.m, n = p.n, N = n + m;
     const auto M = static_cast<size_t>(m), NN = static_cast<size_t>(N);
     auto at = [](const std::vector<double>& v, int j) { return v[static_cast<size_t>(j)]; };
@@ -29,7 +31,7 @@ std::optional<LpRanging> rangeLp(const LpProblem& p) {
     // entries take part in the ratio tests.
     std::vector<int> movable;
     for (int j = 0; j < N; ++j)
-        if (p.position[static_cast<size_t>(j)] != 0 && at(p.UB, j) > at(p.LB, j)) movable.push_back(j);
+        if (position[static_cast<size_t>(j)] != 0 && at(p.UB, j) > at(p.LB, j)) movable.push_back(j);
 
     LpRanging r;
     r.cost.resize(static_cast<size_t>(n));
@@ -43,7 +45,7 @@ std::optional<LpRanging> rangeLp(const LpProblem& p) {
     if (artificialInBasis) {
         for (int j = 0; j < n; ++j) {
             const double c = at(p.C, j);
-            const int pos = p.position[static_cast<size_t>(j)];
+            const int pos = position[static_cast<size_t>(j)];
             LpRange& out = r.cost[static_cast<size_t>(j)];
             if (at(p.UB, j) <= at(p.LB, j)) continue;
             if (pos <= 0) out.lo = c;
@@ -51,7 +53,7 @@ std::optional<LpRanging> rangeLp(const LpProblem& p) {
         }
         for (int k = 0; k < m; ++k) {
             const int v = n + k;
-            const int pos = p.position[static_cast<size_t>(v)];
+            const int pos = position[static_cast<size_t>(v)];
             if (pos == 0) continue;
             const double b = pos < 0 ? at(p.LB, v) : at(p.UB, v);
             r.limit[static_cast<size_t>(k)] = LpRange{b, b};
@@ -61,7 +63,7 @@ std::optional<LpRanging> rangeLp(const LpProblem& p) {
     // One pass over the movable columns: each column a_k is read once for its reduced cost
     // d_k = c_k - y^T a_k (clamped to the sign optimality gives it; the solver accepts a small
     // wrong-signed remainder) and its entries alpha_ik = (B^-1 a_k)_i in the rows of the basic
-    // ingredients, the sums taken in ascending row order as LpBasis does. Raising the cost of
+    // ingredients, the sums taken in ascending row order as LpBasis::column does. Raising the cost of
     // the basic ingredient of row i by t changes d_k into d_k - t * alpha_ik: d_k must keep its
     // sign (>= 0 at a lower limit, <= 0 at an upper one).
     std::vector<int> basicRows;  // basis rows holding an ingredient
@@ -83,7 +85,7 @@ std::optional<LpRanging> rangeLp(const LpProblem& p) {
             col[q] = p.A[q * NN + K];
             dk -= basis->dual[q] * col[q];
         }
-        const bool atLower = p.position[K] < 0;
+        const bool atLower = position[K] < 0;
         dk = atLower ? std::max(dk, 0.0) : std::min(dk, 0.0);
         d[K] = dk;
         for (size_t b = 0; b < wide; b += 4) {
@@ -118,7 +120,7 @@ std::optional<LpRanging> rangeLp(const LpProblem& p) {
     }
     // An ingredient at a limit: the price at which it would come in.
     for (int j = 0; j < n; ++j) {
-        const int pos = p.position[static_cast<size_t>(j)];
+        const int pos = position[static_cast<size_t>(j)];
         if (pos == 0 || at(p.UB, j) <= at(p.LB, j)) continue;  // basic, or fixed: its price changes nothing
         LpRange& out = r.cost[static_cast<size_t>(j)];
         const double c = at(p.C, j);
@@ -132,7 +134,7 @@ std::optional<LpRanging> rangeLp(const LpProblem& p) {
     // variables by t * B^-1 e_k (the row variable's column is -e_k).
     for (int k = 0; k < m; ++k) {
         const int v = n + k;
-        const int pos = p.position[static_cast<size_t>(v)];
+        const int pos = position[static_cast<size_t>(v)];
         if (pos == 0) continue;
         const double b = pos < 0 ? at(p.LB, v) : at(p.UB, v);
         double lo = -kInf, hi = kInf;
@@ -148,7 +150,7 @@ std::optional<LpRanging> rangeLp(const LpProblem& p) {
             if (std::fabs(rho) < kLpRangingTolerance) continue;
             const int bj = basis->basic[static_cast<size_t>(i)];
             const bool artificial = bj >= N;
-            const double x = artificial ? 0.0 : at(p.value, bj);
+            const double x = artificial ? 0.0 : at(solved.value, bj);
             const double up = std::max(0.0, (artificial ? 0.0 : at(p.UB, bj)) - x);
             const double down = std::min(0.0, (artificial ? 0.0 : at(p.LB, bj)) - x);
             if (rho > 0) {

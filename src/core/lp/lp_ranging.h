@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "lp/lp_problem.h"
+#include "lp/simplex.h"
 
 namespace ruvanta {
 
@@ -35,8 +36,8 @@ struct LpRanging {
 // Below this size an entry of B^-1 a counts as zero in the ratio tests.
 inline constexpr double kLpRangingTolerance = 1e-9;
 
-// Ranges a problem runSimplex solved (SimplexStatus::Solved). Nothing when its final basis
-// cannot be rebuilt.
-std::optional<LpRanging> rangeLp(const LpProblem& solved);
+// Ranges the problem from `solved`, its solution by runSimplex. Nothing unless Solved with a
+// final basis.
+std::optional<LpRanging> rangeLp(const LpProblem& problem, const LpSolution& solved);
 
 }  // namespace ruvanta

@@ -7,14 +7,15 @@
 //
 // Memory: all working arrays live in a few blocks allocated once per solve; an iteration
 // allocates nothing.
+#include "lp/simplex.h"
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
-
-#include "lp/lp_problem.h"
 
 namespace ruvanta {
 
@@ -74,11 +75,14 @@ void addRows(double* __restrict d, const double* const* rows, const double* p, i
 
 struct Solver {
     int m = 0, n = 0;
-    int N = 0;                  // n + m: ingredients and row variables (the columns of A)
-    int V = 0;                  // n + 2m: every variable, artificials included
+    int N = 0;  // n + m: ingredients and row variables (the columns of A)
+    int V = 0;  // n + 2m: every variable, artificials included
+    const LpProblem* problem = nullptr;
     const double* A = nullptr;  // m x N, row-major
     const double* B = nullptr;
     const double* C = nullptr;
+    // The bounds, a copy of the problem's (the artificials' are set to 0).
+    std::vector<double> bounds;
     double* LB = nullptr;
     double* UB = nullptr;
 
@@ -168,89 +172,44 @@ struct Solver {
 
     // Starts from the basis `start` names instead: start[j] for every variable j < N is 0 when
     // basic, -1 nonbasic at its lower bound, +1 at its upper bound. The basic columns are
-    // completed with the artificials of the rows they leave uncovered (eliminating them in
-    // index order, each on the unused row with its largest entry). Nonbasic variables enter
-    // the pricing order by index. Phase 1 runs only when an artificial is left other than 0
-    // (beyond the pivot guard). False, with nothing usable set, when `start` names more than m
-    // basic columns, they are dependent, or another basic variable lies beyond a bound.
+    // completed with the artificials of the rows they leave uncovered. False, with nothing
+    // usable set, when `start` names more than m basic columns or they are dependent, or as
+    // placeStart.
     bool startFrom(const std::vector<int>& start) {
-        const auto M = static_cast<size_t>(m);
-        int b = 0;
+        std::vector<int> basic;
+        basic.reserve(static_cast<size_t>(m));
         for (int j = 0; j < N; ++j) {
             if (start[static_cast<size_t>(j)] != 0) continue;
-            if (b == m) return false;
-            basis[b++] = j;
+            if (static_cast<int>(basic.size()) == m) return false;
+            basic.push_back(j);
         }
-        // Rows the basic columns cover: elimination on a copy of those columns.
-        std::vector<double> work(M * M, 0.0);  // column-major m x b, then row-major B
-        for (int c = 0; c < b; ++c)
-            for (int k = 0; k < m; ++k)
-                work[static_cast<size_t>(c) * M + static_cast<size_t>(k)] =
-                    A[static_cast<size_t>(k) * N + basis[c]];
-        std::vector<char> used(M, 0);
-        for (int c = 0; c < b; ++c) {
-            double* col = work.data() + static_cast<size_t>(c) * M;
-            int r = -1;
-            double best = kLpPivotGuard;
-            for (int k = 0; k < m; ++k)
-                if (!used[static_cast<size_t>(k)] && std::fabs(col[k]) > best) {
-                    best = std::fabs(col[k]);
-                    r = k;
-                }
-            if (r < 0) return false;
-            used[static_cast<size_t>(r)] = 1;
-            for (int q = c + 1; q < b; ++q) {
-                double* other = work.data() + static_cast<size_t>(q) * M;
-                if (other[r] == 0) continue;
-                const double f = other[r] / col[r];
-                for (int k = 0; k < m; ++k)
-                    if (!used[static_cast<size_t>(k)]) other[k] -= f * col[k];
-            }
-        }
-        for (int k = 0; k < m; ++k)
-            if (!used[static_cast<size_t>(k)]) basis[b++] = N + k;
+        if (!completeBasis(*problem, basic, kLpPivotGuard)) return false;
+        for (int i = 0; i < m; ++i) basis[i] = basic[static_cast<size_t>(i)];
+        if (!invertBasis(*problem, basis, kLpPivotGuard, Binv)) return false;
+        return placeStart(start.data());
+    }
 
-        // B (row-major) and its inverse by Gauss-Jordan elimination with partial pivoting.
-        for (int i = 0; i < m; ++i) {
-            const int beta = basis[i];
-            for (int k = 0; k < m; ++k)
-                work[static_cast<size_t>(k) * M + static_cast<size_t>(i)] =
-                    beta < N ? A[static_cast<size_t>(k) * N + beta] : (beta - N == k ? 1.0 : 0.0);
-        }
-        for (size_t i = 0; i < M * M; ++i) Binv[i] = 0;
-        for (size_t i = 0; i < M; ++i) Binv[i * M + i] = 1;
-        for (size_t c = 0; c < M; ++c) {
-            size_t r = c;
-            for (size_t k = c + 1; k < M; ++k)
-                if (std::fabs(work[k * M + c]) > std::fabs(work[r * M + c])) r = k;
-            if (std::fabs(work[r * M + c]) < kLpPivotGuard) return false;
-            if (r != c)
-                for (size_t q = 0; q < M; ++q) {
-                    std::swap(work[r * M + q], work[c * M + q]);
-                    std::swap(Binv[r * M + q], Binv[c * M + q]);
-                }
-            const double pivot = work[c * M + c];
-            for (size_t q = 0; q < M; ++q) {
-                work[c * M + q] /= pivot;
-                Binv[c * M + q] /= pivot;
-            }
-            for (size_t k = 0; k < M; ++k) {
-                const double f = work[k * M + c];
-                if (k == c || f == 0) continue;
-                for (size_t q = 0; q < M; ++q) {
-                    work[k * M + q] -= f * work[c * M + q];
-                    Binv[k * M + q] -= f * Binv[c * M + q];
-                }
-            }
-        }
+    // Starts from the final basis of an earlier solve, its inverse as it is.
+    bool startFrom(const LpBasis& start, const std::vector<int>& position) {
+        for (int i = 0; i < m; ++i) basis[i] = start.basic[static_cast<size_t>(i)];
+        const size_t count = static_cast<size_t>(m) * static_cast<size_t>(m);
+        for (size_t i = 0; i < count; ++i) Binv[i] = start.inv[i];
+        return placeStart(position.data());
+    }
 
+    // With basis and Binv set: the nonbasic variables at the bounds `position` gives (j < N),
+    // entering the pricing order by index, and the values of the basic ones. Phase 1 runs
+    // only when an artificial is left other than 0 (beyond the pivot guard). False when
+    // another basic variable lies beyond a bound.
+    bool placeStart(const int* position) {
+        const auto M = static_cast<size_t>(m);
         for (int k = 0; k < m; ++k) {
             LB[N + k] = 0;
             UB[N + k] = 0;
             status[N + k] = kLeftArtificial;
         }
         for (int j = 0; j < N; ++j) {
-            const int s = start[static_cast<size_t>(j)];
+            const int s = position[j];
             status[j] = s > 0 ? kAtUpper : kAtLower;
             sgn[j] = s > 0 ? -1.0 : 1.0;
         }
@@ -582,31 +541,38 @@ struct Solver {
         }
     }
 
-    void fillResult(LpProblem& p) const {
+    void fillResult(LpSolution& out, SimplexStatus result) const {
+        out.status = result;
         const size_t count = static_cast<size_t>(V);
-        p.position.assign(count, 0);
-        p.value.assign(count, 0.0);
-        p.reducedCost.assign(count, 0.0);
+        out.position.assign(count, 0);
+        out.value.assign(count, 0.0);
+        out.reducedCost.assign(count, 0.0);
         for (int i = 0; i < m; ++i) {
             const int beta = basis[i];
-            p.position[static_cast<size_t>(beta)] = 0;
-            p.value[static_cast<size_t>(beta)] = xB[i];
-            p.reducedCost[static_cast<size_t>(beta)] = 0;
+            out.position[static_cast<size_t>(beta)] = 0;
+            out.value[static_cast<size_t>(beta)] = xB[i];
+            out.reducedCost[static_cast<size_t>(beta)] = 0;
         }
         for (int k = 0; k < N; ++k) {
             const int j = nonbasic[k];
             const auto u = static_cast<size_t>(j);
             if (status[j] == kAtLower) {
-                p.position[u] = -1;
-                p.value[u] = LB[j];
-                p.reducedCost[u] = d[j];
+                out.position[u] = -1;
+                out.value[u] = LB[j];
+                out.reducedCost[u] = d[j];
             } else if (status[j] == kAtUpper) {
-                p.position[u] = 1;
-                p.value[u] = UB[j];
-                p.reducedCost[u] = d[j];
+                out.position[u] = 1;
+                out.value[u] = UB[j];
+                out.reducedCost[u] = d[j];
             }
         }
-        p.iterations = iteration - 1;
+        out.iterations = iteration - 1;
+        if (result != SimplexStatus::Solved) return;
+        std::vector<int> basic;
+        basic.reserve(static_cast<size_t>(m));
+        for (int v = 0; v < V; ++v)
+            if (status[v] == kBasic) basic.push_back(v);
+        out.basis = factorBasis(*problem, std::move(basic));
     }
 };
 
@@ -622,25 +588,28 @@ bool wellFormed(const LpProblem& p) {
 
 namespace {
 
-// Checks the problem, sets up the solver and starts it from `start` (nothing: the
-// artificial basis). Nothing when the problem is refused; the result is then filled.
-std::optional<SimplexStatus> prepare(Solver& s, LpProblem& problem, const LpLineWriter& log,
-                                     int iterationLimit, const std::vector<int>* start) {
-    problem.iterations = 0;
-    if (!wellFormed(problem) ||
-        (start && start->size() != static_cast<size_t>(problem.n) + static_cast<size_t>(problem.m))) {
-        problem.position.clear();
-        problem.value.clear();
-        problem.reducedCost.clear();
-        return SimplexStatus::Malformed;
+// Checks the problem, sets up the solver and starts it, from `start` when one is given
+// (positions, and the basis when `basis` is given; otherwise the artificial basis). A refused
+// problem gives its solution here.
+std::optional<LpSolution> prepare(Solver& s, const LpProblem& problem, const LpLineWriter& log,
+                                  int iterationLimit, const std::vector<int>* start, const LpBasis* basis) {
+    LpSolution refused;
+    const auto N = static_cast<size_t>(problem.n) + static_cast<size_t>(problem.m);
+    if (!wellFormed(problem) || (start && start->size() < N) ||
+        (basis && (basis->basic.size() != static_cast<size_t>(problem.m) ||
+                   basis->inv.size() != static_cast<size_t>(problem.m) * static_cast<size_t>(problem.m)))) {
+        refused.status = SimplexStatus::Malformed;
+        return refused;
     }
     if (static_cast<long long>(problem.n) + 2LL * problem.m > kLpMaxVariables) {
         const auto count = problem.LB.size();
-        problem.position.assign(count, 0);
-        problem.value.assign(count, 0.0);
-        problem.reducedCost.assign(count, 0.0);
-        return SimplexStatus::TooLarge;
+        refused.status = SimplexStatus::TooLarge;
+        refused.position.assign(count, 0);
+        refused.value.assign(count, 0.0);
+        refused.reducedCost.assign(count, 0.0);
+        return refused;
     }
+    s.problem = &problem;
     s.m = problem.m;
     s.n = problem.n;
     s.N = problem.n + problem.m;
@@ -648,49 +617,73 @@ std::optional<SimplexStatus> prepare(Solver& s, LpProblem& problem, const LpLine
     s.A = problem.A.data();
     s.B = problem.B.data();
     s.C = problem.C.data();
-    s.LB = problem.LB.data();
-    s.UB = problem.UB.data();
+    s.bounds.resize(2 * static_cast<size_t>(s.V));
+    std::copy(problem.LB.begin(), problem.LB.end(), s.bounds.begin());
+    std::copy(problem.UB.begin(), problem.UB.end(), s.bounds.begin() + s.V);
+    s.LB = s.bounds.data();
+    s.UB = s.LB + s.V;
     s.log = &log;
     s.iterationLimit = iterationLimit < kLpMaxIterations ? iterationLimit : kLpMaxIterations;
     s.allocate();
-    if (start && s.startFrom(*start)) return std::nullopt;
+    if (start && (basis ? s.startFrom(*basis, *start) : s.startFrom(*start))) return std::nullopt;
     if (start) s.allocate();  // a start that is no basis: begin as without one
     s.initialBasis();
     return std::nullopt;
 }
 
-SimplexStatus runPhases(Solver& s, LpProblem& problem) {
+LpSolution runPhases(Solver& s) {
+    LpSolution out;
     if (s.phase == 1) {
         s.phase1Costs();
         if (!s.iterate(kLpPhase1Tolerance)) {
-            s.fillResult(problem);
-            return SimplexStatus::IterationLimit;
+            s.fillResult(out, SimplexStatus::IterationLimit);
+            return out;
         }
         if (std::fabs(s.obj) > kLpInfeasibility) {
-            s.fillResult(problem);
-            return SimplexStatus::Infeasible;
+            s.fillResult(out, SimplexStatus::Infeasible);
+            return out;
         }
         s.phase = 2;
     }
     s.phase2Costs();
     const bool optimal = s.iterate(kLpPhase2Tolerance);
-    s.fillResult(problem);
-    return optimal ? SimplexStatus::Solved : SimplexStatus::IterationLimit;
+    s.fillResult(out, optimal ? SimplexStatus::Solved : SimplexStatus::IterationLimit);
+    return out;
 }
 
 }  // namespace
 
-SimplexStatus runSimplex(LpProblem& problem, const LpLineWriter& log, int iterationLimit) {
+LpSolution runSimplex(const LpProblem& problem, const LpLineWriter& log, int iterationLimit) {
     Solver s;
-    if (const auto refused = prepare(s, problem, log, iterationLimit, nullptr)) return *refused;
-    return runPhases(s, problem);
+    if (auto refused = prepare(s, problem, log, iterationLimit, nullptr, nullptr)) return std::move(*refused);
+    return runPhases(s);
 }
 
-SimplexStatus runSimplexFrom(LpProblem& problem, const std::vector<int>& start, const LpLineWriter& log,
-                             int iterationLimit) {
+LpSolution runSimplexFrom(const LpProblem& problem, const std::vector<int>& start, const LpLineWriter& log,
+                          int iterationLimit) {
     Solver s;
-    if (const auto refused = prepare(s, problem, log, iterationLimit, &start)) return *refused;
-    return runPhases(s, problem);
+    if (start.size() != static_cast<size_t>(problem.n) + static_cast<size_t>(problem.m)) {
+        LpSolution refused;
+        refused.status = SimplexStatus::Malformed;
+        return refused;
+    }
+    if (auto refused = prepare(s, problem, log, iterationLimit, &start, nullptr)) return std::move(*refused);
+    return runPhases(s);
+}
+
+LpSolution runSimplexFrom(const LpProblem& problem, const LpSolution& start, const LpLineWriter& log,
+                          int iterationLimit) {
+    const auto N = static_cast<size_t>(problem.n) + static_cast<size_t>(problem.m);
+    if (start.position.size() < N) return runSimplex(problem, log, iterationLimit);
+    if (!start.basis) {
+        // No final basis: from the positions the solve left.
+        return runSimplexFrom(problem, std::vector<int>(start.position.begin(), start.position.begin() + N),
+                              log, iterationLimit);
+    }
+    Solver s;
+    if (auto refused = prepare(s, problem, log, iterationLimit, &start.position, &*start.basis))
+        return std::move(*refused);
+    return runPhases(s);
 }
 
 }  // namespace ruvanta

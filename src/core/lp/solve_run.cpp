@@ -37,11 +37,12 @@ SolveRunResult runSolve(std::string_view groupName, LpProblem& problem, const So
     if (hooks.build) hooks.build(problem);
     writeProblem(log, problem);
 
-    result.status = runSimplex(problem, [&log](std::string_view line) { log.line(line); });
+    result.solution = runSimplex(problem, [&log](std::string_view line) { log.line(line); });
+    result.status = result.solution.status;
 
     switch (result.status) {
         case SimplexStatus::Solved:
-            if (hooks.writeResults) hooks.writeResults(problem);
+            if (hooks.writeResults) hooks.writeResults(problem, result.solution);
             log.line("Calculation Success");
             result.outcome = SolveOutcome::Solved;
             break;
@@ -50,8 +51,8 @@ SolveRunResult runSolve(std::string_view groupName, LpProblem& problem, const So
             log.line("THE PROBLEM IS INFEASIBLE.");
             log.line();
             log.line("Calculation Fail");
-            if (hooks.writeResults) hooks.writeResults(problem);
-            writeInfeasibleList(log, problem);
+            if (hooks.writeResults) hooks.writeResults(problem, result.solution);
+            writeInfeasibleList(log, problem, result.solution);
             result.outcome = SolveOutcome::Infeasible;
             break;
         default:

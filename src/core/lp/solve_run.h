@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "lp/lp_problem.h"
+#include "lp/simplex.h"
 #include "shell/messages.h"
 
 namespace ruvanta {
@@ -19,8 +20,8 @@ enum class SolveOutcome {
 };
 
 struct SolveRunHooks {
-    std::function<void(LpProblem&)> build;               // fills the problem
-    std::function<void(const LpProblem&)> writeResults;  // writes the final point back
+    std::function<void(LpProblem&)> build;                                  // fills the problem
+    std::function<void(const LpProblem&, const LpSolution&)> writeResults;  // writes the final point back
 };
 
 struct SolveRunOptions {
@@ -33,6 +34,7 @@ struct SolveRunResult {
     SimplexStatus status = SimplexStatus::Malformed;
     std::string logPath;      // the log file written (or that failed to open)
     bool nameMapped = false;  // the group name had to be changed to make the file name
+    LpSolution solution;      // the solver's result, with its final basis when solved
     // The success flag the ration window reads.
     bool success() const { return outcome == SolveOutcome::Solved; }
 };

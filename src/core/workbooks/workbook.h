@@ -101,10 +101,4 @@ int columnNumber(std::string_view letters);
 // missing ("B", "12"), in which case it stays 0. False when the text is not a reference.
 bool parseCellReference(std::string_view ref, int& col, int& row);
 
-// Reads a workbook, choosing the reader by the file's first bytes (a zip archive: .xlsx;
-// a compound file: .xls, or an encrypted .xlsx). On failure returns nothing with a
-// description for the user in `error`.
-std::optional<Workbook> readWorkbook(const std::string& path, std::string& error,
-                                     const ReadLimits& limits = {});
-
 }  // namespace ruvanta::workbooks

@@ -25,6 +25,7 @@
 #include <utility>
 
 #include "formulation/feeding_commands.h"
+#include "formulation/group_commands.h"
 #include "formulation/group_manage.h"
 #include "shell/startup.h"
 #include "ui/document_windows.h"

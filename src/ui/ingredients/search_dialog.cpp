@@ -6,19 +6,20 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <utility>
 
-#include "ui/ingredients/selection_window.h"
 #include "ui/shell/grid_view.h"
 #include "ui/shell/help_window.h"
 #include "ui/shell/look.h"
 
 namespace ruvanta::ui {
 
-frm_원료_검색::frm_원료_검색(frm_원료_선택& owner, const std::string& text)
+frm_원료_검색::frm_원료_검색(QWidget& owner, SelectionWindowModel& selection,
+                             std::function<void()> chosenChanged, const std::string& text)
     : QDialog(&owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      model(owner.model),
-      owner_(owner),
+      model(selection),
+      chosenChanged_(std::move(chosenChanged)),
       text_(text) {
     setObjectName(QStringLiteral("frm_원료_검색"));
     setWindowTitle(QStringLiteral("원료 검색"));
@@ -91,7 +92,7 @@ void frm_원료_검색::cmd검색_Click() {
 void frm_원료_검색::toggle(int row) {
     model.toggle(row);
     refresh();
-    owner_.refresh();
+    if (chosenChanged_) chosenChanged_();
 }
 
 void frm_원료_검색::refresh() {

@@ -2,6 +2,7 @@
 // The ingredient search dialog: the ingredients whose name contains a text, chosen or
 // dropped in the selection window with a double-click or Space.
 #include <QDialog>
+#include <functional>
 
 #include "ingredients/search_model.h"
 
@@ -11,12 +12,13 @@ class QPushButton;
 namespace ruvanta::ui {
 
 class GridView;
-class frm_원료_선택;
 
 class frm_원료_검색 : public QDialog {
 public:
-    // Opened by the selection window with the text typed there.
-    frm_원료_검색(frm_원료_선택& owner, const std::string& text);
+    // Opened by the selection window `owner` on its model with the text typed there;
+    // `chosenChanged` shows the owner's lists again after a row is chosen or dropped.
+    frm_원료_검색(QWidget& owner, SelectionWindowModel& selection, std::function<void()> chosenChanged,
+                  const std::string& text);
     ~frm_원료_검색() override;
 
     IngredientSearchModel model;
@@ -34,7 +36,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    frm_원료_선택& owner_;
+    std::function<void()> chosenChanged_;
     std::string text_;
     bool activated_ = false;
 };

@@ -171,7 +171,8 @@ void frm_원료_선택::cmd저장_Click() {
 void frm_원료_선택::cmd검색_Click() {
     const std::string text = txt검색->text().toStdString();
     if (!model.checkSearchText(text)) return;
-    frm_원료_검색 search(*this, text);
+    frm_원료_검색 search(
+        *this, model, [this] { refresh(); }, text);
     search.exec();
     refresh();
 }

@@ -109,7 +109,7 @@ frm_Main::frm_Main(FarmDb& farm, Messages& messages, SettingsStore& settings, QW
     actions.exit = [this] { mnu종료_Click(); };
     actions.openFile = [this](const std::string& path) { Open_File(path); };
     actions.closeFarm = [this] { mnu농장자료_닫기_Click(); };
-    menu_ = new frm_Menu(recent_, farm_, std::move(actions));
+    menu_ = new frm_Menu(recent_, std::move(actions));
     menuSub_ = mdi_->addSubWindow(menu_, Qt::FramelessWindowHint);
     menuSub_->setObjectName(QStringLiteral("menuSubWindow"));
     menuSub_->hide();
@@ -120,9 +120,9 @@ frm_Main::frm_Main(FarmDb& farm, Messages& messages, SettingsStore& settings, QW
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { sessionEnding(); });
 #endif
 
-    farm_.changed = [this] {
+    farm_.changed = [this](FarmChange change) {
         SaveList();
-        dispCaption();
+        dispCaption(change == FarmChange::Closed);
     };
 
     RestoreWindowPlacement(*this, settings_, kMainWindowName);
@@ -248,10 +248,10 @@ void frm_Main::setWorkWindowFactory(WorkWindowKind kind, WorkWindowFactory facto
 
 QWidget* frm_Main::activeWorkWindow() const { return work_ ? work_->widget() : nullptr; }
 
-void frm_Main::dispCaption() {
+void frm_Main::dispCaption(bool justClosed) {
     setWindowTitle(q(mainCaption(farm_.path)));
     applyFileMenuState();
-    menu_->init_form();
+    menu_->init_form(true, justClosed);
 }
 
 void frm_Main::applyFileMenuState() {

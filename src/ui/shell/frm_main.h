@@ -55,8 +55,9 @@ public:
     // The open work window, or nullptr.
     QWidget* activeWorkWindow() const;
 
-    // Caption, file-dependent menu items and the picture menu's list.
-    void dispCaption();
+    // Caption, file-dependent menu items and the picture menu's list (left unselected right
+    // after a close).
+    void dispCaption(bool justClosed = false);
     void LoadList();
     void SaveList();
     // Closes the open work window; false when it refuses.

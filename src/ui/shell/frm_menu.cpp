@@ -79,8 +79,8 @@ QToolButton* pictureButton(QWidget* parent, const char* name, const QString& cap
 
 }  // namespace
 
-frm_Menu::frm_Menu(const RecentList& recent, const FarmDb& farm, PictureMenuActions actions, QWidget* parent)
-    : QWidget(parent), recent_(recent), farm_(farm), actions_(std::move(actions)) {
+frm_Menu::frm_Menu(const RecentList& recent, PictureMenuActions actions, QWidget* parent)
+    : QWidget(parent), recent_(recent), actions_(std::move(actions)) {
     setObjectName(QStringLiteral("frm_Menu"));
     setWindowTitle(QStringLiteral("Ruvanta"));
     setAutoFillBackground(true);
@@ -204,10 +204,10 @@ frm_Menu::frm_Menu(const RecentList& recent, const FarmDb& farm, PictureMenuActi
                      [this](int index) { cmb자료파일_Click(index); });
 }
 
-void frm_Menu::init_form(bool openFirst) {
+void frm_Menu::init_form(bool openFirst, bool justClosed) {
     ready_ = false;
     cmb자료파일->clear();
-    const PictureMenuList list = pictureMenuList(recent_, farm_.closingFarm);
+    const PictureMenuList list = pictureMenuList(recent_, justClosed);
     for (const auto& item : list.items) {
         cmb자료파일->addItem(QString::fromStdString(item));
         cmb자료파일->setItemData(cmb자료파일->count() - 1, QString::fromStdString(item), Qt::ToolTipRole);

@@ -6,7 +6,6 @@
 #include <functional>
 #include <string>
 
-#include "farmfile/farm_db.h"
 #include "shell/recent_files.h"
 
 class QComboBox;
@@ -33,14 +32,13 @@ struct PictureMenuActions {
 
 class frm_Menu : public QWidget {
 public:
-    // Shows `recent` (the File menu's entries) in its list; reads farm.closingFarm.
-    frm_Menu(const RecentList& recent, const FarmDb& farm, PictureMenuActions actions,
-             QWidget* parent = nullptr);
+    // Shows `recent` (the File menu's entries) in its list.
+    frm_Menu(const RecentList& recent, PictureMenuActions actions, QWidget* parent = nullptr);
 
     // Refills the recent-file list from the File menu's entries. Unless a file was just
-    // closed, an unselected non-empty list chooses its first entry, which opens it.
-    // With openFirst false the list is only refilled.
-    void init_form(bool openFirst = true);
+    // closed (`justClosed`), an unselected non-empty list chooses its first entry, which
+    // opens it. With openFirst false the list is only refilled.
+    void init_form(bool openFirst = true, bool justClosed = false);
     bool ready() const { return ready_; }
 
     QWidget* pic_Back;
@@ -69,7 +67,6 @@ protected:
 private:
     void focusButton(int index);
     const RecentList& recent_;
-    const FarmDb& farm_;
     PictureMenuActions actions_;
     QScrollArea* scroll_;
     std::array<QToolButton*, 9> buttons_{};

@@ -10,19 +10,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "farmfile/farm_db.h"
 #include "farmfile/standard_library.h"
 #include "formulation/demo_farm.h"
 #include "shell/first_start.h"
 #include "shell/paths.h"
 #include "shell/scripted_messages.h"
 #include "shell/startup.h"
-#include "ui/shell/frm_main.h"
 #include "ui/shell/look.h"
 #include "ui/shell/picture_art.h"
 #include "ui/shell/qt_messages.h"
-#include "ui/shell/qt_settings.h"
-#include "ui/work_windows.h"
 
 namespace ruvanta::ui {
 namespace {
@@ -93,24 +89,6 @@ void prepareUserFolder(SettingsStore& settings) {
         ScriptedMessages quiet;  // made in silence; a failure leaves the start as it was
         return createDemoFarm(path, quiet);
     });
-}
-
-int Main(QApplication& app) {
-    setupApplication(app);
-    FarmDb farm;  // no farm file open
-    // QApplication has set the process locale from the environment.
-    if (!checkNumberFormatOrRefuse()) return EXIT_FAILURE;
-
-    QtSettingsStore settings;
-    prepareUserFolder(settings);
-    QtMessages messages;
-    frm_Main main(farm, messages, settings);
-    messages.setParent(&main);
-    registerWorkWindows(main);
-    main.showMaximized();
-    const int status = app.exec();
-    settings.sync();
-    return status;
 }
 
 }  // namespace ruvanta::ui

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop program's start-up: shared fonts, title and paths, the refusal of a wrong
-// regional number format, then the main window until it closes.
+// regional number format, the user's folders. The program itself (src/app) then shows the
+// main window until it closes.
 class QApplication;
 
 namespace ruvanta {
@@ -8,8 +9,6 @@ class SettingsStore;
 }
 
 namespace ruvanta::ui {
-
-class frm_Main;
 
 // Fonts, application title, settings and data folders. Call once after QApplication.
 void setupApplication(QApplication& app);
@@ -21,8 +20,5 @@ bool checkNumberFormatOrRefuse();
 // none is there, and on the user's very first start the example farm is made there and put
 // at the head of the recent-file list (so the main window opens it).
 void prepareUserFolder(SettingsStore& settings);
-
-// The whole start-up; returns the program's exit status.
-int Main(QApplication& app);
 
 }  // namespace ruvanta::ui

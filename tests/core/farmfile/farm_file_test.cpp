@@ -43,7 +43,7 @@ protected:
 TEST_F(FarmFileTest, CreateFillsTheTablesCopiesTheLibraryAndOpensTheFile) {
     installLibrary();
     int changes = 0;
-    farm.changed = [&] { ++changes; };
+    farm.changed = [&](FarmChange) { ++changes; };
     const std::string p = path("농장.mdb");
     ASSERT_TRUE(CreateFarmFile(farm, p, messages));
     EXPECT_EQ(messages.texts(), std::vector<std::string>{"자료파일 " + p + "를 새로 생성하였습니다."});
@@ -135,7 +135,7 @@ TEST_F(FarmFileTest, OpeningTheOpenFileDoesNothing) {
     const std::string p = makeFarm("a.mdb");
     ASSERT_TRUE(OpenFarmFile(farm, p, messages));
     int changes = 0;
-    farm.changed = [&] { ++changes; };
+    farm.changed = [&](FarmChange) { ++changes; };
     SQLite::Database* before = farm.connection.get();
     EXPECT_TRUE(OpenFarmFile(farm, p, messages));
     EXPECT_TRUE(CheckFarmFile(farm, p, messages));
@@ -157,7 +157,9 @@ TEST_F(FarmFileTest, OpeningAnotherFileClosesTheFirstAndCloseClearsThePath) {
     const std::string a = makeFarm("a.mdb");
     const std::string b = makeFarm("b.mdb");
     std::vector<std::string> seen;
-    farm.changed = [&] { seen.push_back(farm.path + (farm.closingFarm ? " (closing)" : "")); };
+    farm.changed = [&](FarmChange change) {
+        seen.push_back(farm.path + (change == FarmChange::Closed ? " (closing)" : ""));
+    };
     ASSERT_TRUE(OpenFarmFile(farm, a, messages));
     ASSERT_TRUE(OpenFarmFile(farm, b, messages));
     ASSERT_TRUE(CloseFarmFile(farm, messages));
@@ -165,7 +167,6 @@ TEST_F(FarmFileTest, OpeningAnotherFileClosesTheFirstAndCloseClearsThePath) {
     EXPECT_EQ(seen, (std::vector<std::string>{a, " (closing)", b, " (closing)"}));
     EXPECT_FALSE(farm.isOpen());
     EXPECT_EQ(farm.connection, nullptr);
-    EXPECT_FALSE(farm.closingFarm);
     EXPECT_TRUE(messages.log.empty());
 }
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "farm_test_support.h"
+#include "farmfile/farm_db.h"
 
 using namespace ruvanta;
 using namespace ruvanta::test;
@@ -146,6 +147,64 @@ TEST_F(PendingChangesTest, ImmediateLockFailsAtOnceOnAFileBeingWritten) {
     EXPECT_FALSE(inTransaction());
     PendingChanges deferred(*db);  // a deferred one waits for its first write
     EXPECT_TRUE(deferred.active());
+}
+
+// A work window's transaction follows the farm's connection: after the file was closed and
+// opened again it begins on the new connection, and the one begun on the closed connection
+// (which the engine rolled back with it) is let go without touching that connection.
+TEST_F(PendingChangesTest, WindowTransactionFollowsTheFarmsConnection) {
+    FarmDb farm;
+    farm.path = file;
+    farm.connection = std::move(db);
+    auto put = [&](const std::string& v) {
+        SQLite::Statement q(farm.db(), "insert into t values (?)");
+        q.bind(1, v);
+        q.exec();
+    };
+    {
+        WindowTransaction tx(farm);
+        EXPECT_FALSE(tx.active());
+        tx.commit();  // nothing begun: nothing to do
+        tx.rollBack();
+        tx.begin();
+        EXPECT_TRUE(tx.active());
+        put("a");
+        tx.rollBack();
+        EXPECT_FALSE(tx.active());
+        tx.begin();
+        put("b");
+        tx.markDirty();
+        tx.commit();
+        EXPECT_EQ(onFile(), Rows{"b"});
+
+        tx.begin();
+        put("c");
+        farm.connection = std::make_unique<SQLite::Database>(file, SQLite::OPEN_READWRITE);
+        EXPECT_FALSE(sqlite3_get_autocommit(farm.db().getHandle()) == 0);
+        tx.begin();  // on the new connection
+        EXPECT_TRUE(tx.active());
+        EXPECT_TRUE(sqlite3_get_autocommit(farm.db().getHandle()) == 0);
+        put("d");
+        tx.commit();
+        EXPECT_EQ(onFile(), (Rows{"b", "d"}));
+
+        // Closed first, then opened again, as the farm file operations do.
+        tx.begin();
+        put("e");
+        farm.connection.reset();
+        farm.connection = std::make_unique<SQLite::Database>(file, SQLite::OPEN_READWRITE);
+        tx.begin();
+        EXPECT_TRUE(sqlite3_get_autocommit(farm.db().getHandle()) == 0);
+        put("f");
+        tx.rollBack();
+        EXPECT_EQ(onFile(), (Rows{"b", "d"}));
+
+        tx.begin();
+        put("g");
+        farm.connection = std::make_unique<SQLite::Database>(file, SQLite::OPEN_READWRITE);
+    }  // ends with its connection gone
+    EXPECT_EQ(onFile(), (Rows{"b", "d"}));
+    EXPECT_TRUE(sqlite3_get_autocommit(farm.db().getHandle()) != 0);
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "formulation/group_commands.h"
 #include "formulation/group_manage.h"
 #include "formulation/model_assembly.h"
 #include "group_store_support.h"
 #include "lp/lp_log.h"
 #include "lp/lp_problem.h"
+#include "lp/simplex.h"
 
 using namespace ruvanta;
 using namespace ruvanta::test;
@@ -101,9 +103,10 @@ TEST_F(EndToEndTest, CreateChooseSolveSaveReopen) {
     FormulationWorksheet copy = ws;
     LpProblem p;
     buildLp(copy, p);
-    ASSERT_EQ(runSimplex(p, {}), SimplexStatus::Solved);
+    const LpSolution x = runSimplex(p, {});
+    ASSERT_EQ(x.status, SimplexStatus::Solved);
     double objective = 0, shown = 0;
-    for (int k = 0; k < p.n; ++k) objective += p.C[static_cast<size_t>(k)] * p.value[static_cast<size_t>(k)];
+    for (int k = 0; k < p.n; ++k) objective += p.C[static_cast<size_t>(k)] * x.value[static_cast<size_t>(k)];
     for (int i = 0; i < ws.ingredientCount(); ++i)
         shown += ws.iGrid.value(ws.ingRow(i), icol::단가) * ws.iGrid.value(ws.ingRow(i), icol::배합량);
     EXPECT_NEAR(shown, objective, 0.5);  // amounts are shown to 3 decimals
@@ -151,12 +154,13 @@ TEST_F(EndToEndTest, InfeasibleGroupKeepsTheFinalPhaseOnePoint) {
     FormulationWorksheet copy = ws;
     LpProblem p;
     buildLp(copy, p);
-    ASSERT_EQ(runSimplex(p, {}), SimplexStatus::Infeasible);
+    const LpSolution x = runSimplex(p, {});
+    ASSERT_EQ(x.status, SimplexStatus::Infeasible);
     for (int k = 0; k < p.n; ++k) {
         const int r = ws.ingRow(ws.find원료(p.columnNames[static_cast<size_t>(k)].name));
-        EXPECT_NEAR(ws.iGrid.value(r, icol::배합량), p.value[static_cast<size_t>(k)], 0.0005);
+        EXPECT_NEAR(ws.iGrid.value(r, icol::배합량), x.value[static_cast<size_t>(k)], 0.0005);
     }
-    const auto list = infeasibleList(p);
+    const auto list = infeasibleList(p, x);
     ASSERT_FALSE(list.empty());
     const int row = ws.reqRow(ws.find요구항목(list[0].name == "수분" ? "원물섭취량" : list[0].name));
     const double reached = list[0].name == "수분" ? list[0].reached / 100 : list[0].reached;

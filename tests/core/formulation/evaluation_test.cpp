@@ -5,6 +5,7 @@
 
 #include "assembly_fixture.h"
 #include "formulation/model_assembly.h"
+#include "lp/simplex.h"
 
 using namespace ruvanta;
 using namespace ruvanta::test;
@@ -124,13 +125,14 @@ TEST_F(EvaluationTest, SolutionStatusesAndMarginalValues) {
     LpProblem p;
     buildLp(ws, p);
     const int n = p.n, m = p.m;
-    p.position.assign(static_cast<size_t>(n + 2 * m), 0);
-    p.value.assign(static_cast<size_t>(n + 2 * m), 0);
-    p.reducedCost.assign(static_cast<size_t>(n + 2 * m), 0);
+    LpSolution x;
+    x.position.assign(static_cast<size_t>(n + 2 * m), 0);
+    x.value.assign(static_cast<size_t>(n + 2 * m), 0);
+    x.reducedCost.assign(static_cast<size_t>(n + 2 * m), 0);
     auto set = [&](int var, int pos, double value, double rc) {
-        p.position[static_cast<size_t>(var)] = pos;
-        p.value[static_cast<size_t>(var)] = value;
-        p.reducedCost[static_cast<size_t>(var)] = rc;
+        x.position[static_cast<size_t>(var)] = pos;
+        x.value[static_cast<size_t>(var)] = value;
+        x.reducedCost[static_cast<size_t>(var)] = rc;
     };
     set(0, -1, 0, 7.5);
     set(1, -1, 0.5, 3.456);
@@ -140,7 +142,7 @@ TEST_F(EvaluationTest, SolutionStatusesAndMarginalValues) {
     set(n + 1, -1, 8, 20);       // 건물섭취량 at its lower bound
     set(n + 2, +1, 3.6, 12.5);   // 조사료비율: 12.5 x 8 / 100 = 1
     set(n + 4, -1, 900, 0.123);  // 조단백
-    writeLpResults(ws, p);
+    writeLpResults(ws, p, x);
 
     struct Ing {
         int i;

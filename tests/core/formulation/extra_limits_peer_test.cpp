@@ -11,6 +11,7 @@
 #include "assembly_fixture.h"
 #include "formulation/extra_limits.h"
 #include "formulation/model_assembly.h"
+#include "lp/simplex.h"
 #include "support/splitmix64.h"
 
 using namespace ruvanta;
@@ -205,9 +206,10 @@ TEST(ExtraLimitsPeer, RandomGroupsWithExtraLimitsHaveGlpksLeastCost) {
         ASSERT_GE(p.m, requirementRows);
         const double peer = glpkCost(g, p, requirementRows);
         ASSERT_TRUE(std::isfinite(peer)) << "the random point keeps every limit, so GLPK finds a ration";
-        ASSERT_EQ(runSimplex(p, {}), SimplexStatus::Solved);
+        const LpSolution x = runSimplex(p, {});
+        ASSERT_EQ(x.status, SimplexStatus::Solved);
         double ours = 0;
-        for (int j = 0; j < p.n; ++j) ours += p.C[static_cast<size_t>(j)] * p.value[static_cast<size_t>(j)];
+        for (int j = 0; j < p.n; ++j) ours += p.C[static_cast<size_t>(j)] * x.value[static_cast<size_t>(j)];
         const double diff = std::fabs(ours - peer) / (1 + std::fabs(peer));
         worst = std::max(worst, diff);
         EXPECT_LE(diff, 1e-6) << ours << " vs " << peer;

@@ -14,6 +14,7 @@
 #include "formulation/model_assembly.h"
 #include "formulation/ration_repair.h"
 #include "lp/lp_log.h"
+#include "lp/simplex.h"
 
 using namespace ruvanta;
 using namespace ruvanta::test;
@@ -47,9 +48,9 @@ ExtraLimit limit(ExtraKind kind, std::string first, std::string second, std::opt
     return l;
 }
 
-double cost(const LpProblem& p) {
+double cost(const LpProblem& p, const LpSolution& x) {
     double c = 0;
-    for (int j = 0; j < p.n; ++j) c += p.C[static_cast<size_t>(j)] * p.value[static_cast<size_t>(j)];
+    for (int j = 0; j < p.n; ++j) c += p.C[static_cast<size_t>(j)] * x.value[static_cast<size_t>(j)];
     return c;
 }
 
@@ -126,9 +127,10 @@ TEST(ExtraLimits, RowsGiveTheOptimaWorkedOutByHand) {
         const int bounds = (c.limit.lower ? 1 : 0) + (c.limit.upper ? 1 : 0);
         ASSERT_EQ(p.m, 7 + bounds);
         EXPECT_EQ(p.rowNames[7], bounds == 2 ? c.limit.name + "(하한)" : c.limit.name);
-        ASSERT_EQ(runSimplex(p, {}), SimplexStatus::Solved);
-        EXPECT_NEAR(cost(p), c.cost, 1e-6 * c.cost);
-        writeLpResults(ws, p);
+        const LpSolution x = runSimplex(p, {});
+        ASSERT_EQ(x.status, SimplexStatus::Solved);
+        EXPECT_NEAR(cost(p, x), c.cost, 1e-6 * c.cost);
+        writeLpResults(ws, p, x);
         ScriptedMessages quiet;
         evalRation(ws, quiet);
         const ExtraLimit& out = ws.extraLimits[0];
@@ -175,7 +177,7 @@ TEST(ExtraLimits, AnUnreachableLimitIsNamedAndTheRepairPlanRelaxesIt) {
     LpProblem p;
     buildLp(ws, p);
     ASSERT_EQ(p.rowNames.back(), "NDF 최소");  // as the log shows the rows
-    ASSERT_EQ(runSimplex(p, {}), SimplexStatus::Infeasible);
+    ASSERT_EQ(runSimplex(p, {}).status, SimplexStatus::Infeasible);
 
     const RepairPlan plan = planRepair(ws);
     ASSERT_TRUE(plan.found);
@@ -194,7 +196,7 @@ TEST(ExtraLimits, AnUnreachableLimitIsNamedAndTheRepairPlanRelaxesIt) {
     EXPECT_EQ(ws.status, CalcStatus::NeedsRecalc);
     LpProblem q;
     buildLp(ws, q);
-    EXPECT_EQ(runSimplex(q, {}), SimplexStatus::Solved);
+    EXPECT_EQ(runSimplex(q, {}).status, SimplexStatus::Solved);
 }
 
 // Two requirement limits and an extra limit out of reach together: the plan weighs one point

@@ -10,6 +10,7 @@
 
 #include "farmfile/engine_errors.h"
 #include "farmfile/table_def.h"
+#include "formulation/group_commands.h"
 #include "formulation/group_params.h"
 #include "group_store_support.h"
 

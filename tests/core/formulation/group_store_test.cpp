@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "farmfile/engine_errors.h"
+#include "formulation/group_commands.h"
 #include "formulation/group_manage.h"
 #include "formulation/group_params.h"
 #include "formulation/requirement_writers.h"

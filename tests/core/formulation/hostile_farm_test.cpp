@@ -17,6 +17,7 @@
 #include "formulation/load_checks.h"
 #include "formulation/ration_window_model.h"
 #include "shell/scripted_messages.h"
+#include "support/temp_home.h"
 
 namespace fs = std::filesystem;
 
@@ -45,13 +46,8 @@ std::string dumpTables(const std::string& path) {
 class HostileFarmTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/ruvanta-hostile-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        fs::create_directories(dir / "home" / "Data");
+        temp.installLibrary();
         fs::create_directories(dir / "logs");
-        setenv("RUVANTA_HOME", (dir / "home").c_str(), 1);
-        fs::copy_file(RUVANTA_STD_LIBRARY, dir / "home" / "Data" / "원료성분표.std");
         base = (dir / "base.mdb").string();
         ScriptedMessages quiet;
         ASSERT_TRUE(createDemoFarm(base, quiet));
@@ -65,12 +61,8 @@ protected:
         ASSERT_TRUE(q.executeStep());
         ingredient = q.getColumn(0).getString();
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-        unsetenv("RUVANTA_HOME");
-    }
-    fs::path dir;
+    test::TempHome temp{"ruvanta-hostile"};
+    const fs::path& dir = temp.dir();
     std::string base, group, ingredient;
 };
 

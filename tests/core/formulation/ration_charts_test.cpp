@@ -9,6 +9,7 @@
 
 #include "formulation/demo_farm.h"
 #include "formulation/evaluation.h"
+#include "formulation/requirement_writers.h"
 #include "group_store_support.h"
 #include "shell/numbers.h"
 

@@ -10,6 +10,7 @@
 #include "formulation/demo_farm.h"
 #include "formulation/model_assembly.h"
 #include "group_store_support.h"
+#include "lp/simplex.h"
 #include "shell/numbers.h"
 
 using namespace ruvanta;
@@ -26,11 +27,12 @@ protected:
         ASSERT_TRUE(addDemoGroups(farm, msgs, options));
         msgs.clear();
     }
-    double ration(const FormulationWorksheet& ws, LpProblem& p) {
+    double ration(const FormulationWorksheet& ws, LpProblem& p, LpSolution& x) {
         buildLp(ws, p);
-        if (runSimplex(p, {}) != SimplexStatus::Solved) return -1;
+        x = runSimplex(p, {});
+        if (x.status != SimplexStatus::Solved) return -1;
         double cost = 0;
-        for (int j = 0; j < p.n; ++j) cost += p.C[static_cast<size_t>(j)] * p.value[static_cast<size_t>(j)];
+        for (int j = 0; j < p.n; ++j) cost += p.C[static_cast<size_t>(j)] * x.value[static_cast<size_t>(j)];
         return cost;
     }
     SolveRunOptions options;
@@ -72,7 +74,8 @@ TEST_F(RationRepairTest, AnInfeasibleGroupGetsAPlanThatLowersExactlyTheLimitThat
     w.calc배합비();
     EXPECT_EQ(w.ws.status, CalcStatus::Done);
     LpProblem p;
-    EXPECT_NEAR(ration(w.ws, p), plan.cost, 1e-6 * plan.cost);
+    LpSolution x;
+    EXPECT_NEAR(ration(w.ws, p, x), plan.cost, 1e-6 * plan.cost);
 
     // A feasible group has no plan.
     EXPECT_FALSE(planRepair(w.ws).found);
@@ -103,8 +106,9 @@ TEST_F(RationRepairTest, AFeasibleRationsIntervalsHoldItsOwnPricesAndLimits) {
     RationWindowModel& w = openWindow();
     w.select축군("거세우 비육 후기");
     LpProblem p;
-    ASSERT_GT(ration(w.ws, p), 0);
-    const auto ranges = rangeRation(w.ws, p);
+    LpSolution x;
+    ASSERT_GT(ration(w.ws, p, x), 0);
+    const auto ranges = rangeRation(w.ws, p, x);
     ASSERT_TRUE(ranges);
     for (int i = 0; i < w.ws.ingredientCount(); ++i) {
         const LpRange& r = ranges->price[static_cast<size_t>(i)];

@@ -7,6 +7,7 @@
 #include "formulation/demo_farm.h"
 #include "formulation/model_assembly.h"
 #include "group_store_support.h"
+#include "lp/simplex.h"
 #include "shell/numbers.h"
 
 using namespace ruvanta;
@@ -42,9 +43,10 @@ protected:
     double rationCost() {
         LpProblem p;
         buildLp(w().ws, p);
-        if (runSimplex(p, {}) != SimplexStatus::Solved) return -1;
+        const LpSolution x = runSimplex(p, {});
+        if (x.status != SimplexStatus::Solved) return -1;
         double cost = 0;
-        for (int j = 0; j < p.n; ++j) cost += p.C[static_cast<size_t>(j)] * p.value[static_cast<size_t>(j)];
+        for (int j = 0; j < p.n; ++j) cost += p.C[static_cast<size_t>(j)] * x.value[static_cast<size_t>(j)];
         return cost;
     }
     // Raises the TDN lower limit one per cent at a time until the calculation finds no
@@ -155,8 +157,9 @@ TEST_F(RationWindowRepairTest, RangeTipsFollowTheCalculatedRation) {
 
     LpProblem p;
     buildLp(w().ws, p);
-    ASSERT_EQ(runSimplex(p, {}), SimplexStatus::Solved);
-    const auto ranges = rangeRation(w().ws, p);
+    const LpSolution x = runSimplex(p, {});
+    ASSERT_EQ(x.status, SimplexStatus::Solved);
+    const auto ranges = rangeRation(w().ws, p, x);
     ASSERT_TRUE(ranges);
 
     // Each price cell tells its own ingredient's interval; one at a limit has an open end

@@ -69,7 +69,7 @@ SolveRunResult solveInto(const fs::path& folder, const std::string& group, const
                          LpProblem& solved, ScriptedMessages& messages, int* resultsWritten = nullptr) {
     SolveRunHooks hooks;
     hooks.build = [&](LpProblem& p) { p = source; };
-    hooks.writeResults = [&](const LpProblem&) {
+    hooks.writeResults = [&](const LpProblem&, const LpSolution&) {
         if (resultsWritten) ++*resultsWritten;
     };
     SolveRunOptions options;
@@ -189,8 +189,8 @@ TEST(SolveLogFile, SolvedRunMatchesTheHandWrittenLog) {
     EXPECT_TRUE(run.success());
     EXPECT_EQ(written, 1);
     EXPECT_EQ(readFile(run.logPath), readFile(goldenDir() / "solve_log_feasible.log"));
-    EXPECT_NEAR(solved.value[0], 4.4, 1e-9);
-    EXPECT_NEAR(solved.value[1], 7.6, 1e-9);
+    EXPECT_NEAR(run.solution.value[0], 4.4, 1e-9);
+    EXPECT_NEAR(run.solution.value[1], 7.6, 1e-9);
 
     auto again = solveInto(dir.dir(), "시험축군  ", twoFeedProblem(), solved, messages);
     EXPECT_EQ(again.logPath, run.logPath);
@@ -207,7 +207,7 @@ TEST(SolveLogFile, InfeasibleRunEndsWithTheInfeasibleList) {
     EXPECT_EQ(written, 1);  // the final phase-1 point is still written back
     EXPECT_EQ(readFile(run.logPath), readFile(goldenDir() / "solve_log_infeasible.log"));
 
-    const auto list = infeasibleList(solved);
+    const auto list = infeasibleList(solved, run.solution);
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0].name, "조단백");
     EXPECT_DOUBLE_EQ(list[0].reached, 1000);
@@ -246,7 +246,7 @@ TEST(SolveLogFile, UnopenableLogShowsTheErrorAndSolvesNothing) {
         built = true;
         p = twoFeedProblem();
     };
-    hooks.writeResults = [&](const LpProblem&) { ++written; };
+    hooks.writeResults = [&](const LpProblem&, const LpSolution&) { ++written; };
     SolveRunOptions options;
     options.folder = (dir.dir() / "missing" / "folder").string();
     auto run = runSolve("축군", solved, hooks, messages, options);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "lp/lp_problem.h"
+#include "lp/simplex.h"
 
 namespace ruvanta::lptest {
 
@@ -42,10 +43,11 @@ inline LpProblem makeProblem(const std::vector<Ingredient>& ingredients, const s
     return p;
 }
 
-// Total cost C . x of the result.
-inline double resultCost(const LpProblem& p) {
+// Total cost C . x of a solution.
+inline double resultCost(const LpProblem& p, const LpSolution& solution) {
     double s = 0;
-    for (int j = 0; j < p.n + p.m; ++j) s += p.C[static_cast<size_t>(j)] * p.value[static_cast<size_t>(j)];
+    for (int j = 0; j < p.n + p.m; ++j)
+        s += p.C[static_cast<size_t>(j)] * solution.value[static_cast<size_t>(j)];
     return s;
 }
 

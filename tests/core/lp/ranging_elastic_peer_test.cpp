@@ -22,6 +22,7 @@
 #include "lp/lp_elastic.h"
 #include "lp/lp_problem.h"
 #include "lp/lp_ranging.h"
+#include "lp/simplex.h"
 #include "lp_builders.h"
 #include "support/splitmix64.h"
 
@@ -245,15 +246,16 @@ TEST(ElasticPeer, LeastRelaxationEqualsGlpkAndTheMovedLimitsGiveARationAtItsCost
                 moveTo(u, r.amount[u]);
                 moved.LB[u] = std::max(0.0, moved.LB[u]);
             }
-        ASSERT_EQ(runSimplex(moved, {}), SimplexStatus::Solved);
+        const LpSolution within = runSimplex(moved, {});
+        ASSERT_EQ(within.status, SimplexStatus::Solved);
         // The moved limits hold the chosen point, so the ration costs no more. It may cost a
         // little less: that solve accepts rows missed by a phase-1 remainder of up to
         // kLpInfeasibility in all, which a steep shadow price makes worth a few 1e-4 of the
         // cost (the exact comparison of the cost is GLPK's, above).
-        EXPECT_LE(lptest::resultCost(moved), r.cost + 1e-6 * (1 + std::fabs(r.cost)));
-        EXPECT_NEAR(lptest::resultCost(moved), r.cost, 1e-3 * (1 + std::fabs(r.cost)));
-        movedCostGap =
-            std::max(movedCostGap, std::fabs(lptest::resultCost(moved) - r.cost) / (1 + std::fabs(r.cost)));
+        EXPECT_LE(lptest::resultCost(moved, within), r.cost + 1e-6 * (1 + std::fabs(r.cost)));
+        EXPECT_NEAR(lptest::resultCost(moved, within), r.cost, 1e-3 * (1 + std::fabs(r.cost)));
+        movedCostGap = std::max(
+            movedCostGap, std::fabs(lptest::resultCost(moved, within) - r.cost) / (1 + std::fabs(r.cost)));
         ++checked;
     }
     EXPECT_EQ(checked, 300);
@@ -289,13 +291,14 @@ TEST(RangingPeer, IntervalsEqualGlpkWhereNonDegenerateAndHoldEverywhere) {
     for (int t = 0; t < 300; ++t) {
         SCOPED_TRACE(t);
         LpProblem p = generate(rng, false, t % 2 == 1);
-        if (runSimplex(p, {}) != SimplexStatus::Solved) continue;
+        const LpSolution x = runSimplex(p, {});
+        if (x.status != SimplexStatus::Solved) continue;
         ++solved;
-        const auto ranges = rangeLp(p);
+        const auto ranges = rangeLp(p, x);
         ASSERT_TRUE(ranges);
-        const auto basis = finalBasis(p);
+        const auto& basis = x.basis;
         ASSERT_TRUE(basis);
-        const double cost = lptest::resultCost(p);
+        const double cost = lptest::resultCost(p, x);
         const int N = p.n + p.m;
 
         // Non-degenerate: every basic variable strictly inside its limits, every movable
@@ -307,10 +310,10 @@ TEST(RangingPeer, IntervalsEqualGlpkWhereNonDegenerateAndHoldEverywhere) {
                 continue;
             }
             const auto u = static_cast<size_t>(j);
-            if (p.value[u] - p.LB[u] < 1e-6 || p.UB[u] - p.value[u] < 1e-6) degenerate = true;
+            if (x.value[u] - p.LB[u] < 1e-6 || p.UB[u] - x.value[u] < 1e-6) degenerate = true;
         }
         for (int j = 0; j < N; ++j)
-            if (p.position[static_cast<size_t>(j)] != 0 &&
+            if (x.position[static_cast<size_t>(j)] != 0 &&
                 p.UB[static_cast<size_t>(j)] > p.LB[static_cast<size_t>(j)] &&
                 std::fabs(basis->reducedCost(p, j)) < 1e-6)
                 degenerate = true;
@@ -355,8 +358,8 @@ TEST(RangingPeer, IntervalsEqualGlpkWhereNonDegenerateAndHoldEverywhere) {
                 glp_analyze_bound(peer.lp, k + 1, &v1, &x1, &v2, &x2);
                 // Ours also stops at the row's other limit.
                 const auto v = static_cast<size_t>(p.n + k);
-                if (p.position[v] < 0) v2 = std::min(v2, p.UB[v]);
-                if (p.position[v] > 0) v1 = std::max(v1, p.LB[v]);
+                if (x.position[v] < 0) v2 = std::min(v2, p.UB[v]);
+                if (x.position[v] > 0) v1 = std::max(v1, p.LB[v]);
                 const double scale = std::fabs(p.UB[v]);
                 EXPECT_EQ(r->lo.has_value(), v1 > -DBL_MAX) << "limit " << k;
                 EXPECT_EQ(r->hi.has_value(), v2 < DBL_MAX) << "limit " << k;
@@ -381,7 +384,7 @@ TEST(RangingPeer, IntervalsEqualGlpkWhereNonDegenerateAndHoldEverywhere) {
                 const double inside = end ? c + (*end - c) * (1 - 1e-6) : open;
                 LpProblem q = p;
                 q.C[static_cast<size_t>(j)] = inside;
-                const double old = cost + (inside - c) * p.value[static_cast<size_t>(j)];
+                const double old = cost + (inside - c) * x.value[static_cast<size_t>(j)];
                 const double peer = glpkCost(q);
                 ASSERT_FALSE(std::isnan(peer));
                 EXPECT_NEAR(peer, old, 1e-6 * (1 + std::fabs(old))) << "cost " << j;
@@ -393,7 +396,7 @@ TEST(RangingPeer, IntervalsEqualGlpkWhereNonDegenerateAndHoldEverywhere) {
             const auto& r = ranges->limit[static_cast<size_t>(k)];
             if (!r) continue;
             const auto v = static_cast<size_t>(p.n + k);
-            const bool atLower = p.position[v] < 0;
+            const bool atLower = x.position[v] < 0;
             const double b = atLower ? p.LB[v] : p.UB[v];
             const double shadow =
                 basis->dual[static_cast<size_t>(k)];  // d of the row variable (its column is -e_k)

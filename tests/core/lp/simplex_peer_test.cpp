@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "lp/lp_problem.h"
+#include "lp/simplex.h"
 #include "lp_builders.h"
 #include "simplex_reference.h"
 #include "support/splitmix64.h"
@@ -160,20 +161,20 @@ PeerResult solveWithGlpk(const LpProblem& p) {
 }
 
 // The final point must satisfy every bound and every row equation.
-void expectPointHolds(const LpProblem& p) {
+void expectPointHolds(const LpProblem& p, const LpSolution& x) {
     for (int j = 0; j < p.n + p.m; ++j) {
         const auto u = static_cast<size_t>(j);
         const double slack = 1e-6 * (1 + std::fabs(p.UB[u]));
-        EXPECT_GE(p.value[u], p.LB[u] - slack) << "variable " << j;
-        EXPECT_LE(p.value[u], p.UB[u] + slack) << "variable " << j;
+        EXPECT_GE(x.value[u], p.LB[u] - slack) << "variable " << j;
+        EXPECT_LE(x.value[u], p.UB[u] + slack) << "variable " << j;
     }
     for (int k = 0; k < p.m; ++k) {
         double s = 0, scale = 1;
         for (int j = 0; j < p.n + p.m; ++j) {
-            s += p.a(k, j) * p.value[static_cast<size_t>(j)];
-            scale += std::fabs(p.a(k, j) * p.value[static_cast<size_t>(j)]);
+            s += p.a(k, j) * x.value[static_cast<size_t>(j)];
+            scale += std::fabs(p.a(k, j) * x.value[static_cast<size_t>(j)]);
         }
-        s += p.value[static_cast<size_t>(p.n + p.m + k)];  // 0 unless still basic
+        s += x.value[static_cast<size_t>(p.n + p.m + k)];  // 0 unless still basic
         EXPECT_NEAR(s, p.B[static_cast<size_t>(k)], 1e-9 * scale) << "row " << k;
     }
 }
@@ -196,18 +197,18 @@ TEST(SimplexPeer, AgreesWithGlpkOnRandomRationProblems) {
         degenerate += family == Family::Degenerate;
 
         const PeerResult peer = solveWithGlpk(p);
-        LpProblem plain = p;
         std::vector<std::string> plainLines, lines;
-        const SimplexStatus plainStatus =
-            lptest::referenceSimplex(plain, [&](std::string_view l) { plainLines.emplace_back(l); });
-        const SimplexStatus status = runSimplex(p, [&](std::string_view l) { lines.emplace_back(l); });
+        const LpSolution plain =
+            lptest::referenceSimplex(p, [&](std::string_view l) { plainLines.emplace_back(l); });
+        const LpSolution x = runSimplex(p, [&](std::string_view l) { lines.emplace_back(l); });
+        const SimplexStatus status = x.status;
         // The same choices as the plain transcription, so the very same point and log.
-        ASSERT_EQ(status, plainStatus);
-        ASSERT_EQ(p.iterations, plain.iterations);
+        ASSERT_EQ(status, plain.status);
+        ASSERT_EQ(x.iterations, plain.iterations);
         ASSERT_EQ(lines, plainLines);
-        ASSERT_EQ(p.position, plain.position);
-        ASSERT_EQ(p.value, plain.value);
-        ASSERT_EQ(p.reducedCost, plain.reducedCost);
+        ASSERT_EQ(x.position, plain.position);
+        ASSERT_EQ(x.value, plain.value);
+        ASSERT_EQ(x.reducedCost, plain.reducedCost);
         ASSERT_TRUE(status == SimplexStatus::Solved || status == SimplexStatus::Infeasible);
         const bool feasible = status == SimplexStatus::Solved;
         ++total;
@@ -216,7 +217,7 @@ TEST(SimplexPeer, AgreesWithGlpkOnRandomRationProblems) {
         if (g.meantInfeasible) {
             EXPECT_FALSE(feasible);
         }
-        expectPointHolds(p);
+        expectPointHolds(p, x);
         if (!feasible) {
             ++infeasible;
             continue;
@@ -226,7 +227,7 @@ TEST(SimplexPeer, AgreesWithGlpkOnRandomRationProblems) {
         for (int j = 0; j < p.n + p.m; ++j)
             ranges += p.UB[static_cast<size_t>(j)] - p.LB[static_cast<size_t>(j)];
         const double tolerance = 1e-4 * ranges + 1e-6 * std::fabs(peer.cost) + 1e-9;
-        EXPECT_NEAR(lptest::resultCost(p), peer.cost, tolerance);
+        EXPECT_NEAR(lptest::resultCost(p, x), peer.cost, tolerance);
     }
     // The generator must really have produced the kinds of problem it is meant to.
     EXPECT_EQ(total, 1500);
@@ -269,11 +270,11 @@ TEST(SimplexPeer, WarmStartsAgreeWithGlpk) {
         }
         phaseOne += outside;
 
-        LpProblem q = p;
-        const SimplexStatus status = runSimplexFrom(q, start, {});
+        const LpSolution q = runSimplexFrom(p, start, {});
+        const SimplexStatus status = q.status;
         ASSERT_TRUE(status == SimplexStatus::Solved || status == SimplexStatus::Infeasible);
         ASSERT_EQ(status == SimplexStatus::Solved, peer.feasible);
-        expectPointHolds(q);
+        expectPointHolds(p, q);
         if (!peer.feasible) {
             ++infeasible;
             continue;
@@ -281,11 +282,11 @@ TEST(SimplexPeer, WarmStartsAgreeWithGlpk) {
         ++solved;
         double ranges = 0;
         for (int j = 0; j < n + m; ++j) ranges += p.UB[static_cast<size_t>(j)] - p.LB[static_cast<size_t>(j)];
-        EXPECT_NEAR(lptest::resultCost(q), peer.cost, 1e-4 * ranges + 1e-6 * std::fabs(peer.cost) + 1e-9);
+        EXPECT_NEAR(lptest::resultCost(p, q), peer.cost, 1e-4 * ranges + 1e-6 * std::fabs(peer.cost) + 1e-9);
 
         const std::vector<int> final(q.position.begin(), q.position.begin() + n + m);
-        LpProblem r = p;
-        ASSERT_EQ(runSimplexFrom(r, final, {}), SimplexStatus::Solved);
+        const LpSolution r = runSimplexFrom(p, final, {});
+        ASSERT_EQ(r.status, SimplexStatus::Solved);
         // An artificial left basic at 0 may be placed in another row: then degenerate steps
         // take it out again, at the same point.
         if (std::count(final.begin(), final.end(), 0) == m) {
@@ -293,6 +294,15 @@ TEST(SimplexPeer, WarmStartsAgreeWithGlpk) {
         }
         for (int j = 0; j < n + m; ++j)
             EXPECT_NEAR(r.value[static_cast<size_t>(j)], q.value[static_cast<size_t>(j)],
+                        1e-9 * (1 + std::fabs(q.value[static_cast<size_t>(j)])))
+                << "variable " << j;
+        // From the solution itself, its basis taken as it is (artificials included): no step.
+        const LpSolution again = runSimplexFrom(p, q, {});
+        ASSERT_EQ(again.status, SimplexStatus::Solved);
+        EXPECT_EQ(again.iterations, 0);
+        EXPECT_EQ(again.position, q.position);
+        for (int j = 0; j < n + m; ++j)
+            EXPECT_NEAR(again.value[static_cast<size_t>(j)], q.value[static_cast<size_t>(j)],
                         1e-9 * (1 + std::fabs(q.value[static_cast<size_t>(j)])))
                 << "variable " << j;
     }

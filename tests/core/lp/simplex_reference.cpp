@@ -287,7 +287,8 @@ struct Plain {
         }
     }
 
-    void results(LpProblem& p) const {
+    void results(LpSolution& p, SimplexStatus outcome) const {
+        p.status = outcome;
         const auto V = static_cast<size_t>(n + 2 * m);
         p.position.assign(V, 0);
         p.value.assign(V, 0.0);
@@ -316,21 +317,20 @@ bool sizesMatch(const LpProblem& p) {
 
 }  // namespace
 
-SimplexStatus referenceSimplex(LpProblem& problem, const LpLineWriter& log, int iterationLimit) {
+LpSolution referenceSimplex(const LpProblem& problem, const LpLineWriter& log, int iterationLimit) {
     // The refusals the solver adds to the method: arrays that do not match the sizes, and
     // problems too large for 16-bit indices.
-    problem.iterations = 0;
+    LpSolution out;
     if (!sizesMatch(problem)) {
-        problem.position.clear();
-        problem.value.clear();
-        problem.reducedCost.clear();
-        return SimplexStatus::Malformed;
+        out.status = SimplexStatus::Malformed;
+        return out;
     }
     if (problem.n + 2 * problem.m >= 32768) {
-        problem.position.assign(problem.LB.size(), 0);
-        problem.value.assign(problem.LB.size(), 0.0);
-        problem.reducedCost.assign(problem.LB.size(), 0.0);
-        return SimplexStatus::TooLarge;
+        out.status = SimplexStatus::TooLarge;
+        out.position.assign(problem.LB.size(), 0);
+        out.value.assign(problem.LB.size(), 0.0);
+        out.reducedCost.assign(problem.LB.size(), 0.0);
+        return out;
     }
 
     Plain s;
@@ -342,8 +342,9 @@ SimplexStatus referenceSimplex(LpProblem& problem, const LpLineWriter& log, int 
             s.A[static_cast<size_t>(k)][static_cast<size_t>(j)] = problem.a(k, j);
     s.B = problem.B;
     s.C = problem.C;
-    s.LB = &problem.LB;
-    s.UB = &problem.UB;
+    std::vector<double> lower = problem.LB, upper = problem.UB;
+    s.LB = &lower;
+    s.UB = &upper;
     s.log = &log;
     s.iterationLimit = iterationLimit < kLpMaxIterations ? iterationLimit : kLpMaxIterations;
 
@@ -351,19 +352,19 @@ SimplexStatus referenceSimplex(LpProblem& problem, const LpLineWriter& log, int 
     if (s.phase == 1) {
         s.phaseOneCosts();
         if (!s.loop(0.00001)) {
-            s.results(problem);
-            return SimplexStatus::IterationLimit;
+            s.results(out, SimplexStatus::IterationLimit);
+            return out;
         }
         if (std::fabs(s.obj) > 0.0001) {
-            s.results(problem);
-            return SimplexStatus::Infeasible;
+            s.results(out, SimplexStatus::Infeasible);
+            return out;
         }
         s.phase = 2;
     }
     s.phaseTwoCosts();
     const bool optimal = s.loop(0.0001);
-    s.results(problem);
-    return optimal ? SimplexStatus::Solved : SimplexStatus::IterationLimit;
+    s.results(out, optimal ? SimplexStatus::Solved : SimplexStatus::IterationLimit);
+    return out;
 }
 
 }  // namespace ruvanta::lptest

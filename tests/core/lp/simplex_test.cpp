@@ -1,4 +1,6 @@
 // Small problems whose outcome shows the order of the simplex's choices, traced by hand.
+#include "lp/simplex.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,14 +17,14 @@ using lptest::makeProblem;
 using lptest::resultCost;
 using lptest::Row;
 
-struct Outcome {
-    SimplexStatus status;
+// The solution and the iteration lines of one solve.
+struct Outcome : LpSolution {
     std::vector<std::string> lines;
 };
 
-Outcome solve(LpProblem& p, int limit = kLpMaxIterations) {
-    Outcome run{SimplexStatus::Malformed, {}};
-    run.status = runSimplex(
+Outcome solve(const LpProblem& p, int limit = kLpMaxIterations) {
+    Outcome run;
+    static_cast<LpSolution&>(run) = runSimplex(
         p, [&](std::string_view line) { run.lines.emplace_back(line); }, limit);
     return run;
 }
@@ -35,14 +37,14 @@ TEST(Simplex, FeasibleStartSkipsPhaseOneAndCountsFromOne) {
     const Outcome run = solve(p);
     ASSERT_EQ(run.status, SimplexStatus::Solved);
     EXPECT_EQ(run.lines, (std::vector<std::string>{" ITERATION  1 ", " ITERATION  2 "}));
-    EXPECT_EQ(p.iterations, 2);
-    EXPECT_EQ(p.position[0], 1);
-    EXPECT_EQ(p.value[0], 5);
-    EXPECT_EQ(p.reducedCost[0], -1);  // one more kg allowed lowers the cost by 1
-    EXPECT_EQ(p.position[1], 0);      // the row variable is basic
-    EXPECT_EQ(p.value[1], 5);
-    EXPECT_EQ(p.position[2], 0);  // the artificial left the basis: 0, 0, 0
-    EXPECT_EQ(p.value[2], 0);
+    EXPECT_EQ(run.iterations, 2);
+    EXPECT_EQ(run.position[0], 1);
+    EXPECT_EQ(run.value[0], 5);
+    EXPECT_EQ(run.reducedCost[0], -1);  // one more kg allowed lowers the cost by 1
+    EXPECT_EQ(run.position[1], 0);      // the row variable is basic
+    EXPECT_EQ(run.value[1], 5);
+    EXPECT_EQ(run.position[2], 0);  // the artificial left the basis: 0, 0, 0
+    EXPECT_EQ(run.value[2], 0);
 }
 
 TEST(Simplex, NothingToImproveTakesNoIteration) {
@@ -50,9 +52,9 @@ TEST(Simplex, NothingToImproveTakesNoIteration) {
     const Outcome run = solve(p);
     ASSERT_EQ(run.status, SimplexStatus::Solved);
     EXPECT_TRUE(run.lines.empty());
-    EXPECT_EQ(p.position[0], -1);
-    EXPECT_EQ(p.reducedCost[0], 3);
-    EXPECT_EQ(p.reducedCost[1], 2);
+    EXPECT_EQ(run.position[0], -1);
+    EXPECT_EQ(run.reducedCost[0], 3);
+    EXPECT_EQ(run.reducedCost[1], 2);
 }
 
 // One row, as fed between 2 and 10 kg, from two feeds that tie in phase 1.
@@ -64,17 +66,17 @@ TEST(Simplex, FirstEntryWinsTieAndBoundFlipsKeepTheBasis) {
     LpProblem p = makeProblem({{5, 0, 1, {1}}, {1, 0, 10, {1}}}, {{2, 10}});
     const Outcome run = solve(p);
     ASSERT_EQ(run.status, SimplexStatus::Solved);
-    EXPECT_EQ(p.iterations, 3);
+    EXPECT_EQ(run.iterations, 3);
     EXPECT_EQ(run.lines.back(), " ITERATION  3 ");
-    EXPECT_EQ(p.position[0], -1);
-    EXPECT_EQ(p.value[0], 0);
-    EXPECT_EQ(p.reducedCost[0], 4);  // 4 won dearer than feed 1 per kg
-    EXPECT_EQ(p.position[1], 0);
-    EXPECT_EQ(p.value[1], 2);
-    EXPECT_EQ(p.position[2], -1);  // the row's lower limit binds
-    EXPECT_EQ(p.value[2], 2);
-    EXPECT_EQ(p.reducedCost[2], 1);  // shadow price: 1 won per kg more required
-    EXPECT_DOUBLE_EQ(resultCost(p), 2);
+    EXPECT_EQ(run.position[0], -1);
+    EXPECT_EQ(run.value[0], 0);
+    EXPECT_EQ(run.reducedCost[0], 4);  // 4 won dearer than feed 1 per kg
+    EXPECT_EQ(run.position[1], 0);
+    EXPECT_EQ(run.value[1], 2);
+    EXPECT_EQ(run.position[2], -1);  // the row's lower limit binds
+    EXPECT_EQ(run.value[2], 2);
+    EXPECT_EQ(run.reducedCost[2], 1);  // shadow price: 1 won per kg more required
+    EXPECT_DOUBLE_EQ(resultCost(p, run), 2);
 }
 
 // Two rows: as fed exactly 10 kg (equal limits), protein at least 1200 g. Feed 0 is cheap
@@ -82,17 +84,18 @@ TEST(Simplex, FirstEntryWinsTieAndBoundFlipsKeepTheBasis) {
 TEST(Simplex, EqualLimitsOnRowsAndIngredients) {
     LpProblem p = makeProblem({{100, 0, 20, {1, 100}}, {300, 0, 20, {1, 200}}, {50, 1, 1, {1, 0}}},
                               {{10, 10}, {1200, 5000}});
-    ASSERT_EQ(solve(p).status, SimplexStatus::Solved);
+    const Outcome run = solve(p);
+    ASSERT_EQ(run.status, SimplexStatus::Solved);
     // 9 kg from feeds 0 and 1 with 1200 g: x0 + x1 = 9, 100 x0 + 200 x1 = 1200.
-    EXPECT_NEAR(p.value[0], 6, 1e-9);
-    EXPECT_NEAR(p.value[1], 3, 1e-9);
-    EXPECT_EQ(p.value[2], 1);
-    EXPECT_NEAR(p.value[3], 10, 1e-9);
-    EXPECT_NEAR(p.value[4], 1200, 1e-9);
-    EXPECT_NEAR(resultCost(p), 600 + 900 + 50, 1e-9);
+    EXPECT_NEAR(run.value[0], 6, 1e-9);
+    EXPECT_NEAR(run.value[1], 3, 1e-9);
+    EXPECT_EQ(run.value[2], 1);
+    EXPECT_NEAR(run.value[3], 10, 1e-9);
+    EXPECT_NEAR(run.value[4], 1200, 1e-9);
+    EXPECT_NEAR(resultCost(p, run), 600 + 900 + 50, 1e-9);
     // Protein's lower limit binds at 2 won per g.
-    EXPECT_EQ(p.position[4], -1);
-    EXPECT_NEAR(p.reducedCost[4], 2, 1e-9);
+    EXPECT_EQ(run.position[4], -1);
+    EXPECT_NEAR(run.reducedCost[4], 2, 1e-9);
 }
 
 // Protein required above what the richest feeds give at their upper amounts (900 g).
@@ -102,11 +105,11 @@ TEST(Simplex, UnreachableRequirementIsInfeasible) {
     ASSERT_EQ(run.status, SimplexStatus::Infeasible);
     // The final phase-1 point: both feeds at their limits, protein's artificial still basic
     // with the 100 g that are missing.
-    EXPECT_EQ(p.value[0], 10);
-    EXPECT_EQ(p.value[1], 5);
+    EXPECT_EQ(run.value[0], 10);
+    EXPECT_EQ(run.value[1], 5);
     const int artificial = p.n + p.m + 1;
-    EXPECT_EQ(p.position[artificial], 0);
-    EXPECT_NEAR(p.value[artificial], 100, 1e-9);
+    EXPECT_EQ(run.position[artificial], 0);
+    EXPECT_NEAR(run.value[artificial], 100, 1e-9);
 }
 
 // Several rows that all block at 0 at once: the lowest row leaves, and the method goes on
@@ -114,12 +117,13 @@ TEST(Simplex, UnreachableRequirementIsInfeasible) {
 TEST(Simplex, DegenerateTiesInTheRatioTest) {
     LpProblem p = makeProblem({{-2, 0, 4, {1, 1, 1}}, {-3, 0, 4, {1, 2, 0}}, {1, 0, 4, {0, 1, 1}}},
                               {{0, 6}, {0, 8}, {0, 5}});
-    ASSERT_EQ(solve(p).status, SimplexStatus::Solved);
+    const Outcome run = solve(p);
+    ASSERT_EQ(run.status, SimplexStatus::Solved);
     // max 2 x0 + 3 x1 - x2 with x0 + x1 <= 6, x0 + 2 x1 <= 8 -> x0 = 4, x1 = 2.
-    EXPECT_NEAR(p.value[0], 4, 1e-9);
-    EXPECT_NEAR(p.value[1], 2, 1e-9);
-    EXPECT_NEAR(p.value[2], 0, 1e-9);
-    EXPECT_NEAR(resultCost(p), -14, 1e-9);
+    EXPECT_NEAR(run.value[0], 4, 1e-9);
+    EXPECT_NEAR(run.value[1], 2, 1e-9);
+    EXPECT_NEAR(run.value[2], 0, 1e-9);
+    EXPECT_NEAR(resultCost(p, run), -14, 1e-9);
 }
 
 // Phase 1 accepts a point that misses the requirements by up to 0.0001 in total, and may
@@ -129,18 +133,20 @@ TEST(Simplex, DegenerateTiesInTheRatioTest) {
 TEST(Simplex, RemainderAcceptedByPhaseOneDoesNotLoosenItsRow) {
     // Protein at least 900.00005 g from feeds that give at most 900 g.
     LpProblem p = makeProblem({{100, 0, 10, {1, 50}}, {300, 0, 5, {1, 80}}}, {{0, 20}, {900.00005, 2000}});
-    ASSERT_EQ(solve(p).status, SimplexStatus::Solved);
-    EXPECT_NEAR(p.value[0], 10, 1e-9);
-    EXPECT_NEAR(p.value[1], 5, 1e-9);
-    EXPECT_NEAR(50 * p.value[0] + 80 * p.value[1], 900, 1e-9);
-    EXPECT_NEAR(resultCost(p), 2500, 1e-9);
-    EXPECT_EQ(p.value[p.n + p.m + 1], 0);  // the artificial left the basis
+    const Outcome run = solve(p);
+    ASSERT_EQ(run.status, SimplexStatus::Solved);
+    EXPECT_NEAR(run.value[0], 10, 1e-9);
+    EXPECT_NEAR(run.value[1], 5, 1e-9);
+    EXPECT_NEAR(50 * run.value[0] + 80 * run.value[1], 900, 1e-9);
+    EXPECT_NEAR(resultCost(p, run), 2500, 1e-9);
+    EXPECT_EQ(run.value[p.n + p.m + 1], 0);  // the artificial left the basis
 
     // One feed, 10 kg at most, 10.00005 kg required: the feed stays at 10 kg.
     LpProblem q = makeProblem({{100, 0, 10, {1}}}, {{10.00005, 20}});
-    ASSERT_EQ(solve(q).status, SimplexStatus::Solved);
-    EXPECT_NEAR(q.value[0], 10, 1e-9);
-    EXPECT_EQ(q.value[2], 0);
+    const Outcome second = solve(q);
+    ASSERT_EQ(second.status, SimplexStatus::Solved);
+    EXPECT_NEAR(second.value[0], 10, 1e-9);
+    EXPECT_EQ(second.value[2], 0);
 }
 
 // The method's constants, each at its edge, on one feed and one row (traced by hand).
@@ -174,9 +180,10 @@ TEST(Simplex, TolerancesAndGuardsAtTheirEdges) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         LpProblem p = makeProblem({{c.cost, 0, c.upper, {c.coef}}}, {{c.rowLower, c.rowUpper}});
-        EXPECT_EQ(solve(p).status, c.status);
-        EXPECT_EQ(p.iterations, c.iterations);
-        EXPECT_NEAR(p.value[0], c.amount, 1e-9);
+        const Outcome run = solve(p);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.iterations, c.iterations);
+        EXPECT_NEAR(run.value[0], c.amount, 1e-9);
     }
 }
 
@@ -185,11 +192,11 @@ TEST(Simplex, IterationCapStopsWithTheLastPoint) {
     const Outcome run = solve(p, 2);
     EXPECT_EQ(run.status, SimplexStatus::IterationLimit);
     EXPECT_EQ(run.lines.size(), 2u);
-    EXPECT_EQ(p.iterations, 2);
+    EXPECT_EQ(run.iterations, 2);
     // The point after phase 1: feed 0 flipped to its upper limit, feed 1 made up the rest.
-    EXPECT_EQ(p.position[0], 1);
-    EXPECT_EQ(p.value[0], 1);
-    EXPECT_EQ(p.value[1], 1);
+    EXPECT_EQ(run.position[0], 1);
+    EXPECT_EQ(run.value[0], 1);
+    EXPECT_EQ(run.value[1], 1);
 }
 
 TEST(Simplex, RefusesProblemsTooLargeForItsIndices) {
@@ -203,22 +210,24 @@ TEST(Simplex, RefusesProblemsTooLargeForItsIndices) {
     fits.a(0, fits.n) = -1;
     fits.LB[static_cast<size_t>(fits.n)] = 2;
     fits.UB[static_cast<size_t>(fits.n)] = 3;
-    EXPECT_EQ(runSimplex(fits, {}), SimplexStatus::Solved);
-    EXPECT_DOUBLE_EQ(resultCost(fits), 2);
+    const LpSolution fitting = runSimplex(fits, {});
+    EXPECT_EQ(fitting.status, SimplexStatus::Solved);
+    EXPECT_DOUBLE_EQ(resultCost(fits, fitting), 2);
 
     LpProblem big;
     big.resize(1, kLpMaxVariables - 1);  // n + 2m = 32768
-    EXPECT_EQ(runSimplex(big, {}), SimplexStatus::TooLarge);
-    EXPECT_EQ(big.value.size(), 32768u);
+    const LpSolution refused = runSimplex(big, {});
+    EXPECT_EQ(refused.status, SimplexStatus::TooLarge);
+    EXPECT_EQ(refused.value.size(), 32768u);
 }
 
 TEST(Simplex, RefusesArraysThatDoNotMatchTheSize) {
     LpProblem p = makeProblem({{1, 0, 1, {1}}}, {{0, 1}});
     p.UB.pop_back();
-    EXPECT_EQ(runSimplex(p, {}), SimplexStatus::Malformed);
+    EXPECT_EQ(runSimplex(p, {}).status, SimplexStatus::Malformed);
     p = makeProblem({{1, 0, 1, {1}}}, {{0, 1}});
     p.m = 2;
-    EXPECT_EQ(runSimplex(p, {}), SimplexStatus::Malformed);
+    EXPECT_EQ(runSimplex(p, {}).status, SimplexStatus::Malformed);
 }
 
 // A start that cannot be used leaves the solve to begin as runSimplex's: the same log and
@@ -226,8 +235,7 @@ TEST(Simplex, RefusesArraysThatDoNotMatchTheSize) {
 TEST(Simplex, AStartThatIsNoBasisOrLeavesAVariableOutsideIsNotUsed) {
     const LpProblem base =
         makeProblem({{2, 0, 5, {1, 1}}, {1, 0, 5, {1, 1}}, {4, 0, 5, {0, 1}}}, {{1, 10}, {3, 10}});
-    LpProblem cold = base;
-    const Outcome expected = solve(cold);
+    const Outcome expected = solve(base);
     ASSERT_EQ(expected.status, SimplexStatus::Solved);
     const std::vector<std::vector<int>> starts = {
         {0, 0, -1, -1, -1},  // the two basic columns are the same
@@ -235,16 +243,15 @@ TEST(Simplex, AStartThatIsNoBasisOrLeavesAVariableOutsideIsNotUsed) {
         {-1, -1, 1, 0, 0},   // the row variables basic: row 0 at 0, below its lower limit of 1
     };
     for (const std::vector<int>& start : starts) {
-        LpProblem p = base;
-        Outcome run{SimplexStatus::Malformed, {}};
-        run.status = runSimplexFrom(p, start, [&](std::string_view line) { run.lines.emplace_back(line); });
+        Outcome run;
+        static_cast<LpSolution&>(run) =
+            runSimplexFrom(base, start, [&](std::string_view line) { run.lines.emplace_back(line); });
         EXPECT_EQ(run.status, expected.status);
         EXPECT_EQ(run.lines, expected.lines);
-        EXPECT_EQ(p.value, cold.value);
-        EXPECT_EQ(p.position, cold.position);
+        EXPECT_EQ(run.value, expected.value);
+        EXPECT_EQ(run.position, expected.position);
     }
-    LpProblem p = base;
-    EXPECT_EQ(runSimplexFrom(p, {0, -1, -1, 0}, {}), SimplexStatus::Malformed);
+    EXPECT_EQ(runSimplexFrom(base, {0, -1, -1, 0}, {}).status, SimplexStatus::Malformed);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 #include "ingredients/reprice_summary.h"
 #include "support/temp_home.h"
-#include "workbooks/workbook.h"
+#include "workbooks/read_workbook.h"
 
 namespace ruvanta {
 namespace {

@@ -15,6 +15,7 @@
 #include "support/temp_home.h"
 #include "support/xls_writer.h"
 #include "workbooks/child_process.h"
+#include "workbooks/read_workbook.h"
 #include "workbooks/workbook.h"
 #include "workbooks/xls_reader.h"
 

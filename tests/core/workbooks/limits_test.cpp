@@ -10,6 +10,7 @@
 #include "support/temp_home.h"
 #include "support/xls_writer.h"
 #include "support/zip_writer.h"
+#include "workbooks/read_workbook.h"
 #include "workbooks/sheet_xml.h"
 #include "workbooks/workbook.h"
 #include "workbooks/xls_reader.h"

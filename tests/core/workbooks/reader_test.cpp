@@ -15,6 +15,7 @@
 #include "support/temp_home.h"
 #include "support/xls_writer.h"
 #include "support/zip_writer.h"
+#include "workbooks/read_workbook.h"
 #include "workbooks/workbook.h"
 #include "workbooks/xls_reader.h"
 #include "workbooks/xlsx_reader.h"
@@ -301,65 +302,6 @@ TEST(CellReference, LettersAndDigits) {
             EXPECT_EQ(row, c.row) << c.ref;
         }
     }
-}
-
-// The fuzzing seeds: small workbooks of every kind the readers meet, written into
-// $RUVANTA_FUZZ_SEEDS/{xlsx_reader_fuzz,xls_reader_fuzz,xls_reply_fuzz} (skipped when it
-// is not set).
-TEST(FuzzSeeds, WrittenWhenAskedFor) {
-    const char* root = std::getenv("RUVANTA_FUZZ_SEEDS");
-    if (!root) GTEST_SKIP() << "RUVANTA_FUZZ_SEEDS is not set";
-    const fs::path xlsx = fs::path(root) / "xlsx_reader_fuzz";
-    const fs::path xls = fs::path(root) / "xls_reader_fuzz";
-    fs::create_directories(xlsx);
-    fs::create_directories(xls);
-    using ruvanta::test::BookSheet;
-    BookSheet book = ruvanta::test::generatedCompositionSheet(6);
-    BookSheet hidden = ruvanta::test::generatedCompositionSheet(2);
-    hidden.name = "숨김";
-    hidden.hidden = true;
-    ASSERT_TRUE(ruvanta::test::writeCompositionXlsx((xlsx / "composition.xlsx").string(), {book, hidden}));
-    ASSERT_TRUE(ruvanta::test::writeCompositionXls((xls / "composition.xls").string(), {book, hidden}));
-    ASSERT_TRUE(ruvanta::test::writeZip(
-        (xlsx / "parts.xlsx").string(),
-        ruvanta::test::rawWorkbook(
-            {{"보임", "",
-              "<row r=\"2\"><c r=\"C2\" t=\"s\"><v>1</v></c><c t=\"inlineStr\"><is><t>x</t></is></c></row>"
-              "<row><c t=\"e\"><v>#N/A</v></c><c t=\"b\"><v>1</v></c><c><v>1.5</v></c></row>"},
-             {"숨김", "veryHidden", "<row r=\"1\"><c r=\"A1\"><v>2</v></c></row>"}},
-            "<si><t>a</t></si><si><r><t>b</t></r><r><t>c</t></r></si>")));
-    ASSERT_TRUE(ruvanta::test::writeXls((xls / "password.xls").string(), {{"s", 0, {{1, 1, 1.0}}}}, true));
-
-    // What a .xls reading process sends back: a workbook and a message.
-    const fs::path reply = fs::path(root) / "xls_reply_fuzz";
-    fs::create_directories(reply);
-    std::string error;
-    const auto read = readXls((xls / "composition.xls").string(), error);
-    ASSERT_TRUE(read) << error;
-    std::ofstream((reply / "composition.reply").string(), std::ios::binary) << encodeXlsReply(read, "");
-    std::ofstream((reply / "message.reply").string(), std::ios::binary)
-        << encodeXlsReply(std::nullopt, "암호가 걸린 엑셀 파일은 읽을 수 없습니다.");
-
-    // Worksheet parts alone: rows as a workbook program writes them, and the rarer forms.
-    const fs::path sheets = fs::path(root) / "sheet_xml_fuzz";
-    fs::create_directories(sheets);
-    std::string rows = "<row r=\"1\" spans=\"1:14\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>";
-    for (int r = 4; r <= 7; ++r) {
-        const std::string n = std::to_string(r);
-        rows += "<row r=\"" + n + "\" spans=\"1:14\"><c r=\"A" + n + "\" t=\"s\"><v>1</v></c><c r=\"B" + n +
-                "\" t=\"s\"><v>2</v></c><c r=\"C" + n + "\" s=\"1\"><v>307.2164948453608</v></c><c r=\"D" +
-                n + "\"><v>60.3</v></c><c r=\"E" + n + "\" t=\"b\"><v>1</v></c></row>";
-    }
-    std::ofstream((sheets / "composition.xml").string(), std::ios::binary)
-        << ruvanta::test::worksheetXml(rows);
-    std::ofstream((sheets / "forms.xml").string(), std::ios::binary)
-        << "\xEF\xBB\xBF<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY e \"A\">]><x:worksheet "
-           "xmlns:x=\"urn:x\"><x:sheetData><x:row r='2'><x:c r=\"B2\" "
-           "t=\"inlineStr\"><x:is><x:r><x:t>a&amp;\r\n"
-           "</x:t></x:r><x:rPh><x:t>b</x:t></x:rPh></x:is></x:c><x:c "
-           "t=\"str\"><x:v><![CDATA[c]]>&#xAC00;&e;</x:v>"
-           "</x:c><x:c t=\"e\"><x:v>#N/A</x:v></x:c><x:c/><!-- d --><?p q?></x:row><x:row/></x:sheetData>"
-           "</x:worksheet>";
 }
 
 }  // namespace

@@ -1,0 +1,5 @@
+#include "low/second.h"
+
+#include "low/first.h"
+
+int second() { return 2; }
