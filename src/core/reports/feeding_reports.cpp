@@ -350,8 +350,9 @@ bool writeFeedPlanWorkbook(const FeedPlanReportInput& in, const std::string& pat
     workbooks::SheetTable groups;
     groups.name = "축군별";
     groups.title = heading;
-    groups.headers = {"축군명",          "급여두수",          "원물(kg/두/일)", "배합비용(원/두/일)",
-                      "배합비용(원/일)", d + " 배합비용(원)", "비고"};
+    groups.headers = {
+        "축군명", "급여두수", "원물(kg/두/일)", "배합비용(원/두/일)", "배합비용(원/일)", d + " 배합비용(원)",
+        "비고"};
     groups.formats = {"", "#,##0", "#,##0.000", "#,##0", "#,##0", "#,##0", ""};
     for (const PlanGroup& g : plan.groups)
         groups.rows.push_back({SheetCell::of(g.group), SheetCell::of(g.head), SheetCell::of(g.kgHeadDay),
