@@ -439,7 +439,7 @@ std::vector<std::string> RationWindowModel::problemInputs() const {
     for (int r = kIngFirstRow; r < ws.iGrid.rows(); ++r)
         for (int c : {icol::원료명, icol::단가, icol::하한, icol::상한})
             inputs.push_back(ws.iGrid.text(r, c));
-    for (const ExtraLimit& l : ws.extraLimits) inputs.push_back(l.name + "\t" + extraSpecText(l));
+    for (const ExtraLimit& l : ws.extraLimits) inputs.push_back(l.name + "\t" + extraLimitText(l));
     return inputs;
 }
 
