@@ -1,4 +1,4 @@
-// ruvanta-cli limits 농장.mdb 축군명 [--add SPEC [--name NAME] | --remove NAME | --list] [--json]
+// ruvanta-cli limits 농장.mdb 축군명 [--add 제한식 [--name NAME] | --remove NAME | --list] [--json]
 // Shows, adds or removes the extra limits of a livestock group (ratios, shares of the
 // ration and nutrient contents of the dry matter beyond the requirement items). Adding or
 // removing writes the farm file under its lock; listing only reads it.
@@ -52,7 +52,7 @@ void print(const std::string& group, const std::vector<ExtraLimit>& limits, cons
             out += "{\"name\":" + jsonString(l.name) + ",\"kind\":" + jsonString(extraKindCode(l.kind)) +
                    ",\"measure\":" + jsonString(extraMeasureText(l)) + ",\"lower\":" + boundJson(l.lower) +
                    ",\"upper\":" + boundJson(l.upper) + ",\"unit\":" + jsonString(unitOf(l, names)) +
-                   ",\"spec\":" + jsonString(extraSpecText(l)) + "}";
+                   ",\"rule\":" + jsonString(extraLimitText(l)) + "}";
         }
         out += "]}";
         std::printf("%s\n", out.c_str());
@@ -100,7 +100,7 @@ int runLimits(const Args& args) {
                 std::vector<ExtraLimit> limits = readExtraLimits(db, group);
                 if (add) {
                     std::string error;
-                    auto l = parseExtraSpec(*add, names, name ? *name : std::string(), error);
+                    auto l = parseExtraLimit(*add, names, name ? *name : std::string(), error);
                     if (!l) {
                         messages.show(error, Icon::Error);
                         return kExitFailed;
@@ -155,13 +155,13 @@ const bool registered = addCommand({
     .positionals = {{"농장.mdb", "농장 자료파일", Completion::FarmFile},
                     {"축군명", "추가 제한을 다룰 축군명", Completion::Group}},
     .options = {{"--add",
-                 "제한 하나를 더합니다. SPEC은 종류:대상 부등호 값입니다. 종류는 nutrient(영양소의 건물 중 "
+                 "제한 하나를 더합니다. 제한식은 종류:대상 부등호 값입니다. 종류는 nutrient(영양소의 건물 중 "
                  "함량), ratio(두 영양소의 공급량 비, 두 원료구분의 건물 비), share(원료구분의 비중), "
                  "ingredient(원료의 비중)이고, 부등호는 >= 또는 <=, 값 뒤의 %DM은 건물 기준(기본), %AF는 "
                  "원물 기준입니다. 하한과 상한은 쉼표로 이어 씁니다. 예: ratio:칼슘/인>=1.5,<=2.5, "
                  "share:조사료>=20%DM, nutrient:NDF<=35%DM, ingredient:볏짚<=30%DM. 같은 이름의 제한이 "
                  "있으면 준 쪽의 값만 바꿉니다.",
-                 "SPEC"},
+                 "제한식"},
                 {"--name", "--add로 더할 제한의 이름입니다. 없으면 대상으로 짓습니다(칼슘:인, NDF, 조사료).",
                  "NAME"},
                 {"--remove", "이 이름의 제한을 지웁니다.", "NAME"},
@@ -180,9 +180,9 @@ const bool registered = addCommand({
             {"extra_limits[].lower", "number|null", "하한입니다. 없으면 null입니다."},
             {"extra_limits[].upper", "number|null", "상한입니다. 없으면 null입니다."},
             {"extra_limits[].unit", "string", "하한과 상한의 단위(%건물, %원물, 비)입니다."},
-            {"extra_limits[].spec", "string", "--add에 그대로 줄 수 있는 짧은 꼴입니다."},
+            {"extra_limits[].rule", "string", "--add에 그대로 줄 수 있는 짧은 꼴입니다."},
         },
-    .notes = "--add나 --remove는 배합비를 다시 계산하지 않습니다. 축군이 없거나, SPEC을 읽을 수 없거나, "
+    .notes = "--add나 --remove는 배합비를 다시 계산하지 않습니다. 축군이 없거나, 제한식을 읽을 수 없거나, "
              "대상이 농장에 없거나, 저장하지 못하면 1로 끝납니다.",
 });
 

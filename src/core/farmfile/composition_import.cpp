@@ -1,6 +1,7 @@
 #include "farmfile/composition_import.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <system_error>
 
@@ -55,12 +56,13 @@ bool CompositionImport::cmd가져오기_Click() {
     }
     controlsEnabled = false;
     librarySaved = false;
-    std::optional<BusyGuard> busy(std::in_place, messages_);
+    // On the heap: GCC's optimiser takes an optional guard's reference for uninitialised.
+    auto busy = std::make_unique<BusyGuard>(messages_);
     bool ok = get_원료성분표();
     if (ok && askBeforeReplacing) {
         busy.reset();  // no busy cursor over the question
         ok = confirmReplace();
-        if (ok) busy.emplace(messages_);
+        if (ok) busy = std::make_unique<BusyGuard>(messages_);
     }
     if (ok) ok = replace원료성분표();
     busy.reset();

@@ -22,16 +22,25 @@ bool noTransaction(SQLite::Database& db) { return sqlite3_get_autocommit(db.getH
 
 // A disk that fills up or fails during a change may make the engine roll the whole
 // transaction back on its own; statements after that would run outside it and each be
-// written at once. While a transaction of ours runs, the connection carries a commit hook
-// that refuses every commit but our own: a stray statement is then undone by the engine
-// and fails, and nothing more is written. The hook's argument is the guard's state, so a
-// connection that has none carries no hook.
+// written at once. While a transaction of ours runs, the connection's commit hook refuses
+// every commit but our own: a stray statement is then undone by the engine and fails, and
+// nothing more is written. The hook's argument is the guard's state. The connection owns
+// the guard (it is the data of a function registered on it, freed when the connection
+// closes), so a connection closed under a transaction of ours takes its guard with it.
 struct Guard {
     int transactions = 0;     // transactions of ours begun and not yet ended
     bool committing = false;  // our own COMMIT or RELEASE is running
 };
 
-int refuseStrayCommit(void* arg) { return static_cast<Guard*>(arg)->committing ? 0 : 1; }
+constexpr const char* kGuardFunction = "ruvanta_transaction_guard";
+
+int refuseStrayCommit(void* arg) {
+    const auto* g = static_cast<const Guard*>(arg);
+    return g->transactions == 0 || g->committing ? 0 : 1;
+}
+
+void guardFunction(sqlite3_context* context, int, sqlite3_value**) { sqlite3_result_null(context); }
+void deleteGuard(void* arg) { delete static_cast<Guard*>(arg); }
 
 Guard* guardOf(sqlite3* db) {
     void* current = sqlite3_commit_hook(db, nullptr, nullptr);
@@ -44,6 +53,10 @@ void guardBegin(sqlite3* db) {
     Guard* g = guardOf(db);
     if (!g) {
         g = new Guard;
+        // On failure the function's data is freed by the engine: no guard then, as before.
+        if (sqlite3_create_function_v2(db, kGuardFunction, 0, SQLITE_UTF8, g, guardFunction, nullptr, nullptr,
+                                       deleteGuard) != SQLITE_OK)
+            return;
         sqlite3_commit_hook(db, refuseStrayCommit, g);
     }
     ++g->transactions;
@@ -52,9 +65,7 @@ void guardBegin(sqlite3* db) {
 // A transaction of ours has ended on `db` (committed, rolled back, or lost).
 void guardEnd(sqlite3* db) {
     Guard* g = guardOf(db);
-    if (!g || --g->transactions > 0) return;
-    sqlite3_commit_hook(db, nullptr, nullptr);
-    delete g;
+    if (g && g->transactions > 0) --g->transactions;
 }
 
 // Whether a transaction of ours should be running on `db`.

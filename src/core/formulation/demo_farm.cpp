@@ -308,7 +308,7 @@ bool addDemoGroups(FarmDb& farm, Messages& messages, const SolveRunOptions& opti
         const ExtraNames names = extraNamesOf(db);
         for (const DemoExtraLimit& e : g->extraLimits) {
             std::string error;
-            if (auto l = parseExtraSpec(e.spec, names, e.name, error)) {
+            if (auto l = parseExtraLimit(e.rule, names, e.name, error)) {
                 w.ws.extraLimits.push_back(*l);
             } else {
                 messages.show(g->name + ": " + error, Icon::Error);

@@ -33,7 +33,7 @@ struct DemoLimit {
 // An extra limit of an example group: its name and its short form ("ratio:칼슘/인>=1.5").
 struct DemoExtraLimit {
     std::string name;
-    std::string spec;
+    std::string rule;
 };
 
 // One example group: its name, kind, stage (empty for kinds without stages), the parameters

@@ -280,15 +280,15 @@ std::string extraLimitProblem(const ExtraLimit& l, const ExtraNames& names) {
     return "";
 }
 
-std::optional<ExtraLimit> parseExtraSpec(const std::string& specText, const ExtraNames& names,
-                                         const std::string& name, std::string& error) {
-    const std::string spec = trim(specText);
-    const size_t colon = spec.find(':');
+std::optional<ExtraLimit> parseExtraLimit(const std::string& ruleText, const ExtraNames& names,
+                                          const std::string& name, std::string& error) {
+    const std::string rule = trim(ruleText);
+    const size_t colon = rule.find(':');
     if (colon == std::string::npos) {
         error = "제한은 종류:대상>=값 꼴로 씁니다(예: ratio:칼슘/인>=1.5).";
         return std::nullopt;
     }
-    const std::string kindText = trim(spec.substr(0, colon));
+    const std::string kindText = trim(rule.substr(0, colon));
     ExtraLimit l;
     if (kindText == "nutrient")
         l.kind = ExtraKind::Nutrient;
@@ -302,10 +302,10 @@ std::optional<ExtraLimit> parseExtraSpec(const std::string& specText, const Extr
         error = "제한의 종류는 nutrient, ratio, share, ingredient 가운데 하나입니다: " + kindText;
         return std::nullopt;
     }
-    std::string rest = spec.substr(colon + 1);
+    std::string rest = rule.substr(colon + 1);
     const size_t op = rest.find_first_of("<>");
     if (op == std::string::npos) {
-        error = "제한에 >= 또는 <= 가 없습니다: " + spec;
+        error = "제한에 >= 또는 <= 가 없습니다: " + rule;
         return std::nullopt;
     }
     const std::string what = trim(rest.substr(0, op));
@@ -379,7 +379,7 @@ std::optional<ExtraLimit> parseExtraSpec(const std::string& specText, const Extr
     return l;
 }
 
-std::string extraSpecText(const ExtraLimit& l) {
+std::string extraLimitText(const ExtraLimit& l) {
     std::string kind = l.kind == ExtraKind::Nutrient ? "nutrient"
                        : isRatio(l.kind)             ? "ratio"
                        : l.kind == ExtraKind::Share  ? "share"

@@ -99,9 +99,9 @@ std::string extraLimitProblem(const ExtraLimit& limit, const ExtraNames& names);
 // >= or <=; UNIT is %DM (of dry matter, the default) or %AF (of the ration as fed). The
 // limit is named after what it measures ("칼슘:인", "NDF", "조사료") unless `name` is given.
 // Nothing, with the reason in `error`, when the text is not such a limit.
-std::optional<ExtraLimit> parseExtraSpec(const std::string& spec, const ExtraNames& names,
-                                         const std::string& name, std::string& error);
-// The short form of a limit (as parseExtraSpec reads it).
-std::string extraSpecText(const ExtraLimit& limit);
+std::optional<ExtraLimit> parseExtraLimit(const std::string& rule, const ExtraNames& names,
+                                          const std::string& name, std::string& error);
+// The short form of a limit (as parseExtraLimit reads it).
+std::string extraLimitText(const ExtraLimit& limit);
 
 }  // namespace ruvanta

@@ -92,8 +92,9 @@ ShownTable feedPlanIngredientRows(const FeedPlan& plan) {
 ShownTable feedPlanGroupRows(const FeedPlan& plan) {
     ShownTable t;
     const std::string d = std::to_string(plan.days) + "일";
-    t.headers = {"축군명",          "급여두수",          "원물(kg/두/일)", "배합비용(원/두/일)",
-                 "배합비용(원/일)", d + " 배합비용(원)", "배합비"};
+    t.headers = {
+        "축군명", "급여두수", "원물(kg/두/일)", "배합비용(원/두/일)", "배합비용(원/일)", d + " 배합비용(원)",
+        "비고"};
     t.rightAligned = {false, true, true, true, true, true, false};
     for (const PlanGroup& g : plan.groups)
         t.rows.push_back({g.group, std::to_string(g.head), kgHeadText(g.kgHeadDay), wonText(g.costPerHeadDay),

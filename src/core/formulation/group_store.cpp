@@ -5,8 +5,13 @@
 #include <SQLiteCpp/VariadicBind.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <exception>
 #include <functional>
+#include <limits>
+#include <optional>
 
 #include "farmfile/engine_errors.h"
 #include "farmfile/pending_changes.h"
@@ -186,15 +191,115 @@ void save원료선택(const FormulationWorksheet& ws, SQLite::Database& db, cons
     tx.commit();
 }
 
+namespace {
+
+// A text as the file's NOCASE collation compares it: A-Z folded to a-z, other bytes as they are.
+std::string folded(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+}  // namespace
+
+void HeldPriceCopies::update(SQLite::Database& db, const std::string& group) {
+    size_t& done = upToDate_[folded(group)];
+    if (done >= saves_) return;
+    const size_t first = done;
+    // Each row of the copy as the held saves leave it: a price row (단가 of a category and
+    // ingredient a save wrote) takes the price of each save in turn, and after each save a
+    // zero content is deleted (so the first save also deletes the zeros stored before).
+    // A stored null (or a price the file stores as null) is no zero.
+    struct Write {
+        int64_t rowid;
+        bool erase;
+        double value;
+    };
+    std::vector<Write> writes;
+    {
+        SQLite::Statement q(
+            db, "select rowid, 원료구분, 원료명, 영양소명, 함량 from 축군원료성분표 where 축군명 = ?");
+        q.bind(1, group);
+        auto isZero = [](double v) { return v == 0; };  // false for a NaN (a null)
+        while (q.executeStep()) {
+            const SQLite::Column stored = q.getColumn(4);
+            const bool number = stored.getType() == SQLITE_INTEGER || stored.getType() == SQLITE_FLOAT;
+            const double before = number ? stored.getDouble() : std::numeric_limits<double>::quiet_NaN();
+            static const std::vector<Price> none;
+            const std::vector<Price>* history = &none;
+            if (q.getColumn(1).getType() == SQLITE_TEXT && q.getColumn(2).getType() == SQLITE_TEXT &&
+                q.getColumn(3).getType() == SQLITE_TEXT && folded(q.getColumn(3).getString()) == "단가") {
+                const auto it =
+                    prices_.find({folded(q.getColumn(1).getString()), folded(q.getColumn(2).getString())});
+                if (it != prices_.end()) history = &it->second;
+            }
+            auto next = std::lower_bound(history->begin(), history->end(), first,
+                                         [](const Price& p, size_t save) { return p.save < save; });
+            const auto end = history->end();
+            double value = before;
+            if (next != end && next->save == first) value = (next++)->price;
+            bool erase = isZero(value);
+            for (; !erase && next != end; ++next) {
+                value = next->price;
+                erase = isZero(value);
+            }
+            const bool same = (std::isnan(value) && std::isnan(before)) || value == before;
+            if (erase || !same) writes.push_back({q.getColumn(0).getInt64(), erase, value});
+        }
+    }
+    SQLite::Statement up(db, "update 축군원료성분표 set 함량 = ? where rowid = ?");
+    SQLite::Statement del(db, "delete from 축군원료성분표 where rowid = ?");
+    for (const Write& w : writes) {
+        if (w.erase)
+            run(del, w.rowid);
+        else
+            run(up, w.value, w.rowid);
+    }
+    done = saves_;
+}
+
+void HeldPriceCopies::updateAll(SQLite::Database& db) {
+    // One name of each group in the copies (in the file's order of names, without case).
+    SQLite::Statement first(db, "select 축군명 from 축군원료성분표 order by 축군명 limit 1");
+    SQLite::Statement after(db, "select 축군명 from 축군원료성분표 where 축군명 > ? order by 축군명 limit 1");
+    std::optional<std::string> name;
+    if (first.executeStep()) name = first.getColumn(0).getString();
+    while (name) {
+        update(db, *name);
+        after.reset();
+        after.bind(1, *name);
+        name.reset();
+        if (after.executeStep()) name = after.getColumn(0).getString();
+    }
+}
+
 bool save원료가격(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group,
-                  Messages& messages) {
+                  Messages& messages, HeldPriceCopies* held) {
     try {
         NestedChange tx(db);
+        // The groups whose copies take the prices (grouped as the file compares names). When
+        // the other copies are held, only this group's entry: the one spelling of its rows,
+        // else (rows spelled in several ways) the entry the whole list gives.
         std::vector<std::string> groups;
-        {
+        auto listAll = [&] {
             SQLite::Statement q(
                 db, "select 축군명 from 축군원료성분표 where 원료구분<> '밑사료' group by 축군명");
             while (q.executeStep()) groups.push_back(q.getColumn(0).getString());
+        };
+        if (!held) {
+            listAll();
+        } else {
+            held->update(db, group);  // the saves before this one come first
+            SQLite::Statement q(db,
+                                "select distinct 축군명 collate binary from 축군원료성분표 "
+                                "where 축군명 = ? and 원료구분 <> '밑사료' limit 2");
+            q.bind(1, group);
+            while (q.executeStep()) groups.push_back(q.getColumn(0).getString());
+            if (groups.size() > 1) {
+                groups.clear();
+                listAll();
+                std::erase_if(groups, [&](const std::string& g) { return folded(g) != folded(group); });
+            }
         }
         SQLite::Statement upCopy(db,
                                  "update 축군원료성분표 set 함량 = ? where 축군명 = ? and 원료구분 = ? "
@@ -210,9 +315,23 @@ bool save원료가격(const FormulationWorksheet& ws, SQLite::Database& db, cons
             for (const auto& gname : groups)
                 if (run(upCopy, price, gname, l.category, l.name) == 0 && gname == group)
                     run(insCopy, gname, l.category, l.name, price);
+            if (held) {
+                auto& history = held->prices_[{folded(l.category), folded(l.name)}];
+                if (!history.empty() && history.back().save == held->saves_)
+                    history.back().price = price;
+                else
+                    history.push_back({held->saves_, price});
+            }
             if (run(upLib, price, l.name) == 0) run(insLib, l.name, price);
         }
-        db.exec("delete from 축군원료성분표 where 함량 = 0");
+        if (held) {
+            SQLite::Statement zeros(db, "delete from 축군원료성분표 where 축군명 = ? and 함량 = 0");
+            run(zeros, group);
+            ++held->saves_;
+            held->upToDate_[folded(group)] = held->saves_;
+        } else {
+            db.exec("delete from 축군원료성분표 where 함량 = 0");
+        }
         db.exec("delete from 원료성분표 where 함량 = 0");
         tx.commit();
         return true;
@@ -278,7 +397,7 @@ bool save요구항목(const FormulationWorksheet& ws, SQLite::Database& db, cons
 }
 
 bool saveGroup(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group,
-               Messages& messages) {
+               Messages& messages, HeldPriceCopies* held) {
     // All or nothing: the first step that fails ends the save, and the whole group stays as
     // it was. A full disk or an I/O error may make the engine roll the transaction back on
     // its own; no later step may then run (it would be written outside the save).
@@ -308,7 +427,7 @@ bool saveGroup(const FormulationWorksheet& ws, SQLite::Database& db, const std::
             save원료선택(ws, db, group);
             return true;
         });
-        step("원료가격 저장 오류", [&] { return save원료가격(ws, db, group, messages); });
+        step("원료가격 저장 오류", [&] { return save원료가격(ws, db, group, messages, held); });
         if (ws.compChanges > 0)
             step("축군원료성분표 저장 오류", [&] {
                 save축군원료성분표(ws, db, group);

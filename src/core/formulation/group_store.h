@@ -3,7 +3,10 @@
 // its requirement rows (요구항목), chosen ingredients (원료선택), prices (the 단가 of the
 // composition table and of every group's composition copy) and the composition cells
 // taken over at the last composition load (축군원료성분표).
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "formulation/worksheet.h"
 
@@ -35,12 +38,41 @@ void load원료선택(FormulationWorksheet& ws, SQLite::Database& db, const std:
 // transaction; throws the database's exception after rolling back.
 void save원료선택(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group);
 
+// The prices that saving a group copies into the other groups' composition copies, held
+// back while many groups are saved inside one change (re-solving every group): copying at
+// every save reads and writes every copy once per group saved. Each save still writes the
+// composition table and its own copy at once; another group's copy is brought up to date
+// when asked (before it is read) and all of them at the end, to the same rows and values
+// that copying at every save gives: each held save in its order, its zero contents deleted
+// after it, names compared as the file compares them (Latin letters without case).
+// Belongs to one change: when a save fails, the change is discarded with everything held.
+class HeldPriceCopies {
+public:
+    // Brings the copy of `group` up to date with the saves held since it was last.
+    void update(SQLite::Database& db, const std::string& group);
+    // Brings every group's copy in the file up to date.
+    void updateAll(SQLite::Database& db);
+
+private:
+    friend bool save원료가격(const FormulationWorksheet&, SQLite::Database&, const std::string&, Messages&,
+                             HeldPriceCopies*);
+    struct Price {
+        size_t save;  // the save that wrote it (its index in the order of the saves)
+        double price;
+    };
+    // The prices each save wrote, by category and ingredient (both folded as the file
+    // compares them), in the order of the saves; the last line of a save wins.
+    std::map<std::pair<std::string, std::string>, std::vector<Price>> prices_;
+    size_t saves_ = 0;
+    std::map<std::string, size_t> upToDate_;  // folded group name -> saves already in its copy
+};
+
 // In one transaction: the 단가 of every non-base-feed ingredient row into the composition
 // table and into every group's copy that has the row (the current group's copy gains it),
-// then deletes zero contents. On failure rolls back, shows "원료가격 저장 오류" and the
-// description, and returns false.
+// then deletes zero contents. With `held`, the other groups' copies are left to it. On
+// failure rolls back, shows "원료가격 저장 오류" and the description, and returns false.
 bool save원료가격(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group,
-                  Messages& messages);
+                  Messages& messages, HeldPriceCopies* held = nullptr);
 
 // Writes the composition cells marked at the last composition load into the group's copy;
 // a marked cell that now holds 0 removes its row (zero contents are not stored). In one
@@ -59,9 +91,10 @@ bool save요구항목(const FormulationWorksheet& ws, SQLite::Database& db, cons
 // "원료가격 저장 오류", "축군원료성분표 저장 오류", "요구항목 저장 오류", "추가 제한 저장 오류"
 // with the description), the following parts
 // are still tried (so every fault is shown), and then the whole save is rolled back.
-// Returns whether the group was written.
+// Returns whether the group was written. With `held`, the prices for the other groups'
+// copies are left to it (save원료가격).
 bool saveGroup(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group,
-               Messages& messages);
+               Messages& messages, HeldPriceCopies* held = nullptr);
 
 // The stored code of a 상태 text ("하한" -1, "" 0, "상한" 1), false for another text (as
 // statusCodeOf of ration_lines.h); and the text of a stored code.

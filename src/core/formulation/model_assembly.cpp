@@ -58,29 +58,23 @@ bool loadComposition(FormulationWorksheet& ws, SQLite::Database& db, const std::
 
     // The group's stored copy.
     {
-        SQLite::Statement count(db,
-                                std::string("select count(*) from 축군원료성분표 where ") + kCopyRowsShown);
-        count.bind(1, group);
-        count.executeStep();
-        if (count.getColumn(0).getInt() > 0) {
-            SQLite::Statement q(db, std::string("select 원료명, 영양소명, 함량 from 축군원료성분표 where ") +
-                                        kCopyRowsShown + " order by 원료명, 영양소명");
-            q.bind(1, group);
-            while (q.executeStep()) {
-                const std::string name = q.getColumn(0).getString();
-                const int i = lookup(index, name);
-                if (i < 0) {
-                    readError(messages, "원료명", name);
-                    return false;
-                }
-                const std::string nutrient = q.getColumn(1).getString();
-                const int j = ws.find영양소(nutrient);
-                if (j < 0) {
-                    readError(messages, "영양소명", nutrient);
-                    return false;
-                }
-                ws.comp(ws.ingRow(i), j) = q.getColumn(2).getDouble();
+        SQLite::Statement q(db, std::string("select 원료명, 영양소명, 함량 from 축군원료성분표 where ") +
+                                    kCopyRowsShown + " order by 원료명, 영양소명");
+        q.bind(1, group);
+        while (q.executeStep()) {
+            const std::string name = q.getColumn(0).getString();
+            const int i = lookup(index, name);
+            if (i < 0) {
+                readError(messages, "원료명", name);
+                return false;
             }
+            const std::string nutrient = q.getColumn(1).getString();
+            const int j = ws.find영양소(nutrient);
+            if (j < 0) {
+                readError(messages, "영양소명", nutrient);
+                return false;
+            }
+            ws.comp(ws.ingRow(i), j) = q.getColumn(2).getDouble();
         }
     }
 

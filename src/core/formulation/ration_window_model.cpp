@@ -218,12 +218,12 @@ bool RationWindowModel::cmd저장_Click() {
     BusyGuard busy(messages_);
     // A part that could not be written keeps the window unsaved, so the user can try again.
     if (!calcPrices_) {
-        if (!saveGroup(ws, farm_.db(), cur축군명, messages_)) return false;
+        if (!saveGroup(ws, farm_.db(), cur축군명, messages_, heldPrices_)) return false;
     } else {
         // With the prices of the calculation, all or nothing.
         try {
             NestedChange save(farm_.db());
-            if (!saveGroup(ws, farm_.db(), cur축군명, messages_)) return false;
+            if (!saveGroup(ws, farm_.db(), cur축군명, messages_, heldPrices_)) return false;
             writeCalcPrices(farm_.db(), cur축군명, *calcPrices_);
             save.commit();
         } catch (const std::exception& e) {
@@ -440,7 +440,7 @@ std::vector<CellValue> RationWindowModel::problemInputs() const {
         for (int c : {icol::원료명, icol::단가, icol::하한, icol::상한})
             inputs.push_back(ws.iGrid.cell(r, c).value);
     // An extra limit is kept by its definition (name, measure and bounds) as one text.
-    for (const ExtraLimit& l : ws.extraLimits) inputs.push_back(l.name + "\t" + extraSpecText(l));
+    for (const ExtraLimit& l : ws.extraLimits) inputs.push_back(l.name + "\t" + extraLimitText(l));
     return inputs;
 }
 

@@ -54,6 +54,8 @@
 
 namespace ruvanta {
 
+class HeldPriceCopies;
+
 // Commands that need a group with a kind (the tables' enabled state is on their grids).
 struct RationCommands {
     bool standard = false;   // 표준 요구량
@@ -151,6 +153,9 @@ public:
     // False when a part could not be written (the message was shown): the group stays
     // unsaved, and whatever asked for the save stops.
     bool cmd저장_Click();
+    // Saves that hold back the prices for the other groups' copies (saving many groups in
+    // one change); nullptr (the default) copies them at each save.
+    void holdPriceCopies(HeldPriceCopies* held) { heldPrices_ = held; }
     Answer askSave(const std::string& text);
     void flush원료();  // after the ingredient selection changed the rows
     // 원료 선택: `showSelection` runs the selection window and answers whether it changed
@@ -200,6 +205,7 @@ private:
     FarmDb& farm_;
     Messages& messages_;
     SolveRunOptions solveOptions_;
+    HeldPriceCopies* heldPrices_ = nullptr;
 };
 
 }  // namespace ruvanta

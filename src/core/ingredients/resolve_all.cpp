@@ -221,6 +221,13 @@ bool ResolveRun::start(const PriceChange& change, Messages& messages) {
 
         applyPriceChange(db, change);
         groupsTx_ = std::make_unique<NestedChange>(db);
+        // Each save copies its prices into the other groups' copies; copying them at every
+        // save would read and write every copy once per group. They are held back instead,
+        // and each copy is brought up to date before it is read (the group's own, and those
+        // of the groups it takes as base feeds) and all of them at the end.
+        HeldPriceCopies held;
+        w.holdPriceCopies(&held);
+        SQLite::Statement bases(db, "select 원료명 from 원료선택 where 축군명 = ? and 원료구분 = '밑사료'");
 
         std::vector<std::string> chosen;
         for (const GroupResolve& g : groups_) chosen.push_back(g.group);
@@ -228,6 +235,12 @@ bool ResolveRun::start(const PriceChange& change, Messages& messages) {
         for (size_t i = 0; i < groups_.size(); ++i) at[groups_[i].group] = i;
         for (const std::string& name : resolveOrder(db, chosen)) {
             GroupResolve& g = groups_[at[name]];
+            held.update(db, name);
+            bases.reset();
+            bases.bind(1, name);
+            std::vector<std::string> baseGroups;
+            while (bases.executeStep()) baseGroups.push_back(bases.getColumn(0).getString());
+            for (const std::string& base : baseGroups) held.update(db, base);
             const size_t mark = quiet.log.size();
             load(w, names, name);
             if (w.unusable) {
@@ -262,6 +275,7 @@ bool ResolveRun::start(const PriceChange& change, Messages& messages) {
             }
             g.saved = true;
         }
+        held.updateAll(db);
         return true;
     } catch (const std::exception& e) {
         messages.show(std::string("단가 변경 오류:\n") + engineErrorText(e), Icon::Error);

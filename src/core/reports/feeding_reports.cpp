@@ -277,7 +277,7 @@ TableSpec feedPlanGroupTable(const FeedPlan& plan, double W) {
                                  "배합비용\n(원/두/일)",
                                  "배합비용\n(원/일)",
                                  d + " 배합비용\n(원)",
-                                 "배합비"};
+                                 "비고"};
     for (int c = 0; c < 7; ++c) t.cell(0, c) = header(heads[c]);
     for (int i = 0; i < n; ++i) {
         const PlanGroup& g = plan.groups[static_cast<size_t>(i)];
@@ -350,8 +350,9 @@ bool writeFeedPlanWorkbook(const FeedPlanReportInput& in, const std::string& pat
     workbooks::SheetTable groups;
     groups.name = "축군별";
     groups.title = heading;
-    groups.headers = {"축군명",          "급여두수",          "원물(kg/두/일)", "배합비용(원/두/일)",
-                      "배합비용(원/일)", d + " 배합비용(원)", "배합비"};
+    groups.headers = {
+        "축군명", "급여두수", "원물(kg/두/일)", "배합비용(원/두/일)", "배합비용(원/일)", d + " 배합비용(원)",
+        "비고"};
     groups.formats = {"", "#,##0", "#,##0.000", "#,##0", "#,##0", "#,##0", ""};
     for (const PlanGroup& g : plan.groups)
         groups.rows.push_back({SheetCell::of(g.group), SheetCell::of(g.head), SheetCell::of(g.kgHeadDay),

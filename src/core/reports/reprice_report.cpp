@@ -15,45 +15,45 @@ constexpr double kGap = 6;          // mm between the parts
 FontSpec bodyFont() { return FontSpec{kFontFace, static_cast<double>(kPrintFontPt), false}; }
 
 TableSpec tableOf(const ReportDocument& doc, const SummaryTable& t) {
-    TableSpec spec;
+    TableSpec table;
     const int cols = static_cast<int>(t.headers.size());
     const int rows = static_cast<int>(t.rows.size()) + 1;
-    spec.font = bodyFont();
-    spec.resize(rows, cols);
-    spec.headerRows = 1;
-    spec.keepLastWithPrevious = t.totalsRow;
+    table.font = bodyFont();
+    table.resize(rows, cols);
+    table.headerRows = 1;
+    table.keepLastWithPrevious = t.totalsRow;
     std::vector<double> widths(static_cast<size_t>(cols), 0);
     const FontMeasure& m = doc.measure();
-    FontSpec bold = spec.font;
+    FontSpec bold = table.font;
     bold.bold = true;
     for (int c = 0; c < cols; ++c) {
-        TableCell& h = spec.cell(0, c);
+        TableCell& h = table.cell(0, c);
         h.text = t.headers[static_cast<size_t>(c)];
         h.shaded = true;
         h.bold = true;
         h.align = static_cast<int>(HAlign::Center);
         widths[static_cast<size_t>(c)] = m.width(h.text, bold);
-        spec.colAlign[static_cast<size_t>(c)] =
+        table.colAlign[static_cast<size_t>(c)] =
             t.numeric[static_cast<size_t>(c)] ? HAlign::Right : HAlign::Left;
     }
     for (int r = 1; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
-            TableCell& cell = spec.cell(r, c);
+            TableCell& cell = table.cell(r, c);
             cell.text = printableText(t.rows[static_cast<size_t>(r - 1)][static_cast<size_t>(c)].text);
             cell.bold = t.totalsRow && r == rows - 1;
             widths[static_cast<size_t>(c)] =
-                std::max(widths[static_cast<size_t>(c)], m.width(cell.text, spec.font));
+                std::max(widths[static_cast<size_t>(c)], m.width(cell.text, table.font));
         }
     // Columns as wide as their texts; when the table is wider than the page, the widest
     // columns give way (their texts shrink to fit).
     double total = 0;
-    for (double& w : widths) total += (w += 2 * spec.padding + 1);
+    for (double& w : widths) total += (w += 2 * table.padding + 1);
     const double usable = doc.setup().usableWidth();
     if (total > usable)
         for (double& w : widths) w *= usable / total;
-    for (int c = 0; c < cols; ++c) spec.colWidths[static_cast<size_t>(c)] = widths[static_cast<size_t>(c)];
-    for (double& h : spec.rowHeights) h = kRowHeight;
-    return spec;
+    for (int c = 0; c < cols; ++c) table.colWidths[static_cast<size_t>(c)] = widths[static_cast<size_t>(c)];
+    for (double& h : table.rowHeights) h = kRowHeight;
+    return table;
 }
 
 }  // namespace

@@ -228,7 +228,7 @@ TEST(ExtraLimits, TheShortFormIsReadAndWrittenBack) {
     names.categories = {"조사료", "농후사료"};
     names.ingredients = {"볏짚", "물"};
     struct Case {
-        const char* spec;
+        const char* rule;
         const char* name;  // given name, or ""
         ExtraKind kind;
         std::string limitName, first, second;
@@ -302,9 +302,9 @@ TEST(ExtraLimits, TheShortFormIsReadAndWrittenBack) {
          "ingredient:물<=20%AF"},
     };
     for (const Case& c : good) {
-        SCOPED_TRACE(c.spec);
+        SCOPED_TRACE(c.rule);
         std::string error;
-        const auto l = parseExtraSpec(c.spec, names, c.name, error);
+        const auto l = parseExtraLimit(c.rule, names, c.name, error);
         ASSERT_TRUE(l) << error;
         EXPECT_EQ(l->kind, c.kind);
         EXPECT_EQ(l->name, c.limitName);
@@ -313,7 +313,7 @@ TEST(ExtraLimits, TheShortFormIsReadAndWrittenBack) {
         EXPECT_EQ(l->asFed, c.asFed);
         EXPECT_EQ(l->lower, c.lower);
         EXPECT_EQ(l->upper, c.upper);
-        EXPECT_EQ(extraSpecText(*l), c.written);
+        EXPECT_EQ(extraLimitText(*l), c.written);
     }
     const std::vector<std::pair<const char*, const char*>> bad = {
         {"칼슘/인>=1.5", "종류:대상>=값"},
@@ -331,14 +331,14 @@ TEST(ExtraLimits, TheShortFormIsReadAndWrittenBack) {
         {"ingredient:볏짚<=130%DM", "100 %를 넘을 수 없습니다."},
         {"ingredient:볏짚>=10%DM,<=30%AF", "같은 기준"},
     };
-    for (const auto& [spec, message] : bad) {
-        SCOPED_TRACE(spec);
+    for (const auto& [rule, message] : bad) {
+        SCOPED_TRACE(rule);
         std::string error;
-        EXPECT_FALSE(parseExtraSpec(spec, names, "", error));
+        EXPECT_FALSE(parseExtraLimit(rule, names, "", error));
         EXPECT_NE(error.find(message), std::string::npos) << error;
     }
     std::string error;
     EXPECT_FALSE(
-        parseExtraSpec("ratio:칼슘/인>=1.5", names, "이름이 너무 길어서 서른 바이트를 넘는 제한", error));
+        parseExtraLimit("ratio:칼슘/인>=1.5", names, "이름이 너무 길어서 서른 바이트를 넘는 제한", error));
     EXPECT_NE(error.find("30자"), std::string::npos);
 }

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -16,6 +19,7 @@
 #include "farmfile/farm_file.h"
 #include "formulation/demo_farm.h"
 #include "formulation/group_manage.h"
+#include "formulation/group_store.h"
 #include "formulation/ration_lines.h"
 #include "formulation/ration_window_model.h"
 #include "ingredients/price_change.h"
@@ -223,6 +227,153 @@ TEST_F(RepriceTest, AnInfeasibleGroupNamesTheRepairAndKeepsItsRation) {
     CalcStatus opened{};
     EXPECT_EQ(group(name, false, &opened).amounts, before.amounts);
     EXPECT_EQ(opened, CalcStatus::NeedsRecalc);  // its prices moved, its ration did not
+}
+
+// Every table of the file: its rows, each as the texts of its values with their types,
+// sorted (the order of the rows on disk and their rowids are no part of the contents).
+std::map<std::string, std::vector<std::string>> contentsOf(SQLite::Database& db) {
+    std::vector<std::string> tables;
+    {
+        SQLite::Statement q(
+            db, "select name from sqlite_master where type = 'table' and name not like 'sqlite%'");
+        while (q.executeStep()) tables.push_back(q.getColumn(0).getString());
+    }
+    std::map<std::string, std::vector<std::string>> out;
+    for (const std::string& t : tables) {
+        std::vector<std::string>& rows = out[t];
+        SQLite::Statement q(db, "select * from \"" + t + "\"");
+        while (q.executeStep()) {
+            std::string row;
+            for (int c = 0; c < q.getColumnCount(); ++c) {
+                const SQLite::Column v = q.getColumn(c);
+                char number[64];
+                std::snprintf(number, sizeof number, "%a", v.getDouble());
+                row += std::to_string(v.getType()) + ":" + (v.isFloat() ? number : v.getString()) + "|";
+            }
+            rows.push_back(row);
+        }
+        std::sort(rows.begin(), rows.end());
+    }
+    return out;
+}
+
+// Re-solving every group in one run holds the prices each save copies into the other groups'
+// copies and brings the copies up to date before they are read and at the end. The farm it
+// leaves must be the farm that saving the groups one after another leaves, in the same order,
+// with the prices copied at each save: here with a group that takes another's ration as a
+// base feed, an infeasible group that is not saved, a group without a ration whose copy only
+// takes prices (with zero contents stored before), and a price that the first group saved
+// has not got, so that its save empties that price in every copy before the next group is
+// read.
+TEST_F(RepriceTest, HoldingThePriceCopiesLeavesTheFarmThatSavingEachGroupLeaves) {
+    SQLite::Database& db = farm.db();
+    const std::vector<std::string> names = readGroupNames(db).names;
+    ASSERT_GE(names.size(), 4u);
+    auto exec = [&](const std::string& sql, const std::vector<std::string>& values) {
+        SQLite::Statement q(db, sql);
+        for (size_t i = 0; i < values.size(); ++i) q.bind(static_cast<int>(i) + 1, values[i]);
+        return q.exec();
+    };
+    // A feed of the first group that the second uses too, without a price in the composition
+    // table and in the first group's copy (the other copies keep theirs).
+    std::string shared;
+    {
+        SQLite::Statement q(
+            db,
+            "select 원료명 from 원료선택 where 축군명 = ? and 원료구분 <> '밑사료' and 원료명 in "
+            "(select 원료명 from 원료선택 where 축군명 = ?) order by 원료명 limit 1");
+        q.bind(1, names[0]);
+        q.bind(2, names[1]);
+        ASSERT_TRUE(q.executeStep());
+        shared = q.getColumn(0).getString();
+    }
+    exec("delete from 원료성분표 where 원료명 = ? and 영양소명 = '단가'", {shared});
+    ASSERT_EQ(exec("delete from 축군원료성분표 where 축군명 = ? and 원료명 = ? and 영양소명 = '단가'",
+                   {names[0], shared}),
+              1);
+    // The last group takes the first one's ration as a base feed.
+    exec(
+        "insert into 원료선택(축군명, 원료명, 원료구분, 배합량하한, 배합량상한) values (?, ?, '밑사료', 0, "
+        "1)",
+        {names.back(), names[0]});
+    // The third finds no ration within its limits.
+    exec(
+        "update 요구항목 set 요구량하한_P = 400, 요구량상한_P = 500 where 축군명 = ? and 요구항목 = '조단백'",
+        {names[2]});
+    // A group without a ration: its copy holds the corn price, a zero price of the shared
+    // feed and a zero content.
+    addGroup(db, "빈 축군");
+    exec("insert into 원료선택(축군명, 원료명, 원료구분) values ('빈 축군', '옥수수', '농후사료')", {});
+    exec(
+        "insert into 원료선택(축군명, 원료명, 원료구분) "
+        "select '빈 축군', 원료명, 원료구분 from 원료선택 where 축군명 = ? and 원료명 = ?",
+        {names[1], shared});
+    exec(
+        "insert into 축군원료성분표(축군명, 원료구분, 원료명, 영양소명, 함량) values "
+        "('빈 축군', '농후사료', '옥수수', '단가', 100), ('빈 축군', '농후사료', '옥수수', '조지방', 0)",
+        {});
+    exec(
+        "insert into 축군원료성분표(축군명, 원료구분, 원료명, 영양소명, 함량) "
+        "select '빈 축군', 원료구분, 원료명, '단가', 0 from 원료선택 where 축군명 = ? and 원료명 = ?",
+        {names[1], shared});
+    CloseFarmFile(farm, msgs);
+    const std::string copyPath = home.path("copy.mdb");
+    std::filesystem::copy_file(path, copyPath);
+    ASSERT_TRUE(OpenFarmFile(farm, path, msgs));
+    const PriceChange change = percentChange(farmPrices(farm.db()), 15, {"농후사료"}, {});
+    ASSERT_FALSE(change.empty());
+
+    // The run.
+    ResolveRun run(farm);
+    ASSERT_TRUE(run.start(change, msgs)) << ::testing::PrintToString(msgs.texts());
+    std::map<std::string, ResolveStatus> status;
+    for (const GroupResolve& g : run.groups()) status[g.group] = g.status;
+    EXPECT_EQ(status[names[2]], ResolveStatus::Infeasible);
+    EXPECT_EQ(status.count("빈 축군"), 0u);
+    run.keep();
+    const auto held = contentsOf(farm.db());
+
+    // The same groups in the same order, each loaded, calculated and saved as the ration
+    // window does, every save copying its prices.
+    FarmDb other;
+    ASSERT_TRUE(OpenFarmFile(other, copyPath, msgs));
+    SQLite::Database& odb = other.db();
+    applyPriceChange(odb, change);
+    ScriptedMessages quiet;
+    RationWindowModel w(other, quiet);
+    w.ws.species.load(odb);
+    ASSERT_TRUE(load요구항목명(w.ws, odb, quiet));
+    const std::vector<std::string> all = readGroupNames(odb).names;
+    w.groups = all;
+    std::vector<std::string> solved;
+    for (const GroupResolve& g : run.groups()) solved.push_back(g.group);
+    int saved = 0;
+    for (const std::string& name : resolveOrder(odb, solved)) {
+        w.listIndex = static_cast<int>(std::find(all.begin(), all.end(), name) - all.begin());
+        w.cur축군명 = name;
+        w.loadGroup(name);
+        ASSERT_FALSE(w.unusable) << name;
+        w.calc배합비();
+        if (w.lastSolve.outcome != SolveOutcome::Solved) continue;
+        ASSERT_TRUE(w.cmd저장_Click()) << name;
+        ++saved;
+    }
+    EXPECT_EQ(saved, static_cast<int>(solved.size()) - 1);
+    const auto each = contentsOf(odb);
+    CloseFarmFile(other, msgs);
+
+    ASSERT_EQ(held.size(), each.size());
+    for (const auto& [table, rows] : each) EXPECT_EQ(held.at(table), rows) << table;
+    // The first save emptied the shared feed's price in every copy, the empty group's
+    // included, and deleted that group's zero content; its corn got the new price.
+    SQLite::Statement q(
+        farm.db(),
+        "select 원료명, 영양소명, 함량 from 축군원료성분표 where 축군명 = '빈 축군' order by 1, 2");
+    std::vector<std::string> left;
+    while (q.executeStep())
+        left.push_back(q.getColumn(0).getString() + "/" + q.getColumn(1).getString() + "=" +
+                       numberText(q.getColumn(2).getDouble()));
+    EXPECT_EQ(left, std::vector<std::string>{"옥수수/단가=" + numberText(price("옥수수"))});
 }
 
 // ---- The price book and the percentage ------------------------------------------------
