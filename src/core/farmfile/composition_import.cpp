@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <system_error>
 
 #include "farmfile/library_backup.h"
