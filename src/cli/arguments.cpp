@@ -1,7 +1,6 @@
 // Parsing a command's words against its declaration, and the usage and help texts made
 // from the same declaration.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -67,17 +66,11 @@ std::vector<std::string> Args::texts(std::string_view option) const {
 
 namespace {
 
-// A whole word as a finite number: digits with an optional sign, point and exponent; no
-// blanks, grouping commas, hexadecimal, "inf" or "nan".
-std::optional<double> parseNumber(const std::string& text) {
-    std::string_view s = text;
-    if (!s.empty() && s[0] == '+') s.remove_prefix(1);
-    if (s.empty() || !(std::isdigit(static_cast<unsigned char>(s[0])) || s[0] == '-' || s[0] == '.'))
-        return std::nullopt;
-    double value = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
-    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(value)) return std::nullopt;
-    return value;
+// A whole word as a number, read by the program's one number reader; a word with blanks
+// around it is refused, since the shell has already split the words.
+std::optional<double> wordNumber(const std::string& text) {
+    if (text != trim(text)) return std::nullopt;
+    return parseNumber(text);
 }
 
 }  // namespace
@@ -85,7 +78,7 @@ std::optional<double> parseNumber(const std::string& text) {
 double Args::number(std::string_view option, double fallback) const {
     const std::string* value = text(option);
     if (!value) return fallback;
-    return parseNumber(*value).value_or(fallback);
+    return wordNumber(*value).value_or(fallback);
 }
 
 // ---- Parsing ---------------------------------------------------------------------------
@@ -138,7 +131,7 @@ std::string rangePhrase(const OptionDecl& o) {
 std::string valueProblem(const OptionDecl& o, const std::string& value) {
     if (o.kind == ValueKind::Text) return {};
     const auto shown = terminalText(value);
-    const auto number = parseNumber(value);
+    const auto number = wordNumber(value);
     if (!number) return o.name + " 값이 숫자가 아닙니다: " + shown;
     const bool integral = o.kind != ValueKind::Integer || std::floor(*number) == *number;
     if (!integral || (o.min && *number < *o.min) || (o.max && *number > *o.max))
