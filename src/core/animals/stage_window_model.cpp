@@ -1,11 +1,11 @@
 #include "animals/stage_window_model.h"
 
 #include <SQLiteCpp/Exception.h>
-#include <SQLiteCpp/Statement.h>
 #include <sqlite3.h>
 
 #include <exception>
 
+#include "animals/stage_store.h"
 #include "farmfile/engine_errors.h"
 #include "farmfile/pending_changes.h"
 #include "farmfile/window_commit.h"
@@ -13,10 +13,6 @@
 
 namespace ruvanta {
 namespace {
-
-// The 사양단계 column behind each table column (column 0 shows the kind).
-const char* const kFields[scol::count] = {"축종",     "사양단계", "개시월령", "종료월령",
-                                          "개시체중", "종료체중", "표시순서"};
 
 const char* const kHeaders[scol::count] = {"축종",     "사양단계", "개시월령", "종료월령",
                                            "개시체중", "종료체중", "순서"};
@@ -30,13 +26,6 @@ bool isKeyRepeat(const std::exception& e) {
 bool isWrongType(const std::exception& e) {
     const auto* sql = dynamic_cast<const SQLite::Exception*>(&e);
     return sql && sql->getExtendedErrorCode() == SQLITE_CONSTRAINT_DATATYPE;
-}
-
-CellValue columnValue(const SQLite::Column& c) {
-    if (c.isNull()) return {};
-    if (c.isInteger() || c.isFloat()) return c.getDouble();
-    if (std::string text = c.getString(); !text.empty()) return text;
-    return {};
 }
 
 }  // namespace
@@ -62,18 +51,10 @@ const std::string& StageWindowModel::kindName() const {
 }
 
 void StageWindowModel::loadStageKinds() {
-    kinds.entries.clear();
-    SQLite::Statement query(farm_.db(), "select * from 축종 order by 축종");
-    const int cCode = query.getColumnIndex("축종"), cName = query.getColumnIndex("축종명");
-    const int cMinW = query.getColumnIndex("최저체중"), cMaxW = query.getColumnIndex("최고체중");
-    const int cMinG = query.getColumnIndex("최저증체"), cMaxG = query.getColumnIndex("최고증체");
-    while (query.executeStep()) {
-        Species s{query.getColumn(cCode).getInt(),    query.getColumn(cName).getString(),
-                  query.getColumn(cMinW).getDouble(), query.getColumn(cMaxW).getDouble(),
-                  query.getColumn(cMinG).getDouble(), query.getColumn(cMaxG).getDouble()};
-        if (s.name == "성빈우 유지" || s.name == "임신우" || s.name == "포유모우") continue;
-        kinds.entries.push_back(std::move(s));
-    }
+    kinds.load(farm_.db());
+    std::erase_if(kinds.entries, [](const Species& s) {
+        return s.name == "성빈우 유지" || s.name == "임신우" || s.name == "포유모우";
+    });
 }
 
 void StageWindowModel::open() {
@@ -109,25 +90,16 @@ void StageWindowModel::fill사양단계() {
     rowids_.clear();
     try {
         beginPending();
-        SQLite::Statement query(farm_.db(),
-                                "select rowid, 사양단계, 개시월령, 종료월령, 개시체중, 종료체중, 표시순서 "
-                                "from 사양단계 where 축종 = ? order by 표시순서");
-        query.bind(1, cur축종);
-        std::vector<std::vector<CellValue>> rows;
-        while (query.executeStep()) {
-            rowids_.push_back(query.getColumn(0).getInt64());
-            std::vector<CellValue> cells;
-            for (int c = 1; c < scol::count; ++c) cells.push_back(columnValue(query.getColumn(c)));
-            rows.push_back(std::move(cells));
-        }
-        eGrid.setRows(kStageFirstRow + static_cast<int>(rows.size()));
-        for (size_t i = 0; i < rows.size(); ++i) {
+        const std::vector<StageRecord> records = readStageRecords(farm_.db(), cur축종);
+        eGrid.setRows(kStageFirstRow + static_cast<int>(records.size()));
+        for (size_t i = 0; i < records.size(); ++i) {
             const int row = kStageFirstRow + static_cast<int>(i);
+            rowids_.push_back(records[i].rowid);
             eGrid.setText(row, scol::축종, kindName());
             for (int c = 1; c < scol::count; ++c)
-                eGrid.cell(row, c).value = std::move(rows[i][static_cast<size_t>(c - 1)]);
+                eGrid.cell(row, c).value = records[i].values[static_cast<size_t>(c - 1)];
         }
-        if (!rows.empty() && eGrid.row() < kStageFirstRow) eGrid.setCursor(kStageFirstRow, eGrid.col());
+        if (!records.empty() && eGrid.row() < kStageFirstRow) eGrid.setCursor(kStageFirstRow, eGrid.col());
     } catch (const std::exception& e) {
         messages_.show(engineErrorText(e), Icon::Error);
     }
@@ -182,21 +154,7 @@ void StageWindowModel::cmd추가_Click() {
     eGrid.setValue(row, scol::순서, position);
     eGrid.setCursor(row, eGrid.col());
     try {
-        NestedChange change(farm_.db());
-        SQLite::Statement insert(
-            farm_.db(),
-            "insert into 사양단계(축종, 사양단계, 개시월령, 종료월령, 개시체중, 종료체중, "
-            "표시순서) values (?, ?, ?, ?, ?, ?, ?)");
-        insert.bind(1, cur축종);
-        insert.bind(2, eGrid.text(row, scol::사양단계));
-        insert.bind(3, static_cast<std::int64_t>(eGrid.value(row, scol::개시월령)));
-        insert.bind(4, static_cast<std::int64_t>(eGrid.value(row, scol::종료월령)));
-        insert.bind(5, eGrid.value(row, scol::개시체중));
-        insert.bind(6, eGrid.value(row, scol::종료체중));
-        insert.bind(7, position);
-        insert.exec();
-        rowids_.push_back(farm_.db().getLastInsertRowid());
-        change.commit();
+        rowids_.push_back(insertStageRecord(farm_.db(), cur축종, position));
     } catch (const std::exception& e) {
         if (rowids_.size() > static_cast<size_t>(position - 1))
             rowids_.resize(static_cast<size_t>(position - 1));
@@ -220,11 +178,7 @@ void StageWindowModel::cmd삭제_Click() {
         name.empty() ? "선택한 사양단계를 삭제할까요?" : "선택한 사양단계(" + name + ")를 삭제할까요?";
     if (messages_.ask(question, Buttons::YesNo, Answer::No, Icon::None) != Answer::Yes) return;
     try {
-        NestedChange change(farm_.db());
-        SQLite::Statement del(farm_.db(), "delete from 사양단계 where rowid = ?");
-        del.bind(1, static_cast<std::int64_t>(rowids_[static_cast<size_t>(row - kStageFirstRow)]));
-        del.exec();
-        change.commit();
+        deleteStageRecord(farm_.db(), rowids_[static_cast<size_t>(row - kStageFirstRow)]);
     } catch (const std::exception& e) {
         messages_.show(engineErrorText(e), Icon::Error);
         return;
@@ -234,9 +188,24 @@ void StageWindowModel::cmd삭제_Click() {
     eGrid.removeRow(row);
 }
 
+StageTableEditor::StageTableEditor(StageWindowModel& model) : TableEditor(model.eGrid), model_(model) {}
+
+bool StageTableEditor::canEdit(int row, int col) const { return model_.isStageCell(row, col); }
+
+bool StageTableEditor::startEdit(int row, int col) { return model_.startEdit(row, col); }
+
+bool StageTableEditor::edit(int row, int col, const std::string& text) {
+    std::string shown = text;
+    return model_.editCell(row, col, shown);
+}
+
+bool StageWindowModel::isStageCell(int row, int col) const {
+    return row >= kStageFirstRow && row < eGrid.rows() && col > scol::축종 && col < scol::count &&
+           registry.kindOf(col) == kKindEditable;
+}
+
 bool StageWindowModel::startEdit(int row, int col) {
-    if (row < kStageFirstRow || row >= eGrid.rows() || col <= scol::축종 || col >= scol::count ||
-        registry.kindOf(col) != kKindEditable) {
+    if (!isStageCell(row, col)) {
         messages_.beep();
         return false;
     }
@@ -251,14 +220,19 @@ bool StageWindowModel::editCell(int row, int col, std::string& text) {
         text = eGrid.text(row, col);
         return true;
     }
+    // The name is text; every other column a number, read by the one reader of typed numbers.
+    CellValue typed = value;
+    if (col != scol::사양단계) {
+        const std::optional<double> number = parseNumber(value);
+        if (!number) {
+            messages_.show(std::string(kHeaders[col]) + kMsgStageNumberSuffix, Icon::Warning);
+            return false;
+        }
+        typed = *number;
+    }
     try {
-        NestedChange change(farm_.db());
-        SQLite::Statement update(farm_.db(),
-                                 std::string("update 사양단계 set ") + kFields[col] + " = ? where rowid = ?");
-        update.bind(1, value);
-        update.bind(2, static_cast<std::int64_t>(rowids_[static_cast<size_t>(row - kStageFirstRow)]));
-        update.exec();
-        change.commit();
+        updateStageField(farm_.db(), rowids_[static_cast<size_t>(row - kStageFirstRow)], col - scol::사양단계,
+                         typed);
     } catch (const std::exception& e) {
         if (isKeyRepeat(e))
             messages_.show(kMsgStageTaken, Icon::Warning);
@@ -268,9 +242,12 @@ bool StageWindowModel::editCell(int row, int col, std::string& text) {
             messages_.show(engineErrorText(e), Icon::Warning);
         return false;
     }
-    text = value;
-    eGrid.setText(row, col, value);
-    editStart_ = value;
+    if (const double* number = std::get_if<double>(&typed))
+        eGrid.setValue(row, col, *number);
+    else
+        eGrid.setText(row, col, value);
+    text = eGrid.text(row, col);
+    editStart_ = trim(text);
     dirty = true;
     fitWidths();
     return true;

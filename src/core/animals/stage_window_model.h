@@ -15,6 +15,7 @@
 #include "shell/grid.h"
 #include "shell/messages.h"
 #include "shell/table_edit.h"
+#include "shell/table_editor.h"
 
 namespace SQLite {
 class Database;
@@ -44,6 +45,23 @@ inline constexpr int count = 7;
 }  // namespace scol
 
 inline constexpr int kStageFirstRow = 1;
+
+class StageWindowModel;
+
+// The stage table's rules as its view asks for them: where an edit may start and what an
+// edit writes. Every key goes on to the table, and Delete changes nothing.
+class StageTableEditor final : public TableEditor {
+public:
+    explicit StageTableEditor(StageWindowModel& model);
+    bool canEdit(int row, int col) const override;
+    bool startEdit(int row, int col) override;
+    bool edit(int row, int col, const std::string& text) override;
+    void deleteKey(int, int) override {}
+    KeyResult key(TableKey, bool, const std::string&) override { return {.pass = true}; }
+
+private:
+    StageWindowModel& model_;
+};
 
 class StageWindowModel {
 public:
@@ -84,8 +102,13 @@ public:
     // True when every cell of every data row holds text.
     bool check빈칸() const;
 
-    // Edits: may an edit start there (remembering the text); the edit ended with `text`
-    // (false refuses it and the editor stays open; true: `text` is what the cell shows).
+    // The table's rules for its view.
+    TableEditor& editor() { return editor_; }
+    // A data cell of a stage column: where an edit may start.
+    bool isStageCell(int row, int col) const;
+    // Edits: may an edit start there (remembering the text; a refusal beeps); the edit ended
+    // with `text` (false refuses it and the editor stays open; true: `text` is what the cell
+    // shows).
     bool startEdit(int row, int col);
     bool editCell(int row, int col, std::string& text);
 
@@ -109,6 +132,7 @@ private:
     WindowTransaction pending_{farm_};
     std::vector<std::int64_t> rowids_;  // the record of each data row (row r: entry r - 1)
     std::string editStart_;
+    StageTableEditor editor_{*this};
 };
 
 }  // namespace ruvanta

@@ -12,7 +12,7 @@
 
 #include "formulation/extra_limits.h"
 #include "formulation/ration_edit_context.h"
-#include "formulation/table_editor.h"
+#include "shell/table_editor.h"
 
 namespace ruvanta {
 

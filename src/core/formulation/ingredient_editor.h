@@ -3,7 +3,7 @@
 // checks, the Delete key, Enter moving down and the arrows staying among the editable
 // columns.
 #include "formulation/ration_edit_context.h"
-#include "formulation/table_editor.h"
+#include "shell/table_editor.h"
 
 namespace ruvanta {
 

@@ -7,7 +7,7 @@
 #include "animals/requirements.h"
 #include "farmfile/farm_db.h"
 #include "formulation/ration_edit_context.h"
-#include "formulation/table_editor.h"
+#include "shell/table_editor.h"
 
 namespace ruvanta {
 

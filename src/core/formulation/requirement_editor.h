@@ -2,7 +2,7 @@
 // The requirement table of the ration window: edits of 요구량, 하한 and 상한 with their
 // checks, the Delete key, and Enter moving down the editable rows.
 #include "formulation/ration_edit_context.h"
-#include "formulation/table_editor.h"
+#include "shell/table_editor.h"
 
 namespace ruvanta {
 

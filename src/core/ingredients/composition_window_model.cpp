@@ -401,49 +401,49 @@ void CompositionWindowModel::deleteValue(int row, int col, bool visible) {
     markChanged();
 }
 
-CompositionKeyResult CompositionWindowModel::key(CompositionKey k, bool editing,
-                                                 const std::string& editText) {
-    CompositionKeyResult r;
-    if (!isNutrientCell(grid.row(), grid.col())) return r;  // consumed
-    if (!editing) {
-        switch (k) {
-            case CompositionKey::Backspace:
-            case CompositionKey::Tab:
-            case CompositionKey::Escape:
-            case CompositionKey::Dot:
-            case CompositionKey::Digit:
-            case CompositionKey::Navigation:
-                r.pass = true;
-                break;
-            case CompositionKey::Enter:
-                r.moveDown = true;
-                break;
-            case CompositionKey::Character:
-                r.beep = true;
-                break;
-        }
-    } else {
-        switch (k) {
-            case CompositionKey::Digit:
-            case CompositionKey::Backspace:
-            case CompositionKey::Escape:
-            case CompositionKey::Navigation:
-                r.pass = true;
-                break;
-            case CompositionKey::Dot:
-                r.pass = editText.find('.') == std::string::npos;
-                r.beep = !r.pass;
-                break;
-            case CompositionKey::Enter:
-                r.moveDown = true;
-                break;
-            case CompositionKey::Tab:
-            case CompositionKey::Character:
-                r.beep = true;
-                break;
-        }
+CompositionTableEditor::CompositionTableEditor(CompositionWindowModel& model, Messages& messages)
+    : TableEditor(model.grid), model_(model), messages_(messages) {}
+
+bool CompositionTableEditor::canEdit(int row, int col) const { return model_.isNutrientCell(row, col); }
+
+bool CompositionTableEditor::startEdit(int row, int col) { return model_.startEdit(row, col); }
+
+bool CompositionTableEditor::edit(int row, int col, const std::string& text) {
+    std::string shown = text;
+    return model_.editValue(row, col, shown);
+}
+
+void CompositionTableEditor::deleteKey(int row, int col) { model_.deleteValue(row, col, true); }
+
+KeyResult CompositionTableEditor::key(TableKey k, bool editing, const std::string& editText) {
+    KeyResult r;
+    if (!model_.isNutrientCell(grid_.row(), grid_.col())) return r;  // consumed
+    switch (k) {
+        case TableKey::Digit:
+        case TableKey::Backspace:
+        case TableKey::Escape:
+        case TableKey::Enter:  // the table moves down, ending an edit
+        case TableKey::Left:
+        case TableKey::Right:
+        case TableKey::Up:
+        case TableKey::Down:
+        case TableKey::Other:
+            r.pass = true;
+            break;
+        case TableKey::Dot:
+            r.pass = !editing || editText.find('.') == std::string::npos;
+            break;
+        case TableKey::Tab:
+            r.pass = !editing;
+            break;
+        case TableKey::Space:
+        case TableKey::Character:
+            break;
     }
-    if (r.beep) messages_.beep();
+    if (!r.pass) {
+        messages_.beep();
+        r.beeped = true;
+    }
     return r;
 }
 

@@ -16,6 +16,7 @@
 #include "shell/close_reason.h"
 #include "shell/grid.h"
 #include "shell/messages.h"
+#include "shell/table_editor.h"
 
 namespace SQLite {
 class Database;
@@ -57,24 +58,6 @@ struct CompositionIngredient {
     std::string name;      // 원료명
 };
 
-// Keys pressed in the table, as the rules tell them apart.
-enum class CompositionKey {
-    Digit,
-    Dot,
-    Backspace,
-    Tab,
-    Escape,
-    Enter,
-    Character,   // any other key that types a character
-    Navigation,  // arrows, page keys, Home, End and other keys that type nothing
-};
-
-struct CompositionKeyResult {
-    bool pass = false;      // the key goes on to the table or its editor
-    bool beep = false;      // refused with a beep
-    bool moveDown = false;  // (ends the edit and) moves the cursor one row down
-};
-
 // The name dialog as the ingredient commands use it: caption, preselected category and
 // name in; the chosen category and the name (both trimmed) out, nothing when cancelled.
 struct NameQuestion {
@@ -90,6 +73,25 @@ struct NameAnswer {
 // What the context menu of the category and name columns enables.
 struct ContextMenuState {
     bool add = false, copy = false, rename = false, remove = false;
+};
+
+class CompositionWindowModel;
+
+// The composition table's rules as its view asks for them: edits of nutrient cells, the
+// Delete key, and which keys may be typed there (digits and one point; Enter and the
+// arrows go on to the table, which moves the cursor).
+class CompositionTableEditor final : public TableEditor {
+public:
+    CompositionTableEditor(CompositionWindowModel& model, Messages& messages);
+    bool canEdit(int row, int col) const override;
+    bool startEdit(int row, int col) override;
+    bool edit(int row, int col, const std::string& text) override;
+    void deleteKey(int row, int col) override;
+    KeyResult key(TableKey key, bool editing, const std::string& editText) override;
+
+private:
+    CompositionWindowModel& model_;
+    Messages& messages_;
 };
 
 class CompositionWindowModel {
@@ -116,6 +118,8 @@ public:
     std::function<void()> focusTable;
 
     FarmDb& farm() { return farm_; }
+    // The table's rules for its view.
+    TableEditor& editor() { return editor_; }
     bool saveEnabled() const { return f_Update; }
     int dataRows() const { return grid.rows() - kCompFirstRow; }
     bool isNutrientCell(int row, int col) const;
@@ -168,7 +172,6 @@ public:
     bool editValue(int row, int col, std::string& text);
     // The Delete key on a cell; `visible` is false when the cell is scrolled out of view.
     void deleteValue(int row, int col, bool visible);
-    CompositionKeyResult key(CompositionKey k, bool editing, const std::string& editText);
     // The rows from the current row to the other end of the selection, ascending.
     std::pair<int, int> selectedRows() const;
     // Right-click on the category or name column of `row` (0 = the header row): makes an
@@ -207,6 +210,7 @@ private:
     bool inSelColor_ = false;
     int cursorRow_ = -1;
     int paintedFrom_ = 0, paintedTo_ = -1;  // rows whose fixed cells carry the selection colours
+    CompositionTableEditor editor_{*this, messages_};
 };
 
 }  // namespace ruvanta

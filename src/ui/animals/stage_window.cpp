@@ -66,19 +66,23 @@ frm_사양단계_등록::frm_사양단계_등록(frm_Main& main, QWidget* parent
     for (QWidget* w : findChildren<QWidget*>()) w->setFont(screenFont());
 
     GridEditHooks& edit = eGrid->editHooks();
-    edit.startEdit = [this](int row, int col) { return model.startEdit(row, col); };
+    edit.startEdit = [this](int row, int col) { return model.editor().startEdit(row, col); };
     edit.validateEdit = [this](int row, int col, std::string& text) {
-        const bool ok = model.editCell(row, col, text);
+        const bool ok = model.editor().edit(row, col, text);
+        // As the edit left it; events run during an edit's checks may have removed the row.
+        if (ok && row < model.eGrid.rows()) text = model.eGrid.text(row, col);
         cmd저장->setEnabled(model.saveEnabled());
         return ok;
     };
     eGrid->keyHooks.keyDown = [this](int key, Qt::KeyboardModifiers, bool editing) {
-        if (key != Qt::Key_Insert) return false;
-        if (editing)
-            main_.messages().beep();
-        else
-            cmd추가_Click();
-        return true;
+        if (key == Qt::Key_Insert) {
+            if (editing)
+                main_.messages().beep();
+            else
+                cmd추가_Click();
+            return true;
+        }
+        return !model.editor().key(tableKeyOf(key), editing, {}).pass;
     };
     eGrid->keyHooks.keyPress = [](int, int, const QString&) { return true; };
 

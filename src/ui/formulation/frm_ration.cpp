@@ -55,37 +55,6 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 
 int twips(const QWidget& w, int t) { return twipsToPixels(t, w.logicalDpiX() > 0 ? w.logicalDpiX() : 96); }
 
-TableKey tableKeyOf(int key) {
-    switch (key) {
-        case Qt::Key_Backspace:
-            return TableKey::Backspace;
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            return TableKey::Tab;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return TableKey::Enter;
-        case Qt::Key_Escape:
-            return TableKey::Escape;
-        case Qt::Key_Space:
-            return TableKey::Space;
-        case Qt::Key_Left:
-            return TableKey::Left;
-        case Qt::Key_Right:
-            return TableKey::Right;
-        case Qt::Key_Up:
-            return TableKey::Up;
-        case Qt::Key_Down:
-            return TableKey::Down;
-        case Qt::Key_Period:
-            return TableKey::Dot;
-        default:
-            break;
-    }
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) return TableKey::Digit;
-    return TableKey::Other;
-}
-
 // Keys the tables leave to the window and the frame: modifiers alone, function keys, and
 // combinations with Ctrl or Alt (menus, shortcuts).
 bool isFrameKey(int key, Qt::KeyboardModifiers mods) {

@@ -27,28 +27,6 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-CompositionKey classify(int key, const QString& text) {
-    switch (key) {
-        case Qt::Key_Backspace:
-            return CompositionKey::Backspace;
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            return CompositionKey::Tab;
-        case Qt::Key_Escape:
-            return CompositionKey::Escape;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return CompositionKey::Enter;
-        default:
-            break;
-    }
-    if (text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9'))
-        return CompositionKey::Digit;
-    if (text == QLatin1String(".")) return CompositionKey::Dot;
-    if (!text.isEmpty() && text.at(0).isPrint()) return CompositionKey::Character;
-    return CompositionKey::Navigation;
-}
-
 QPushButton* textButton(const char* caption, const char* name, QWidget* parent) {
     auto* b = new QPushButton(QString::fromUtf8(caption), parent);
     b->setObjectName(QString::fromUtf8(name));
@@ -122,9 +100,11 @@ frm_원료_등록::frm_원료_등록(frm_Main& main, QWidget* parent)
     model.focusTable = [this] { fGrid->setFocus(); };
 
     GridEditHooks& edit = fGrid->editHooks();
-    edit.startEdit = [this](int row, int col) { return model.startEdit(row, col); };
+    edit.startEdit = [this](int row, int col) { return model.editor().startEdit(row, col); };
     edit.validateEdit = [this](int row, int col, std::string& text) {
-        const bool ok = model.editValue(row, col, text);
+        const bool ok = model.editor().edit(row, col, text);
+        // As the edit left it; events run during an edit's checks may have removed the row.
+        if (ok && row < model.grid.rows()) text = model.grid.text(row, col);
         cmd저장->setEnabled(model.saveEnabled());
         return ok;
     };
@@ -219,17 +199,12 @@ bool frm_원료_등록::keyDown(int key, Qt::KeyboardModifiers modifiers, bool e
     }
     QString editText;
     if (auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget())) editText = line->text();
-    QString text;
-    if (key >= Qt::Key_0 && key <= Qt::Key_9 && !(modifiers & Qt::ControlModifier))
-        text = QChar(QLatin1Char(static_cast<char>('0' + (key - Qt::Key_0))));
-    else if (key == Qt::Key_Period)
-        text = QStringLiteral(".");
-    else if (key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde && !(modifiers & Qt::ControlModifier))
-        text = QStringLiteral("x");  // a character of some other kind
-    else if (key > 0xff && key < Qt::Key_Escape)
-        text = QStringLiteral("x");  // a character outside Latin-1 (Hangul and others)
-    const CompositionKeyResult r = model.key(classify(key, text), editing, editText.toStdString());
-    return !(r.pass || r.moveDown);
+    TableKey k = tableKeyOf(key);
+    // With Ctrl, the keys of digits, letters and signs type nothing.
+    if ((modifiers & Qt::ControlModifier) && key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde &&
+        key != Qt::Key_Period)
+        k = TableKey::Other;
+    return !model.editor().key(k, editing, editText.toStdString()).pass;
 }
 
 void frm_원료_등록::moveSelectionEnd(int step) {

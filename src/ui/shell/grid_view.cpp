@@ -17,6 +17,40 @@
 #include "ui/shell/qt_messages.h"
 
 namespace ruvanta::ui {
+
+TableKey tableKeyOf(int key) {
+    switch (key) {
+        case Qt::Key_Backspace:
+            return TableKey::Backspace;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return TableKey::Tab;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return TableKey::Enter;
+        case Qt::Key_Escape:
+            return TableKey::Escape;
+        case Qt::Key_Space:
+            return TableKey::Space;
+        case Qt::Key_Left:
+            return TableKey::Left;
+        case Qt::Key_Right:
+            return TableKey::Right;
+        case Qt::Key_Up:
+            return TableKey::Up;
+        case Qt::Key_Down:
+            return TableKey::Down;
+        case Qt::Key_Period:
+            return TableKey::Dot;
+        default:
+            break;
+    }
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return TableKey::Digit;
+    if ((key > Qt::Key_Space && key <= Qt::Key_AsciiTilde) || (key > 0xff && key < Qt::Key_Escape))
+        return TableKey::Character;  // Hangul and other characters beyond Latin-1 too
+    return TableKey::Other;
+}
+
 namespace {
 
 const QColor kLineColour(176, 190, 178);

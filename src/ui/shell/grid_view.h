@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shell/table_edit.h"
+#include "shell/table_editor.h"
 #include "ui/shell/grid_model.h"
 
 namespace ruvanta {
@@ -20,6 +21,9 @@ namespace ruvanta::ui {
 class GridHeader;
 class GridCorner;
 class GridDelegate;
+
+// A Qt key as a table's rules tell keys apart.
+TableKey tableKeyOf(int key);
 
 // Keys and list choices a window may answer. Rows and columns are grid numbers.
 struct GridKeyHooks {

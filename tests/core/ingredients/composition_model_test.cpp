@@ -186,33 +186,28 @@ TEST_F(CompositionModel, DatabaseErrorRollsBackOnlyThatEdit) {
 TEST_F(CompositionModel, KeysOnCellsAndInTheEditor) {
     open();
     struct KeyCase {
-        CompositionKey key;
+        TableKey key;
         bool editing;
         const char* text;
-        bool pass, beep, down;
+        bool pass, beep;
     };
+    // Enter goes on to the table, which moves the cursor down (ending an edit).
     const KeyCase cases[] = {
-        {CompositionKey::Digit, false, "", true, false, false},
-        {CompositionKey::Dot, false, "", true, false, false},
-        {CompositionKey::Backspace, false, "", true, false, false},
-        {CompositionKey::Tab, false, "", true, false, false},
-        {CompositionKey::Escape, false, "", true, false, false},
-        {CompositionKey::Navigation, false, "", true, false, false},
-        {CompositionKey::Enter, false, "", false, false, true},
-        {CompositionKey::Character, false, "", false, true, false},
-        {CompositionKey::Digit, true, "1.2", true, false, false},
-        {CompositionKey::Dot, true, "12", true, false, false},
-        {CompositionKey::Dot, true, "1.2", false, true, false},  // a second point
-        {CompositionKey::Character, true, "1", false, true, false},
-        {CompositionKey::Tab, true, "1", false, true, false},
-        {CompositionKey::Enter, true, "1", false, false, true},
+        {TableKey::Digit, false, "", true, false},     {TableKey::Dot, false, "", true, false},
+        {TableKey::Backspace, false, "", true, false}, {TableKey::Tab, false, "", true, false},
+        {TableKey::Escape, false, "", true, false},    {TableKey::Other, false, "", true, false},
+        {TableKey::Down, false, "", true, false},      {TableKey::Enter, false, "", true, false},
+        {TableKey::Character, false, "", false, true}, {TableKey::Space, false, "", false, true},
+        {TableKey::Digit, true, "1.2", true, false},   {TableKey::Dot, true, "12", true, false},
+        {TableKey::Dot, true, "1.2", false, true},  // a second point
+        {TableKey::Character, true, "1", false, true}, {TableKey::Tab, true, "1", false, true},
+        {TableKey::Enter, true, "1", true, false},
     };
     for (const KeyCase& c : cases) {
         const int beeps = msgs.beeps;
-        const CompositionKeyResult r = model->key(c.key, c.editing, c.text);
+        const KeyResult r = model->editor().key(c.key, c.editing, c.text);
         EXPECT_EQ(r.pass, c.pass) << static_cast<int>(c.key) << " editing " << c.editing;
-        EXPECT_EQ(r.beep, c.beep) << static_cast<int>(c.key) << " editing " << c.editing;
-        EXPECT_EQ(r.moveDown, c.down) << static_cast<int>(c.key) << " editing " << c.editing;
+        EXPECT_EQ(r.beeped, c.beep) << static_cast<int>(c.key) << " editing " << c.editing;
         EXPECT_EQ(msgs.beeps - beeps, c.beep ? 1 : 0);
     }
 }

@@ -2,7 +2,8 @@
 // The rules of one editable table of a window model, as its Qt table view asks for them:
 // may an edit start in a cell, commit a typed edit, the Delete key on a cell, and what
 // becomes of a key. The view holds no rules of its own; a window with several tables gives
-// each its own editor (the ration window: parameters, requirements, ingredients).
+// each its own editor (the ration window: parameters, requirements, ingredients, extra
+// limits; the composition and stage windows one each).
 #include <string>
 
 #include "shell/grid.h"
@@ -11,8 +12,23 @@ namespace ruvanta {
 
 class Messages;
 
-// Keys a table reacts to.
-enum class TableKey { Digit, Dot, Backspace, Tab, Enter, Escape, Space, Left, Right, Up, Down, Other };
+// Keys a table reacts to. Character is a key that types a character none of the others
+// names (a letter, a sign, Hangul); Other is a key that types nothing (page keys, Home, End).
+enum class TableKey {
+    Digit,
+    Dot,
+    Backspace,
+    Tab,
+    Enter,
+    Escape,
+    Space,
+    Left,
+    Right,
+    Up,
+    Down,
+    Character,
+    Other
+};
 
 // What becomes of a key pressed in a table.
 struct KeyResult {
@@ -35,6 +51,9 @@ public:
     // Whether an edit may start in the cell: the table is enabled and the cell is a shown,
     // editable data cell.
     virtual bool canEdit(int row, int col) const;
+    // An edit starts in the cell if it may; an editor that compares an edit's end with its
+    // start remembers the cell's text here.
+    virtual bool startEdit(int row, int col) { return canEdit(row, col); }
     // A typed edit is committed: true when accepted. A refused edit has shown its message
     // and stays open in the view.
     virtual bool edit(int row, int col, const std::string& text) = 0;

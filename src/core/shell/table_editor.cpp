@@ -1,4 +1,4 @@
-#include "formulation/table_editor.h"
+#include "shell/table_editor.h"
 
 #include "shell/messages.h"
 
@@ -62,6 +62,7 @@ KeyResult typing(Messages& messages, TableKey key, bool editing, const std::stri
         case TableKey::Enter:
             r.pass = enterOpensList;  // a list cell's editor
             break;
+        case TableKey::Character:
         case TableKey::Other:
             break;
     }
