@@ -12,7 +12,8 @@
 // a shared machine wanders from minute to minute: run the two one right after the other.
 // Instruction counts under callgrind are a poor guide to the time here: the one-pass sheet
 // reader runs many more simple instructions per cycle than a tree parser does, so the two
-// take much the same count for very different times.
+// take much the same count for very different times. The sheet reader's own XML pull
+// parser was kept over expat on these figures (see workbooks/xml_pull.h).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 

@@ -9,6 +9,15 @@
 // references are decoded. Texts read as a tree parser with its default options reads
 // them: whitespace-only character data is skipped, line ends become "\n", whitespace in
 // attribute values becomes a blank, and a reference to character 0 ends the text.
+//
+// Why not expat: a reading of the sheet and shared-string parts through expat 2.5 was
+// measured on the 10 000-row workbook of bench/workbook_bench.cpp. expat alone, with
+// empty handlers, takes about 28 ms CPU over its 5.9 MB sheet part, more than this
+// reader, the inflation and the cells together (about 19 ms); reading into the import
+// table took about 52 ms against 23 ms, some 7 times openpyxl's read-only speed instead
+// of 16. It is also stricter than a tree parser (it refuses undeclared entities and
+// repeated attributes) and applies a document type declaration's attribute defaults
+// and entities inside attribute values, so it would have to refuse such a declaration.
 #include <cstddef>
 #include <string>
 #include <string_view>
