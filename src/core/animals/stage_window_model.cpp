@@ -58,6 +58,7 @@ void StageWindowModel::loadStageKinds() {
 }
 
 void StageWindowModel::open() {
+    const ChangeNotice::Operation operation(changed);
     if (activated) return;
     activated = true;
     dirty = false;
@@ -107,6 +108,7 @@ void StageWindowModel::fill사양단계() {
 }
 
 bool StageWindowModel::selectKind(int index) {
+    const ChangeNotice::Operation operation(changed);
     if (index < 0 || index >= static_cast<int>(kinds.entries.size())) return false;
     if (dirty) {
         if (!settlePending(kMsgStageBlankCells)) return false;
@@ -131,6 +133,7 @@ bool StageWindowModel::check빈칸() const {
 }
 
 bool StageWindowModel::cmd저장_Click() {
+    const ChangeNotice::Operation operation(changed);
     if (!check빈칸()) {
         messages_.show(kMsgStageBlankCells, Icon::Warning);
         return false;
@@ -147,6 +150,7 @@ void StageWindowModel::save사양단계() {
 }
 
 void StageWindowModel::cmd추가_Click() {
+    const ChangeNotice::Operation operation(changed);
     const int row = eGrid.rows();
     const int position = row - kStageFirstRow + 1;
     eGrid.setRows(row + 1);
@@ -168,6 +172,7 @@ void StageWindowModel::cmd추가_Click() {
 }
 
 void StageWindowModel::cmd삭제_Click() {
+    const ChangeNotice::Operation operation(changed);
     const int row = eGrid.row();
     if (dataRows() <= 0 || row < kStageFirstRow || row >= eGrid.rows()) {
         messages_.beep();
@@ -273,6 +278,7 @@ bool StageWindowModel::settlePending(const char* blankMessage) {
 }
 
 bool StageWindowModel::queryClose(CloseReason reason) {
+    const ChangeNotice::Operation operation(changed);
     if (reason == CloseReason::System) {
         try {
             rollbackPending();

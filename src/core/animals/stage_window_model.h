@@ -11,6 +11,7 @@
 #include "animals/species.h"
 #include "farmfile/farm_db.h"
 #include "farmfile/pending_changes.h"
+#include "shell/change_notice.h"
 #include "shell/close_reason.h"
 #include "shell/grid.h"
 #include "shell/messages.h"
@@ -78,6 +79,8 @@ public:
     std::string prevKindName;  // the selector's text before its last change
     bool dirty = false;        // unsaved changes; the save button
     bool activated = false;
+    // Announced at the end of each command (the window listens).
+    ChangeNotice changed;
 
     bool saveEnabled() const { return dirty; }
     int dataRows() const { return eGrid.rows() - kStageFirstRow; }

@@ -50,6 +50,7 @@ std::optional<MixingSheetEditor> cmd배합_지시서_Click(RationWindowModel& w)
 }
 
 void keepSheetHeadCount(RationWindowModel& w, int head) {
+    const ChangeNotice::Operation operation(w.changed);
     if (w.cur축군명.empty() || head < 1 || head == static_cast<int>(paramsOf(w.ws).headCount)) return;
     // The column is hidden in the parameter table: the sheet is where the count is typed.
     if (!checkParam(w.ws, pcol::급여두수, head, w.messages())) return;

@@ -36,6 +36,7 @@ bool settleUnsaved(RationWindowModel& w) {
 }  // namespace
 
 void cmd축군_추가_Click(RationWindowModel& w, const GroupNameDialog& dialog) {
+    const ChangeNotice::Operation operation(w.changed);
     if (!settleUnsaved(w)) return;
     auto name = dialog("축군 추가", "");
     if (!name) return;
@@ -51,6 +52,7 @@ void cmd축군_추가_Click(RationWindowModel& w, const GroupNameDialog& dialog)
 }
 
 void cmd축군명_수정_Click(RationWindowModel& w, const GroupNameDialog& dialog) {
+    const ChangeNotice::Operation operation(w.changed);
     if (refuseWithoutGroup(w, "축군명 수정")) return;
     std::string old = w.chosenGroup();
     auto name = dialog("축군명 수정", old);
@@ -65,6 +67,7 @@ void cmd축군명_수정_Click(RationWindowModel& w, const GroupNameDialog& dial
 }
 
 void cmd축군_삭제_Click(RationWindowModel& w) {
+    const ChangeNotice::Operation operation(w.changed);
     if (refuseWithoutGroup(w, "축군명 삭제")) return;
     std::string name = w.chosenGroup();
     if (w.messages().ask("축군(" + name + ")을 삭제하시겠습니까?", Buttons::YesNo, Answer::No, Icon::None,
@@ -81,6 +84,7 @@ void cmd축군_삭제_Click(RationWindowModel& w) {
 }
 
 void cmd축군_다른_이름으로_저장_Click(RationWindowModel& w, const GroupNameDialog& dialog) {
+    const ChangeNotice::Operation operation(w.changed);
     if (refuseWithoutGroup(w, "축군 다른이름으로 저장")) return;
     if (!settleUnsaved(w)) return;
     std::string old = w.chosenGroup();

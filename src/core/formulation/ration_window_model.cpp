@@ -62,6 +62,7 @@ void RationWindowModel::enableKindCommands(bool on) {
 // ---- Opening, the group list, loading ------------------------------------------------
 
 void RationWindowModel::open() {
+    const ChangeNotice::Operation operation(changed);
     if (!farm_.isOpen()) return;
     ws.species.load(farm_.db());
     load요구항목명(ws, farm_.db(), messages_);
@@ -70,6 +71,7 @@ void RationWindowModel::open() {
 }
 
 void RationWindowModel::fill축군목록(const std::string& name) {
+    const ChangeNotice::Operation operation(changed);
     plan_ = {};
     ranges_.reset();
     ws.setupTables();
@@ -96,6 +98,7 @@ void RationWindowModel::fill축군목록(const std::string& name) {
 }
 
 bool RationWindowModel::select축군(const std::string& name) {
+    const ChangeNotice::Operation operation(changed);
     auto showInList = [&](const std::string& n) {
         listIndex = -1;
         for (size_t i = 0; i < groups.size(); ++i)
@@ -129,6 +132,7 @@ bool RationWindowModel::select축군(const std::string& name) {
 }
 
 void RationWindowModel::loadGroup(const std::string& name) {
+    const ChangeNotice::Operation operation(changed);
     SQLite::Database& db = farm_.db();
     plan_ = {};
     ranges_.reset();
@@ -168,6 +172,7 @@ void RationWindowModel::loadGroup(const std::string& name) {
 // ---- Commands ------------------------------------------------------------------------
 
 void RationWindowModel::calc배합비() {
+    const ChangeNotice::Operation operation(changed);
     calcButtonEnabled = false;
     messages_.setBusy(true);
     messages_.processEvents();
@@ -214,6 +219,7 @@ void RationWindowModel::calc배합비() {
 }
 
 bool RationWindowModel::cmd저장_Click() {
+    const ChangeNotice::Operation operation(changed);
     if (cur축군명.empty() || unusable) return true;
     BusyGuard busy(messages_);
     // A part that could not be written keeps the window unsaved, so the user can try again.
@@ -241,6 +247,7 @@ Answer RationWindowModel::askSave(const std::string& text) {
 }
 
 void RationWindowModel::flush원료() {
+    const ChangeNotice::Operation operation(changed);
     BusyGuard busy(messages_);
     SQLite::Database& db = farm_.db();
     load원료선택(ws, db, cur축군명);
@@ -254,6 +261,7 @@ void RationWindowModel::flush원료() {
 }
 
 bool RationWindowModel::cmd원료_선택_Click(const std::function<bool()>& showSelection) {
+    const ChangeNotice::Operation operation(changed);
     if (chosenGroup().empty() || cur축군명.empty()) {
         messages_.beep();
         messages_.show(kMsgRegisterGroupFirst, Icon::Warning);
@@ -269,6 +277,7 @@ bool RationWindowModel::cmd원료_선택_Click(const std::function<bool()>& show
 }
 
 bool RationWindowModel::cmd인쇄_Click(const std::function<void()>& showReport) {
+    const ChangeNotice::Operation operation(changed);
     if (ws.status == CalcStatus::NeedsRecalc &&
         messages_.ask(kAskPrintAnyway, Buttons::YesNo, Answer::Yes, Icon::None) != Answer::Yes)
         return false;
@@ -282,6 +291,7 @@ bool RationWindowModel::cmd인쇄_Click(const std::function<void()>& showReport)
 }
 
 bool RationWindowModel::queryClose(CloseReason reason) {
+    const ChangeNotice::Operation operation(changed);
     if (reason == CloseReason::System) {
         if (!cur축군명.empty()) cmd저장_Click();
         return true;
@@ -299,6 +309,7 @@ bool RationWindowModel::queryClose(CloseReason reason) {
 }
 
 void RationWindowModel::cmd표준_요구량_Click() {
+    const ChangeNotice::Operation operation(changed);
     if (ws.pGrid.text(kParamRow, pcol::축종).empty()) {
         messages_.show(kMsgChooseKind, Icon::Warning);
         return;
@@ -354,6 +365,7 @@ bool RationWindowModel::repairEnabled() const {
 }
 
 bool RationWindowModel::cmd조정안_보기_Click() {
+    const ChangeNotice::Operation operation(changed);
     if (!repairEnabled()) return false;
     {
         BusyGuard busy(messages_);
@@ -407,6 +419,7 @@ RepairView RationWindowModel::repairView() const {
 }
 
 bool RationWindowModel::applyRepairPlan() {
+    const ChangeNotice::Operation operation(changed);
     if (!plan_.found || !plan_.feasible || ws.status != CalcStatus::Infeasible) return false;
     applyRepair(ws, plan_);
     for (const RequirementChange& c : plan_.changes) set편차(ws, ws.reqRow(c.item));

@@ -32,7 +32,8 @@
 //   focusLost(control)          a table or the list lost the focus (actCtl)
 //   queryClose(reason)          the window is asked to close
 //   ws, groups, listIndex, commands, calcButtonEnabled, saveEnabled(), focus
-//                               what the window shows after each call
+//                               what the window shows; `changed` tells it when a command
+//                               (or an operation on the groups) has ended
 #include <functional>
 #include <optional>
 #include <string>
@@ -49,6 +50,7 @@
 #include "formulation/requirement_editor.h"
 #include "formulation/worksheet.h"
 #include "lp/solve_run.h"
+#include "shell/change_notice.h"
 #include "shell/close_reason.h"
 #include "shell/messages.h"
 
@@ -119,6 +121,8 @@ public:
     // The window's requirement figures: a computation that stops early leaves the previous
     // figures, which are then written again.
     RequirementResult requirements;
+    // Announced at the end of each command and operation on the group (the window listens).
+    ChangeNotice changed;
 
     // ---- The three editable tables ---------------------------------------------------
     ParamEditor paramTable;

@@ -25,6 +25,7 @@ CompositionWindowModel::~CompositionWindowModel() { grid.onCursorChanged = nullp
 bool CompositionWindowModel::inTransaction() const { return pending_.active(); }
 
 void CompositionWindowModel::pricesChanged(const std::vector<std::pair<std::string, double>>& prices) {
+    const ChangeNotice::Operation operation(changed);
     const int n = seek영양소명("단가");
     if (n >= 0) {
         const int col = kCompFirstNutrientCol + n;
@@ -70,6 +71,7 @@ void CompositionWindowModel::fitWidths() { fitColumns(grid); }
 // ---- Loading ---------------------------------------------------------------------------
 
 bool CompositionWindowModel::load원료성분표() {
+    const ChangeNotice::Operation operation(changed);
     BusyGuard busy(messages_);
     focused_ = false;
     lastRow_ = lastCol_ = -1;
@@ -194,6 +196,7 @@ bool CompositionWindowModel::commitReporting() {
 }
 
 bool CompositionWindowModel::save변경자료() {
+    const ChangeNotice::Operation operation(changed);
     if (!commitReporting()) return false;
     messages_.processEvents();
     beginPending();
@@ -226,6 +229,7 @@ bool CompositionWindowModel::closeAsking() {
 }
 
 bool CompositionWindowModel::queryClose(CloseReason reason) {
+    const ChangeNotice::Operation operation(changed);
     if (reason == CloseReason::System) {
         closeWithoutAsking();
         return true;
@@ -245,12 +249,14 @@ void CompositionWindowModel::closeWithoutAsking() {
 }
 
 bool CompositionWindowModel::commitForImport() {
+    const ChangeNotice::Operation operation(changed);
     if (!commitReporting()) return false;
     f_Update = false;
     return true;
 }
 
 void CompositionWindowModel::resumeAfterImport(bool reload) {
+    const ChangeNotice::Operation operation(changed);
     if (reload) {
         load원료성분표();
         return;
@@ -383,6 +389,7 @@ bool CompositionWindowModel::editValue(int row, int col, std::string& text) {
 }
 
 void CompositionWindowModel::deleteValue(int row, int col, bool visible) {
+    const ChangeNotice::Operation operation(changed);
     if (!isNutrientCell(row, col)) return;
     if (!visible) {
         messages_.beep();
@@ -475,6 +482,7 @@ bool CompositionWindowModel::nameInTable(const std::string& name) const {
 }
 
 void CompositionWindowModel::cmd원료_추가_Click() {
+    const ChangeNotice::Operation operation(changed);
     if (!askName) return;
     const std::optional<NameAnswer> answer = askName({kCaptionAdd, "", ""});
     if (!answer) return;
@@ -497,6 +505,7 @@ void CompositionWindowModel::cmd원료_추가_Click() {
 }
 
 void CompositionWindowModel::cmd원료_복제_Click() {
+    const ChangeNotice::Operation operation(changed);
     if (dataRows() <= 0) {
         messages_.show(kMsgNoIngredients, Icon::Warning, kTitleCopy);
         return;
@@ -541,6 +550,7 @@ void CompositionWindowModel::cmd원료_복제_Click() {
 }
 
 void CompositionWindowModel::renameRow(int row) {
+    const ChangeNotice::Operation operation(changed);
     if (row < kCompFirstRow || row >= grid.rows()) return;
     if (row != grid.row()) {
         selectionEnd = -1;
@@ -550,6 +560,7 @@ void CompositionWindowModel::renameRow(int row) {
 }
 
 void CompositionWindowModel::cmd원료명_수정_Click() {
+    const ChangeNotice::Operation operation(changed);
     if (dataRows() <= 0) {
         messages_.show(kMsgNoIngredients, Icon::Warning, kTitleEdit);
         return;
@@ -579,6 +590,7 @@ void CompositionWindowModel::cmd원료명_수정_Click() {
 }
 
 void CompositionWindowModel::cmd원료_삭제_Click() {
+    const ChangeNotice::Operation operation(changed);
     if (dataRows() <= 0) {
         messages_.show(kMsgNoIngredients, Icon::Warning, kTitleEdit);
         return;

@@ -13,6 +13,7 @@
 #include "farmfile/farm_db.h"
 #include "farmfile/name_lookup.h"
 #include "farmfile/pending_changes.h"
+#include "shell/change_notice.h"
 #include "shell/close_reason.h"
 #include "shell/grid.h"
 #include "shell/messages.h"
@@ -116,6 +117,8 @@ public:
     // Lent by the window: the name dialog, and giving the table the focus.
     std::function<std::optional<NameAnswer>(const NameQuestion&)> askName;
     std::function<void()> focusTable;
+    // Announced at the end of each command and table operation (the window listens).
+    ChangeNotice changed;
 
     FarmDb& farm() { return farm_; }
     // The table's rules for its view.

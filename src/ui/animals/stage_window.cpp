@@ -93,7 +93,11 @@ frm_사양단계_등록::frm_사양단계_등록(frm_Main& main, QWidget* parent
     QObject::connect(cmd삭제, &QPushButton::clicked, this, [this] { cmd삭제_Click(); });
     QObject::connect(cmd닫기, &QPushButton::clicked, this, [this] { cmd닫기_Click(); });
     cmd저장->setEnabled(false);
+    // The table is shown again whenever a command of the model has ended.
+    model.changed.listen([this] { refreshView(); });
 }
+
+frm_사양단계_등록::~frm_사양단계_등록() { model.changed.listen(nullptr); }
 
 void frm_사양단계_등록::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
@@ -104,7 +108,6 @@ void frm_사양단계_등록::showEvent(QShowEvent* event) {
     for (const std::string& name : model.kindNames()) cmb축종->addItem(QString::fromStdString(name));
     cmb축종->setCurrentIndex(model.kindIndex);
     suppress_ = false;
-    refreshView();
     eGrid->setFocus();
 }
 
@@ -121,25 +124,21 @@ void frm_사양단계_등록::kindChosen(int index) {
         cmb축종->setCurrentText(QString::fromStdString(model.prevKindName));
         suppress_ = false;
     }
-    refreshView();
 }
 
 void frm_사양단계_등록::cmd저장_Click() {
     model.cmd저장_Click();
-    refreshView();
     eGrid->setFocus();
 }
 
 void frm_사양단계_등록::cmd추가_Click() {
     model.cmd추가_Click();
-    refreshView();
     eGrid->setFocus();
 }
 
 void frm_사양단계_등록::cmd삭제_Click() {
     eGrid->setFocus();
     model.cmd삭제_Click();
-    refreshView();
     eGrid->setFocus();
 }
 
@@ -150,10 +149,6 @@ void frm_사양단계_등록::cmd닫기_Click() {
         close();
 }
 
-bool frm_사양단계_등록::queryClose(CloseReason reason) {
-    const bool closes = model.queryClose(reason);
-    refreshView();
-    return closes;
-}
+bool frm_사양단계_등록::queryClose(CloseReason reason) { return model.queryClose(reason); }
 
 }  // namespace ruvanta::ui

@@ -19,6 +19,7 @@ class GridView;
 class frm_사양단계_등록 : public QWidget, public WorkWindow {
 public:
     explicit frm_사양단계_등록(frm_Main& main, QWidget* parent = nullptr);
+    ~frm_사양단계_등록() override;
 
     StageWindowModel model;
 

@@ -155,9 +155,11 @@ frm_배합비_계산::frm_배합비_계산(frm_Main& main, QWidget* parent)
     // While the window is open its own menu item is off.
     main_.mnu배합비_계산->setEnabled(false);
     refresh();
+    // From here on the tables are shown again whenever a command of the model has ended.
+    model.changed.listen([this] { refresh(); });
 }
 
-frm_배합비_계산::~frm_배합비_계산() = default;
+frm_배합비_계산::~frm_배합비_계산() { model.changed.listen(nullptr); }
 
 void frm_배합비_계산::buildToolbar() {
     toolbar = new QFrame(this);
@@ -231,7 +233,8 @@ void frm_배합비_계산::buildToolbar() {
     QObject::connect(cmb축군_선택, &QComboBox::activated, this, [this](int index) {
         if (index >= 0 && index < static_cast<int>(model.groups.size()))
             loading([&] { model.select축군(model.groups[static_cast<size_t>(index)]); });
-        refresh();
+        else
+            refresh();  // the list shows the model's choice again
     });
     QObject::connect(cmd원료_선택, &QPushButton::clicked, this, [this] { cmd원료_선택_Click(); });
     QObject::connect(cmd표준_요구량, &QPushButton::clicked, this, [this] { cmd표준_요구량_Click(); });
@@ -368,7 +371,6 @@ void frm_배합비_계산::showEvent(QShowEvent* event) {
     if (activated_) return;
     activated_ = true;
     loading([this] { model.open(); });
-    refresh();
     applyFocus();
 }
 
@@ -573,7 +575,6 @@ void frm_배합비_계산::calc배합비() {
     cmd배합비_계산->setFocus();
     cmd배합비_계산->setEnabled(false);
     model.calc배합비();
-    refresh();
     applyFocus();
 }
 
@@ -622,11 +623,7 @@ void frm_배합비_계산::cmd한눈에_보기_Click() {
     chooseArrangement();
 }
 
-bool frm_배합비_계산::cmd저장_Click() {
-    const bool saved = model.cmd저장_Click();
-    refresh();
-    return saved;
-}
+bool frm_배합비_계산::cmd저장_Click() { return model.cmd저장_Click(); }
 
 void frm_배합비_계산::cmd원료_선택_Click() {
     model.cmd원료_선택_Click([this] {
@@ -634,25 +631,17 @@ void frm_배합비_계산::cmd원료_선택_Click() {
         selection.exec();
         return selection.model.saved;
     });
-    refresh();
     raise();
     if (model.focus == RationControl::None) model.focus = model.actCtl;
     applyFocus();
 }
 
-void frm_배합비_계산::cmd표준_요구량_Click() {
-    model.cmd표준_요구량_Click();
-    refresh();
-}
+void frm_배합비_계산::cmd표준_요구량_Click() { model.cmd표준_요구량_Click(); }
 
 void frm_배합비_계산::cmd조정안_보기_Click() {
-    if (!model.cmd조정안_보기_Click()) {
-        refresh();
-        return;
-    }
+    if (!model.cmd조정안_보기_Click()) return;
     RepairPlanDialog dialog(model.repairView(), this);
     if (dialog.exec() == QDialog::Accepted) model.applyRepairPlan();
-    refresh();
     applyFocus();
 }
 
@@ -662,12 +651,10 @@ void frm_배합비_계산::cmd배합_지시서_Click() {
     frm_배합_지시서 sheet(main_, &main_, std::move(*editor));
     sheet.exec();
     ruvanta::keepSheetHeadCount(model, sheet.editor.sheet().head);
-    refresh();
 }
 
 void frm_배합비_계산::cmd인쇄_Click() {
     model.cmd인쇄_Click([this] { openRationReport(main_, &main_, model.ws); });
-    refresh();
 }
 
 std::optional<std::string> frm_배합비_계산::askGroupName(const std::string& caption,
@@ -687,32 +674,22 @@ std::optional<std::string> frm_배합비_계산::askGroupName(const std::string&
 void frm_배합비_계산::cmd축군_추가_Click() {
     ruvanta::cmd축군_추가_Click(
         model, [this](const std::string& c, const std::string& n) { return askGroupName(c, n); });
-    refresh();
     applyFocus();
 }
 
 void frm_배합비_계산::cmd축군_다른_이름으로_저장_Click() {
     ruvanta::cmd축군_다른_이름으로_저장_Click(
         model, [this](const std::string& c, const std::string& n) { return askGroupName(c, n); });
-    refresh();
 }
 
 void frm_배합비_계산::cmd축군명_수정_Click() {
     ruvanta::cmd축군명_수정_Click(
         model, [this](const std::string& c, const std::string& n) { return askGroupName(c, n); });
-    refresh();
 }
 
-void frm_배합비_계산::cmd축군_삭제_Click() {
-    ruvanta::cmd축군_삭제_Click(model);
-    refresh();
-}
+void frm_배합비_계산::cmd축군_삭제_Click() { ruvanta::cmd축군_삭제_Click(model); }
 
-bool frm_배합비_계산::queryClose(CloseReason reason) {
-    const bool mayClose = model.queryClose(reason);
-    refresh();
-    return mayClose;
-}
+bool frm_배합비_계산::queryClose(CloseReason reason) { return model.queryClose(reason); }
 
 }  // namespace ruvanta::ui
 

@@ -98,6 +98,8 @@ frm_원료_등록::frm_원료_등록(frm_Main& main, QWidget* parent)
                      static_cast<std::uint8_t>(hiText.blue())};
     model.askName = [this](const NameQuestion& question) { return askName(question); };
     model.focusTable = [this] { fGrid->setFocus(); };
+    // The table is shown again whenever a command of the model has ended.
+    model.changed.listen([this] { refreshView(); });
 
     GridEditHooks& edit = fGrid->editHooks();
     edit.startEdit = [this](int row, int col) { return model.editor().startEdit(row, col); };
@@ -155,6 +157,7 @@ frm_원료_등록::~frm_원료_등록() {
     fGrid->removeEventFilter(this);
     model.askName = nullptr;
     model.focusTable = nullptr;
+    model.changed.listen(nullptr);
 }
 
 void frm_원료_등록::showEvent(QShowEvent* event) {
@@ -162,7 +165,6 @@ void frm_원료_등록::showEvent(QShowEvent* event) {
     if (activated_) return;
     activated_ = true;
     model.load원료성분표();
-    refreshView();
     fGrid->setFocus();
 }
 
@@ -190,7 +192,6 @@ bool frm_원료_등록::keyDown(int key, Qt::KeyboardModifiers modifiers, bool e
         const bool visible =
             index.isValid() && fGrid->viewport()->rect().intersects(fGrid->visualRect(index));
         model.deleteValue(model.grid.row(), model.grid.col(), visible);
-        refreshView();
         return true;
     }
     if (!editing && (modifiers & Qt::ShiftModifier) && (key == Qt::Key_Up || key == Qt::Key_Down)) {
@@ -268,7 +269,6 @@ bool frm_원료_등록::eventFilter(QObject* watched, QEvent* event) {
         if (row < kCompFirstRow || row >= model.grid.rows()) return true;
         if (type == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton) {
             model.renameRow(row);
-            refreshView();
             return true;
         }
         if (mouse->button() == Qt::RightButton) {
@@ -331,30 +331,15 @@ std::optional<NameAnswer> frm_원료_등록::askName(const NameQuestion& questio
     return NameAnswer{dialog.category(), dialog.name()};
 }
 
-void frm_원료_등록::cmd원료_추가_Click() {
-    model.cmd원료_추가_Click();
-    refreshView();
-}
+void frm_원료_등록::cmd원료_추가_Click() { model.cmd원료_추가_Click(); }
 
-void frm_원료_등록::cmd원료_복제_Click() {
-    model.cmd원료_복제_Click();
-    refreshView();
-}
+void frm_원료_등록::cmd원료_복제_Click() { model.cmd원료_복제_Click(); }
 
-void frm_원료_등록::cmd원료명_수정_Click() {
-    model.cmd원료명_수정_Click();
-    refreshView();
-}
+void frm_원료_등록::cmd원료명_수정_Click() { model.cmd원료명_수정_Click(); }
 
-void frm_원료_등록::cmd원료_삭제_Click() {
-    model.cmd원료_삭제_Click();
-    refreshView();
-}
+void frm_원료_등록::cmd원료_삭제_Click() { model.cmd원료_삭제_Click(); }
 
-void frm_원료_등록::cmd저장_Click() {
-    model.save변경자료();
-    refreshView();
-}
+void frm_원료_등록::cmd저장_Click() { model.save변경자료(); }
 
 void frm_원료_등록::cmd인쇄_Click() { openCompositionReport(main_, this); }
 
@@ -366,20 +351,17 @@ void frm_원료_등록::cmd엑셀저장_Click() {
 
 void frm_원료_등록::cmd가져오기_Click() {
     if (!model.commitForImport()) {
-        refreshView();
         fGrid->setFocus();
         return;
     }
     const bool replaced = openCompositionImport(main_, this);
     model.resumeAfterImport(replaced);
-    refreshView();
     fGrid->setFocus();
 }
 
 void frm_원료_등록::cmd단가_변경_Click() {
     frm_단가_일괄_변경 dialog(main_, model, this);
     dialog.exec();
-    refreshView();
     fGrid->setFocus();
 }
 
@@ -390,10 +372,6 @@ void frm_원료_등록::cmd닫기_Click() {
         close();
 }
 
-bool frm_원료_등록::queryClose(CloseReason reason) {
-    const bool closes = model.queryClose(reason);
-    refreshView();
-    return closes;
-}
+bool frm_원료_등록::queryClose(CloseReason reason) { return model.queryClose(reason); }
 
 }  // namespace ruvanta::ui
