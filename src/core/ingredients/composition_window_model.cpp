@@ -423,35 +423,11 @@ bool CompositionTableEditor::edit(int row, int col, const std::string& text) {
 void CompositionTableEditor::deleteKey(int row, int col) { model_.deleteValue(row, col, true); }
 
 KeyResult CompositionTableEditor::key(TableKey k, bool editing, const std::string& editText) {
-    KeyResult r;
-    if (!model_.isNutrientCell(grid_.row(), grid_.col())) return r;  // consumed
-    switch (k) {
-        case TableKey::Digit:
-        case TableKey::Backspace:
-        case TableKey::Escape:
-        case TableKey::Enter:  // the table moves down, ending an edit
-        case TableKey::Left:
-        case TableKey::Right:
-        case TableKey::Up:
-        case TableKey::Down:
-        case TableKey::Other:
-            r.pass = true;
-            break;
-        case TableKey::Dot:
-            r.pass = !editing || editText.find('.') == std::string::npos;
-            break;
-        case TableKey::Tab:
-            r.pass = !editing;
-            break;
-        case TableKey::Space:
-        case TableKey::Character:
-            break;
-    }
-    if (!r.pass) {
-        messages_.beep();
-        r.beeped = true;
-    }
-    return r;
+    if (!model_.isNutrientCell(grid_.row(), grid_.col())) return {};  // consumed
+    // Keys that type nothing (page keys, Home, End) and Enter go on to the table, which moves
+    // the cursor (Enter ending an edit and moving down); the rest are typing in a number.
+    if (k == TableKey::Other || k == TableKey::Enter) return {.pass = true};
+    return table_keys::typing(messages_, k, editing, editText, false, false);
 }
 
 std::pair<int, int> CompositionWindowModel::selectedRows() const {
