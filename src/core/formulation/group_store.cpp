@@ -217,8 +217,10 @@ void HeldPriceCopies::update(SQLite::Database& db, const std::string& group) {
     };
     std::vector<Write> writes;
     {
-        SQLite::Statement q(
-            db, "select rowid, 원료구분, 원료명, 영양소명, 함량 from 축군원료성분표 where 축군명 = ?");
+        // Only price rows and zero contents can change (any other row keeps its content).
+        SQLite::Statement q(db,
+                            "select rowid, 원료구분, 원료명, 영양소명, 함량 from 축군원료성분표 "
+                            "where 축군명 = ? and (영양소명 = '단가' or 함량 = 0)");
         q.bind(1, group);
         auto isZero = [](double v) { return v == 0; };  // false for a NaN (a null)
         while (q.executeStep()) {
