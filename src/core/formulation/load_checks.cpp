@@ -7,6 +7,7 @@
 #include <cmath>
 #include <exception>
 #include <set>
+#include <unordered_set>
 #include <vector>
 
 #include "farmfile/engine_errors.h"
@@ -148,7 +149,7 @@ std::string problemOf(const FormulationWorksheet& ws, SQLite::Database& db, cons
     for (const auto& [pos, name] : needed)
         if (pos < 0) return "축군 " + quoted(group) + ": 요구항목명에 " + quoted(name) + " 항목이 없습니다.";
 
-    std::set<std::string> nutrients;
+    std::unordered_set<std::string> nutrients;
     {
         SQLite::Statement q(db, "select 영양소명 from 영양소명");
         while (q.executeStep()) nutrients.insert(q.getColumn(0).getString());
