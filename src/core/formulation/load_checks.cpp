@@ -206,10 +206,12 @@ std::string problemOf(const FormulationWorksheet& ws, SQLite::Database& db, cons
                                     " from 원료선택 where 축군명 = ? order by 원료명");
         q.bind(1, g);
         if (auto p = checkRows(q, g, "원료선택", kChoiceColumns); !p.empty()) return p;
-        if (g == group) read.copy = readCompositionCopy(db, g);  // kept for the checks below, and the load
-        const std::string p =
-            g == group ? copyProblem(read.copy, g) : copyProblem(readCompositionCopy(db, g), g);
-        if (!p.empty()) return p;
+        if (g == group) {
+            read.copy = readCompositionCopy(db, g);  // kept for the checks below, and for the load
+            if (auto p = copyProblem(read.copy, g); !p.empty()) return p;
+        } else if (auto p = copyProblem(readCompositionCopy(db, g), g); !p.empty()) {
+            return p;
+        }
     }
 
     // The group's composition copy refers to its own ingredients and to known nutrients

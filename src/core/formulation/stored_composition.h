@@ -1,8 +1,8 @@
 #pragma once
 // What loading a group reads of the composition: the group's copy (축군원료성분표) and the
-// farm's composition table (원료성분표) for the group's ingredients. Read once per load and
-// shared by the load's checks (load_checks.h) and the load itself (loadComposition), so a
-// group of many ingredients is not read from the file again for each of them.
+// farm's composition table (원료성분표) for the group's ingredients. Read from the file once
+// per load and shared by the load's checks (load_checks.h) and the load itself
+// (loadComposition), rather than once for each check and again for the load.
 #include <cstdint>
 #include <map>
 #include <set>
