@@ -4,6 +4,8 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 #include "formulation/ration_lines.h"
 
@@ -64,9 +66,13 @@ std::vector<CalcPrice> readCalcPrices(SQLite::Database& db, const std::string& g
 
 bool pricesChangedSinceCalc(const FormulationWorksheet& ws, const std::vector<CalcPrice>& stamp) {
     if (stamp.empty()) return false;
-    for (const CalcPrice& now : worksheetPrices(ws))
-        for (const CalcPrice& then : stamp)
-            if (then.name == now.name && !samePrice(then.price, now.price)) return true;
+    std::unordered_multimap<std::string, double> then;
+    for (const CalcPrice& p : stamp) then.emplace(p.name, p.price);
+    for (const CalcPrice& now : worksheetPrices(ws)) {
+        const auto [first, last] = then.equal_range(now.name);
+        for (auto it = first; it != last; ++it)
+            if (!samePrice(it->second, now.price)) return true;
+    }
     return false;
 }
 

@@ -174,7 +174,6 @@ void load원료선택(FormulationWorksheet& ws, SQLite::Database& db, const std:
 
 void save원료선택(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group) {
     NestedChange tx(db);  // all rows or none, and one wait for the disk
-    SQLite::Statement find(db, "select count(*) from 원료선택 where 축군명 = ? and 원료명 = ?");
     SQLite::Statement ins(db, "insert into 원료선택(축군명, 원료구분, 원료명) values (?, ?, ?)");
     SQLite::Statement up(
         db,
@@ -183,9 +182,14 @@ void save원료선택(const FormulationWorksheet& ws, SQLite::Database& db, cons
     SQLite::Statement upStatus(db, "update 원료선택 set 상태 = ? where 축군명 = ? and 원료명 = ?");
     for (const IngredientLine& l : ingredientLines(ws)) {
         if (l.name.empty()) continue;
-        if (!found(find, group, l.name)) run(ins, group, l.category, l.name);
-        run(up, orZero(l.amount), orZero(l.lower), orZero(l.upper), orZero(l.share), orZero(l.cost),
-            orZero(l.reducedCost), group, l.name);
+        auto update = [&] {
+            return run(up, orZero(l.amount), orZero(l.lower), orZero(l.upper), orZero(l.share),
+                       orZero(l.cost), orZero(l.reducedCost), group, l.name);
+        };
+        if (update() == 0) {  // a feed new to the group: its row first
+            run(ins, group, l.category, l.name);
+            update();
+        }
         if (const auto code = statusCodeOf(l.status)) run(upStatus, *code, group, l.name);
     }
     tx.commit();
@@ -217,8 +221,10 @@ void HeldPriceCopies::update(SQLite::Database& db, const std::string& group) {
     };
     std::vector<Write> writes;
     {
-        SQLite::Statement q(
-            db, "select rowid, 원료구분, 원료명, 영양소명, 함량 from 축군원료성분표 where 축군명 = ?");
+        // Only price rows and zero contents can change (any other row keeps its content).
+        SQLite::Statement q(db,
+                            "select rowid, 원료구분, 원료명, 영양소명, 함량 from 축군원료성분표 "
+                            "where 축군명 = ? and (영양소명 = '단가' or 함량 = 0)");
         q.bind(1, group);
         auto isZero = [](double v) { return v == 0; };  // false for a NaN (a null)
         while (q.executeStep()) {

@@ -7,9 +7,11 @@
 #include <cmath>
 #include <exception>
 #include <set>
+#include <unordered_set>
 #include <vector>
 
 #include "farmfile/engine_errors.h"
+#include "formulation/stored_composition.h"
 #include "shell/messages.h"
 #include "shell/numbers.h"
 
@@ -35,7 +37,6 @@ const std::vector<NumberColumn> kRequirementColumns = {
     {"요구량", true}, {"요구량하한_P", true}, {"요구량상한_P", true}, {"공급량", true},
     {"편차", false},  {"상태", false},        {"잠재가", false},
 };
-const std::vector<NumberColumn> kContentColumns = {{"함량", true}};
 
 // Nutrients the calculation and the evaluation look up by name.
 const std::vector<std::string> kNeededNutrients = {"단가",   "건물",   "수분", "TDN", "조단백", "조지방",
@@ -44,12 +45,12 @@ const std::vector<std::string> kNeededNutrients = {"단가",   "건물",   "수�
 std::string quoted(const std::string& text) { return "「" + text + "」"; }
 
 // A stored value as the message shows it.
-std::string shownValue(const SQLite::Column& c) {
-    switch (c.getType()) {
+std::string shownValue(const StoredValue& c) {
+    switch (c.type) {
         case SQLITE_INTEGER:
-            return std::to_string(c.getInt64());
+            return std::to_string(c.integer);
         case SQLITE_FLOAT: {
-            const double v = c.getDouble();
+            const double v = c.number;
             if (std::isnan(v)) return "NaN";
             if (std::isinf(v)) return v > 0 ? "무한대" : "-무한대";
             if (std::fabs(v) >= 1e15) {
@@ -62,7 +63,7 @@ std::string shownValue(const SQLite::Column& c) {
         case SQLITE_BLOB:
             return "(이진 자료)";
         default: {
-            std::string t = c.getString();
+            std::string t = c.text;
             if (t.size() > 40) t = t.substr(0, 40) + "…";
             return "\"" + t + "\"";
         }
@@ -70,11 +71,10 @@ std::string shownValue(const SQLite::Column& c) {
 }
 
 // Why a stored number is refused, or empty.
-std::string numberProblem(const SQLite::Column& c, bool nonNegative) {
-    const int type = c.getType();
-    if (type == SQLITE_NULL) return {};
-    if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) return "숫자가 아닙니다";
-    const double v = c.getDouble();
+std::string numberProblem(const StoredValue& c, bool nonNegative) {
+    if (c.type == SQLITE_NULL) return {};
+    if (!c.isNumber()) return "숫자가 아닙니다";
+    const double v = c.number;
     if (!std::isfinite(v) || std::fabs(v) > kLargestStoredValue) return "허용 범위를 벗어난 값입니다";
     if (nonNegative && v < 0) return "0 이상이어야 합니다";
     return {};
@@ -99,7 +99,7 @@ std::string checkRows(SQLite::Statement& q, const std::string& group, const std:
     while (q.executeStep()) {
         const std::string label = q.getColumn(0).getString();
         for (size_t k = 0; k < columns.size(); ++k) {
-            const SQLite::Column c = q.getColumn(static_cast<int>(k) + 1);
+            const StoredValue c = StoredValue::of(q.getColumn(static_cast<int>(k) + 1));
             const std::string why = numberProblem(c, columns[k].nonNegative);
             if (!why.empty())
                 return where(group, table, label) + columns[k].name + " 값 " + shownValue(c) + ": " + why +
@@ -121,7 +121,17 @@ std::string tooLong(const std::string& group, const std::string& table, const st
            "자를 넘는 이름입니다.";
 }
 
-std::string problemOf(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group) {
+// The first content of a group's copy that is no number a user could have typed, or empty.
+std::string copyProblem(const std::vector<CopyRow>& copy, const std::string& group) {
+    for (const CopyRow& row : copy)
+        if (const std::string why = numberProblem(row.content, true); !why.empty())
+            return where(group, "축군원료성분표", row.name + "/" + row.nutrient) + "함량 값 " +
+                   shownValue(row.content) + ": " + why + ".";
+    return {};
+}
+
+std::string problemOf(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group,
+                      StoredComposition& read) {
     if (characters(group) > static_cast<size_t>(kLongestName))
         return "축군명 " + quoted(group) + ": " + std::to_string(kLongestName) + "자를 넘는 이름입니다.";
 
@@ -139,7 +149,7 @@ std::string problemOf(const FormulationWorksheet& ws, SQLite::Database& db, cons
     for (const auto& [pos, name] : needed)
         if (pos < 0) return "축군 " + quoted(group) + ": 요구항목명에 " + quoted(name) + " 항목이 없습니다.";
 
-    std::set<std::string> nutrients;
+    std::unordered_set<std::string> nutrients;
     {
         SQLite::Statement q(db, "select 영양소명 from 영양소명");
         while (q.executeStep()) nutrients.insert(q.getColumn(0).getString());
@@ -196,66 +206,56 @@ std::string problemOf(const FormulationWorksheet& ws, SQLite::Database& db, cons
                                     " from 원료선택 where 축군명 = ? order by 원료명");
         q.bind(1, g);
         if (auto p = checkRows(q, g, "원료선택", kChoiceColumns); !p.empty()) return p;
-        SQLite::Statement c(db,
-                            "select 원료명 || '/' || 영양소명, 함량 from 축군원료성분표 where 축군명 = ?");
-        c.bind(1, g);
-        if (auto p = checkRows(c, g, "축군원료성분표", kContentColumns); !p.empty()) return p;
+        if (g == group) {
+            read.copy = readCompositionCopy(db, g);  // kept for the checks below, and for the load
+            if (auto p = copyProblem(read.copy, g); !p.empty()) return p;
+        } else if (auto p = copyProblem(readCompositionCopy(db, g), g); !p.empty()) {
+            return p;
+        }
     }
 
-    // The group's composition copy refers to its own ingredients and to known nutrients.
-    {
-        SQLite::Statement q(db,
-                            "select 원료명, 영양소명 from 축군원료성분표 where 축군명 = ? and 함량 <> 0 "
-                            "order by 원료명, 영양소명");
-        q.bind(1, group);
-        while (q.executeStep()) {
-            const std::string name = q.getColumn(0).getString();
-            const std::string nutrient = q.getColumn(1).getString();
-            if (!chosen.count(name))
-                return where(group, "축군원료성분표", name + "/" + nutrient) + "선택되지 않은 원료입니다.";
-            if (!nutrients.count(nutrient))
-                return where(group, "축군원료성분표", name + "/" + nutrient) +
-                       "영양소명에 없는 영양소입니다.";
-        }
+    // The group's composition copy refers to its own ingredients and to known nutrients
+    // (the first row that does not, by name and nutrient).
+    auto unknown = [&](const CopyRow& row) {
+        return row.content.nonZero() && (!chosen.count(row.name) || !nutrients.count(row.nutrient));
+    };
+    if (const size_t k = firstByName(read.copy, unknown); k < read.copy.size()) {
+        const CopyRow& row = read.copy[k];
+        return where(group, "축군원료성분표", row.name + "/" + row.nutrient) +
+               (chosen.count(row.name) ? "영양소명에 없는 영양소입니다." : "선택되지 않은 원료입니다.");
     }
 
     // The farm's composition of the chosen ingredients.
-    {
-        SQLite::Statement q(db, "select 영양소명, 함량 from 원료성분표 where 원료명 = ?");
-        for (const auto& name : chosen) {
-            q.reset();
-            q.bind(1, name);
-            while (q.executeStep()) {
-                const std::string nutrient = q.getColumn(0).getString();
-                const SQLite::Column c = q.getColumn(1);
-                const bool zero =
-                    c.getType() == SQLITE_NULL ||
-                    ((c.getType() == SQLITE_INTEGER || c.getType() == SQLITE_FLOAT) && c.getDouble() == 0);
-                if (!zero && !nutrients.count(nutrient))
-                    return "원료성분표 " + quoted(name + "/" + nutrient) + " 행 (축군 " + quoted(group) +
-                           "에서 사용): 영양소명에 없는 영양소입니다.";
-                if (const std::string why = numberProblem(c, true); !why.empty())
-                    return "원료성분표 " + quoted(name + "/" + nutrient) + " 행 (축군 " + quoted(group) +
-                           "에서 사용), 함량 값 " + shownValue(c) + ": " + why + ".";
-            }
+    read.farm = readFarmComposition(db, chosen);
+    for (const auto& name : chosen)
+        for (const FarmCompositionRow& row : read.farmRows(name)) {
+            const std::string& nutrient = row.nutrient;
+            const StoredValue& c = row.content;
+            if (c.nonZero() && !nutrients.count(nutrient))
+                return "원료성분표 " + quoted(name + "/" + nutrient) + " 행 (축군 " + quoted(group) +
+                       "에서 사용): 영양소명에 없는 영양소입니다.";
+            if (const std::string why = numberProblem(c, true); !why.empty())
+                return "원료성분표 " + quoted(name + "/" + nutrient) + " 행 (축군 " + quoted(group) +
+                       "에서 사용), 함량 값 " + shownValue(c) + ": " + why + ".";
         }
-    }
     return {};
 }
 
 }  // namespace
 
-std::string groupLoadProblem(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group) {
+std::string groupLoadProblem(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group,
+                             StoredComposition* read) {
+    StoredComposition own;
     try {
-        return problemOf(ws, db, group);
+        return problemOf(ws, db, group, read ? *read : own);
     } catch (const std::exception& e) {
         return "축군 " + quoted(group) + "의 자료를 읽을 수 없습니다.\n" + engineErrorText(e);
     }
 }
 
 bool checkGroupLoad(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group,
-                    Messages& messages) {
-    const std::string problem = groupLoadProblem(ws, db, group);
+                    Messages& messages, StoredComposition* read) {
+    const std::string problem = groupLoadProblem(ws, db, group, read);
     if (problem.empty()) return true;
     messages.show("축군 자료 읽기오류: " + problem + "\n이 축군은 계산하거나 저장할 수 없습니다.",
                   Icon::Error);

@@ -16,6 +16,7 @@ class Database;
 namespace ruvanta {
 
 class Messages;
+struct StoredComposition;
 
 // No stored quantity of a group (amount, limit, price, content, parameter) is larger.
 inline constexpr double kLargestStoredValue = 1e9;
@@ -28,12 +29,14 @@ inline constexpr const char* kMsgGroupUnusable =
 
 // Empty when the group `group` can be loaded into `ws` (whose requirement item list is
 // already set), else the Korean description of the first problem, naming the group, the
-// table row and the value.
-std::string groupLoadProblem(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group);
+// table row and the value. When the group is fit to load, `read` (if given) holds what the
+// check read of the composition, for the load to take over (loadComposition).
+std::string groupLoadProblem(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group,
+                             StoredComposition* read = nullptr);
 
 // groupLoadProblem, shown as an error message when there is one; true when the group is
 // fit to load.
 bool checkGroupLoad(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group,
-                    Messages& messages);
+                    Messages& messages, StoredComposition* read = nullptr);
 
 }  // namespace ruvanta

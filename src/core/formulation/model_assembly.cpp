@@ -3,12 +3,15 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <cmath>
+#include <set>
 #include <unordered_map>
 
+#include "farmfile/composition_checks.h"
 #include "farmfile/name_lookup.h"
 #include "formulation/base_feed.h"
 #include "formulation/extra_limits.h"
 #include "formulation/ration_lines.h"
+#include "formulation/stored_composition.h"
 #include "shell/numbers.h"
 
 namespace ruvanta {
@@ -29,10 +32,19 @@ int lookup(const std::unordered_map<std::string, int>& index, const std::string&
     return it == index.end() ? -1 : it->second;
 }
 
-// The group's copy rows that belong to ingredient rows the table shows: rows of a
+// Names as the file compares them (Latin letters without regard to case).
+struct FileOrder {
+    bool operator()(const std::string& a, const std::string& b) const { return nocaseLess(a, b); }
+};
+
+// The categories of the copy rows that belong to ingredient rows the table shows: rows of a
 // category that no longer exists are left out with their ingredient rows (load원료선택).
-constexpr const char* kCopyRowsShown =
-    "축군명 = ? and 함량 <> 0 and (원료구분 = '밑사료' or 원료구분 in (select 원료구분 from 원료구분))";
+std::set<std::string, FileOrder> shownCategories(SQLite::Database& db) {
+    std::set<std::string, FileOrder> shown = {k밑사료};
+    SQLite::Statement q(db, "select 원료구분 from 원료구분");
+    while (q.executeStep()) shown.insert(q.getColumn(0).getString());
+    return shown;
+}
 
 void readError(Messages& messages, const char* what, const std::string& name) {
     messages.show(std::string("원료성분표 읽기오류: ") + what + "을 찾을 수 없습니다.\n" + name, Icon::Error);
@@ -51,57 +63,60 @@ bool loadNutrients(FormulationWorksheet& ws, SQLite::Database& db, Messages& mes
 
 bool loadComposition(FormulationWorksheet& ws, SQLite::Database& db, const std::string& group,
                      Messages& messages) {
+    std::set<std::string> names;
+    for (const IngredientEntry& e : ws.ingredients)
+        if (!e.name.empty()) names.insert(e.name);
+    return loadComposition(ws, db, messages, readStoredComposition(db, group, names));
+}
+
+bool loadComposition(FormulationWorksheet& ws, SQLite::Database& db, Messages& messages,
+                     const StoredComposition& read) {
     ws.sizeComp();
     const int rows = ws.comp.rows();
     const int cols = ws.comp.cols();
     const auto index = ingredientIndex(ws);
 
-    // The group's stored copy.
-    {
-        SQLite::Statement q(db, std::string("select 원료명, 영양소명, 함량 from 축군원료성분표 where ") +
-                                    kCopyRowsShown + " order by 원료명, 영양소명");
-        q.bind(1, group);
-        while (q.executeStep()) {
-            const std::string name = q.getColumn(0).getString();
-            const int i = lookup(index, name);
-            if (i < 0) {
-                readError(messages, "원료명", name);
-                return false;
-            }
-            const std::string nutrient = q.getColumn(1).getString();
-            const int j = ws.find영양소(nutrient);
-            if (j < 0) {
-                readError(messages, "영양소명", nutrient);
-                return false;
-            }
-            ws.comp(ws.ingRow(i), j) = q.getColumn(2).getDouble();
-        }
+    // The group's stored copy, read in the order of names and nutrients up to the first row
+    // of an ingredient or a nutrient the lists lack. The rows are taken in the copy's own
+    // order: rows that fill the same cell have the same name and nutrient, so that is also
+    // their order by name.
+    const auto shownCategory = shownCategories(db);
+    auto shown = [&](const CopyRow& row) {
+        return row.content.nonZero() && shownCategory.count(row.category);
+    };
+    const size_t unknown = firstByName(read.copy, [&](const CopyRow& row) {
+        return shown(row) && (lookup(index, row.name) < 0 || ws.find영양소(row.nutrient) < 0);
+    });
+    for (size_t k = 0; k < read.copy.size(); ++k) {
+        const CopyRow& row = read.copy[k];
+        if (!shown(row) || (unknown < read.copy.size() && !beforeByName(read.copy, k, unknown))) continue;
+        ws.comp(ws.ingRow(lookup(index, row.name)), ws.find영양소(row.nutrient)) = row.content.number;
+    }
+    if (unknown < read.copy.size()) {
+        const CopyRow& row = read.copy[unknown];
+        if (lookup(index, row.name) < 0)
+            readError(messages, "원료명", row.name);
+        else
+            readError(messages, "영양소명", row.nutrient);
+        return false;
     }
 
     // The farm's composition table, for the listed ingredients only (the other rows of the
-    // table take no part), read ingredient by ingredient through the table's key.
+    // table take no part).
     Matrix<double> lib;
     lib.resize(rows, cols, -1.0);
-    {
-        SQLite::Statement q(db,
-                            "select 원료명, 영양소명, 함량 from 원료성분표 "
-                            "where 원료명 = ? and 함량 <> 0 order by 영양소명");
-        for (int i = 0; i < ws.ingredientCount(); ++i) {
-            const std::string& name = ws.ingredients[static_cast<size_t>(i)].name;
-            if (name.empty() || lookup(index, name) != i) continue;  // first entry of a name only
-            q.reset();
-            q.bind(1, name);
-            while (q.executeStep()) {
-                // The database compares names without regard to case; the list does not.
-                if (q.getColumn(0).getString() != name) continue;
-                const std::string nutrient = q.getColumn(1).getString();
-                const int j = ws.find영양소(nutrient);
-                if (j < 0) {
-                    readError(messages, "영양소명", nutrient);
-                    return false;
-                }
-                lib(ws.ingRow(i), j) = q.getColumn(2).getDouble();
+    for (int i = 0; i < ws.ingredientCount(); ++i) {
+        const std::string& name = ws.ingredients[static_cast<size_t>(i)].name;
+        if (name.empty() || lookup(index, name) != i) continue;  // first entry of a name only
+        for (const FarmCompositionRow& row : read.farmRows(name)) {
+            // The database compares names without regard to case; the list does not.
+            if (!row.content.nonZero() || row.name != name) continue;
+            const int j = ws.find영양소(row.nutrient);
+            if (j < 0) {
+                readError(messages, "영양소명", row.nutrient);
+                return false;
             }
+            lib(ws.ingRow(i), j) = row.content.number;
         }
     }
 

@@ -12,6 +12,8 @@
 
 namespace ruvanta {
 
+struct StoredComposition;
+
 // Reads 영양소명 into the nutrient list (display order, then name) and gives the nutrient
 // table its columns. With no nutrients: "영양소명이 등록되지 않았습니다." and false.
 bool loadNutrients(FormulationWorksheet& ws, SQLite::Database& db, Messages& messages);
@@ -25,6 +27,10 @@ bool loadNutrients(FormulationWorksheet& ws, SQLite::Database& db, Messages& mes
 // name that the lists lack shows its read error and stops the loading: false.
 bool loadComposition(FormulationWorksheet& ws, SQLite::Database& db, const std::string& group,
                      Messages& messages);
+// The same from the group's composition as read already (readStoredComposition, or the
+// load's check) for every name of the ingredient list.
+bool loadComposition(FormulationWorksheet& ws, SQLite::Database& db, Messages& messages,
+                     const StoredComposition& read);
 
 // Fills `problem` from the worksheet: one row per requirement item except 수분함량, one
 // column per named ingredient entry; coefficients from comp, costs from the 단가 column,

@@ -17,6 +17,7 @@
 #include "formulation/ration_lines.h"
 #include "formulation/requirement_writers.h"
 #include "formulation/solve.h"
+#include "formulation/stored_composition.h"
 #include "shell/numbers.h"
 
 namespace ruvanta {
@@ -140,7 +141,8 @@ void RationWindowModel::loadGroup(const std::string& name) {
     // Start from empty tables, so nothing of the group shown before can remain.
     ws.setupTables();
     ws.pGrid.column(pcol::축종).comboList = ws.species.names();
-    unusable = !checkGroupLoad(ws, db, name, messages_);
+    StoredComposition read;  // read once, by the check, for the load
+    unusable = !checkGroupLoad(ws, db, name, messages_, &read);
     if (unusable) {
         extraTable.refresh();
         enableKindCommands(false);
@@ -154,7 +156,7 @@ void RationWindowModel::loadGroup(const std::string& name) {
     const bool nutrientsRead = loadNutrients(ws, db, messages_);
     load원료선택(ws, db, name);
     ws.extraLimits = readExtraLimits(db, name);
-    const bool compositionRead = loadComposition(ws, db, name, messages_);
+    const bool compositionRead = loadComposition(ws, db, messages_, read);
     unusable = !nutrientsRead || !compositionRead;
     extraTable.setNames(extraNamesOf(db));
     // A ration calculated at other prices than the group's now needs a new calculation.

@@ -186,6 +186,14 @@ TEST_F(AssemblyTest, CompositionReadErrorsStopTheLoading) {
          "원료성분표 읽기오류: 영양소명을 찾을 수 없습니다.\n비타민A"},
         {"library nutrient unknown", [](MemoryFarm& f) { f.library("옥수수", "라이신", 0.3); },
          "원료성분표 읽기오류: 영양소명을 찾을 수 없습니다.\n라이신"},
+        // The copy is read by name: 가루 (조사료) comes before 옥수수 (농후사료), which its
+        // key puts first.
+        {"first unreadable row by name",
+         [](MemoryFarm& f) {
+             f.stored("A", "농후사료", "옥수수", "비타민A", 3);
+             f.stored("A", "조사료", "가루", "단가", 5);
+         },
+         "원료성분표 읽기오류: 원료명을 찾을 수 없습니다.\n가루"},
     };
     for (const auto& c : cases) {
         MemoryFarm f;
