@@ -35,6 +35,7 @@
 #include "ui/formulation/ration_window_factory.h"
 #include "ui/formulation/repair_dialog.h"
 #include "ui/ingredients/selection_window.h"
+#include "ui/shell/elided_label.h"
 #include "ui/shell/frm_main.h"
 #include "ui/shell/look.h"
 #include "ui/shell/name_dialogs.h"
@@ -217,7 +218,7 @@ void frm_배합비_계산::buildToolbar() {
     cmd한눈에_보기->setToolTip(
         QStringLiteral("요구량 대비 공급량, 배합 구성, 배합비용 구성 그래프를 표 옆에 보이거나 숨깁니다."));
     // The cost line takes the room left in the toolbar and never widens the window.
-    lbl배합비용 = new QLabel(toolbar);
+    lbl배합비용 = new ElidedLabel(toolbar);
     lbl배합비용->setObjectName(QStringLiteral("lbl배합비용"));
     lbl배합비용->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lbl배합비용->setIndent(8);
