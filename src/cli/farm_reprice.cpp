@@ -96,8 +96,11 @@ int runFarmJob(const std::string& path, FarmJobKind kind, const PriceRequest& re
             else
                 change = percentChange(prices, request.percent.value_or(0), request.categories,
                                        request.ingredients);
+            // A book names ingredients; a percent change may name categories too.
+            const char* skipped = request.book ? "농장에 없는 원료는 건너뜁니다: "
+                                               : "농장에 없는 원료구분이나 원료는 건너뜁니다: ";
             if (ok && !change.unknown.empty())
-                messages.show("농장에 없는 원료는 건너뜁니다: " + textNames(change.unknown), Icon::Warning);
+                messages.show(skipped + textNames(change.unknown), Icon::Warning);
             if (ok && change.empty()) messages.show(kMsgNoPriceChange, Icon::Information);
         }
         ResolveRun run(farm);

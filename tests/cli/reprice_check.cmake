@@ -32,7 +32,7 @@ string(JSON unknown GET "${out}" unknown 0)
 if(NOT saved STREQUAL "OFF" OR NOT name STREQUAL "옥수수" OR NOT unknown STREQUAL "조사")
   message(FATAL_ERROR "unexpected reprice output:\n${out}")
 endif()
-expect_in("${err}" "농장에 없는 원료는 건너뜁니다: 조사")
+expect_in("${err}" "농장에 없는 원료구분이나 원료는 건너뜁니다: 조사")
 
 # The farm's own composition table as a price book: no price changes.
 run(0 export "${farm}" "${WORK}/book.xlsx")
