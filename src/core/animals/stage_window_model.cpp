@@ -17,12 +17,6 @@ namespace {
 const char* const kHeaders[scol::count] = {"축종",     "사양단계", "개시월령", "종료월령",
                                            "개시체중", "종료체중", "순서"};
 
-bool isKeyRepeat(const std::exception& e) {
-    const auto* sql = dynamic_cast<const SQLite::Exception*>(&e);
-    return sql && (sql->getExtendedErrorCode() == SQLITE_CONSTRAINT_PRIMARYKEY ||
-                   sql->getExtendedErrorCode() == SQLITE_CONSTRAINT_UNIQUE);
-}
-
 bool isWrongType(const std::exception& e) {
     const auto* sql = dynamic_cast<const SQLite::Exception*>(&e);
     return sql && sql->getExtendedErrorCode() == SQLITE_CONSTRAINT_DATATYPE;
@@ -162,7 +156,7 @@ void StageWindowModel::cmd추가_Click() {
     } catch (const std::exception& e) {
         if (rowids_.size() > static_cast<size_t>(position - 1))
             rowids_.resize(static_cast<size_t>(position - 1));
-        messages_.show(isKeyRepeat(e) ? kMsgStageNameFirst : engineErrorText(e), Icon::Error);
+        messages_.show(isRepeatedKeyError(e) ? kMsgStageNameFirst : engineErrorText(e), Icon::Error);
         eGrid.removeRow(row);
         return;
     }
@@ -239,7 +233,7 @@ bool StageWindowModel::editCell(int row, int col, std::string& text) {
         updateStageField(farm_.db(), rowids_[static_cast<size_t>(row - kStageFirstRow)], col - scol::사양단계,
                          typed);
     } catch (const std::exception& e) {
-        if (isKeyRepeat(e))
+        if (isRepeatedKeyError(e))
             messages_.show(kMsgStageTaken, Icon::Warning);
         else if (isWrongType(e))
             messages_.show(std::string(kHeaders[col]) + kMsgStageNumberSuffix, Icon::Warning);

@@ -3,7 +3,6 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Statement.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -14,15 +13,11 @@
 
 #include "farmfile/composition_checks.h"
 #include "farmfile/composition_sheet.h"
+#include "farmfile/engine_errors.h"
 #include "farmfile/pending_changes.h"
 
 namespace ruvanta {
 namespace {
-
-bool isRepeatedKey(const SQLite::Exception& e) {
-    const int code = e.getExtendedErrorCode();
-    return code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE;
-}
 
 std::string folded(std::string text) {
     for (char& c : text)
@@ -165,7 +160,7 @@ bool replaceCompositionTables(SQLite::Database& db, const Grid& table, Compositi
         try {
             addName.exec();
         } catch (const SQLite::Exception& e) {
-            if (isRepeatedKey(e)) out.repeatedName = name;
+            if (isRepeatedKeyError(e)) out.repeatedName = name;
             throw;
         }
         addName.reset();

@@ -141,4 +141,10 @@ bool isBusyError(const std::exception& e) {
     return db && isBusyCode(db->getErrorCode());
 }
 
+bool isRepeatedKeyError(const std::exception& e) {
+    const auto* db = dynamic_cast<const SQLite::Exception*>(&e);
+    return db && (db->getExtendedErrorCode() == SQLITE_CONSTRAINT_PRIMARYKEY ||
+                  db->getExtendedErrorCode() == SQLITE_CONSTRAINT_UNIQUE);
+}
+
 }  // namespace ruvanta

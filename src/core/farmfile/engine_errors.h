@@ -29,4 +29,7 @@ std::string systemErrorText(const std::error_code& ec);
 bool isBusyError(const std::exception& e);
 bool isBusyCode(int code);
 
+// Whether an exception says that a row would repeat a key (primary or unique) of its table.
+bool isRepeatedKeyError(const std::exception& e);
+
 }  // namespace ruvanta
