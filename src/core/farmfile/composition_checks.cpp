@@ -8,19 +8,6 @@
 
 namespace ruvanta {
 
-bool nocaseLess(std::string_view a, std::string_view b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        auto fold = [](char c) {
-            const auto u = static_cast<unsigned char>(c);
-            return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u + 32) : u;
-        };
-        const unsigned char x = fold(a[i]), y = fold(b[i]);
-        if (x != y) return x < y;
-    }
-    return a.size() < b.size();
-}
-
 std::string sheetProblemsText(const SheetReading& found) {
     if (found.outOfRange && !found.beyondLimit && !found.dated && !found.longNames)
         return "영양소 함량이 0~100% 범위를 벗어나는 자료가 있습니다(노란색).\n영양소 함량을 수정 후 다시 "
@@ -61,7 +48,7 @@ int markRows(Grid& table, int col, const std::string& text) {
     int last = -1;
     // The file compares names as its NOCASE collation does: "Corn" repeats "CORN".
     for (int r = 1; r < table.rows(); ++r)
-        if (const std::string& t = table.textRef(r, col); !nocaseLess(t, text) && !nocaseLess(text, t)) {
+        if (const std::string& t = table.textRef(r, col); nocaseSame(t, text)) {
             for (int c = 0; c < table.cols(); ++c) table.cell(r, c).back = clrRejected;
             last = r;
         }

@@ -7,16 +7,13 @@
 #include <string_view>
 
 #include "farmfile/composition_sheet.h"
+#include "farmfile/nocase.h"
 #include "shell/grid.h"
 
 namespace ruvanta {
 
 inline constexpr const char* kMsgBeyondLimit =
     "단가나 영양소 함량이 0보다 작거나 1,000,000,000보다 큰 자료가 있습니다(노란색).";
-
-// The order of SQLite's NOCASE collation: bytes compared with A-Z folded to a-z, a
-// shorter text first when one begins the other.
-bool nocaseLess(std::string_view a, std::string_view b);
 
 // The message for what reading the sheets found; empty when the table may be imported.
 std::string sheetProblemsText(const SheetReading& found);

@@ -19,12 +19,6 @@
 namespace ruvanta {
 namespace {
 
-std::string folded(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 // Rows of 원료성분표, inserted many per statement. Each row keeps the rowid it would get
 // when inserted in the order added (the table is empty at the start), but the rows go in
 // in the order of the table's key, so that each key lands at the end of the key index
@@ -121,16 +115,16 @@ private:
 
 CompositionRemoval compositionRemoval(const Grid& table, SQLite::Database& db) {
     std::set<std::string> kept;
-    for (int r = 1; r < table.rows(); ++r) kept.insert(folded(table.text(r, impcol::원료명)));
+    for (int r = 1; r < table.rows(); ++r) kept.insert(nocaseFolded(table.text(r, impcol::원료명)));
     std::set<std::string> used;
     {
         SQLite::Statement q(db, "select distinct 원료명 from 원료선택");
-        while (q.executeStep()) used.insert(folded(q.getColumn(0).getString()));
+        while (q.executeStep()) used.insert(nocaseFolded(q.getColumn(0).getString()));
     }
     CompositionRemoval out;
     SQLite::Statement q(db, "select 원료명 from 원료명");
     while (q.executeStep()) {
-        const std::string name = folded(q.getColumn(0).getString());
+        const std::string name = nocaseFolded(q.getColumn(0).getString());
         if (kept.count(name)) continue;
         ++out.count;
         if (used.count(name)) ++out.inUse;

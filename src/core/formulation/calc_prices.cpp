@@ -4,9 +4,11 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
+#include "farmfile/nocase.h"
 #include "formulation/ration_lines.h"
 
 namespace ruvanta {
@@ -39,11 +41,37 @@ void writeCalcPrices(SQLite::Database& db, const std::string& group, const std::
         "원료명 TEXT NOT NULL COLLATE NOCASE CHECK(length(원료명) <= 30), "
         "단가 REAL NOT NULL DEFAULT 0, "
         "PRIMARY KEY (축군명, 원료명)) STRICT");
-    SQLite::Statement del(db, "delete from 축군계산단가 where 축군명 = ?");
-    del.bind(1, group);
-    del.exec();
+    // The rows the stamp is to hold: one per name as the file compares names, the last of
+    // a name wins (as "insert or replace" would leave them).
+    std::unordered_map<std::string, const CalcPrice*> wanted;
+    for (const CalcPrice& p : prices) wanted[nocaseFolded(p.name)] = &p;
+    // A stored row that already is one of them stays; the others go, and the missing ones
+    // are added. Re-saving a group whose prices did not change writes nothing.
+    std::vector<std::int64_t> stale;
+    {
+        SQLite::Statement q(db, "select rowid, 축군명, 원료명, 단가 from 축군계산단가 where 축군명 = ?");
+        q.bind(1, group);
+        while (q.executeStep()) {
+            const auto it = wanted.find(nocaseFolded(q.getColumn(2).getString()));
+            if (it != wanted.end() && it->second && q.getColumn(1).getString() == group &&
+                q.getColumn(2).getString() == it->second->name && q.getColumn(3).getDouble() == it->second->price &&
+                !std::isnan(it->second->price)) {
+                it->second = nullptr;  // kept
+            } else {
+                stale.push_back(q.getColumn(0).getInt64());
+            }
+        }
+    }
+    SQLite::Statement del(db, "delete from 축군계산단가 where rowid = ?");
+    for (const std::int64_t rowid : stale) {
+        del.reset();
+        del.bind(1, rowid);
+        del.exec();
+    }
     SQLite::Statement ins(db, "insert or replace into 축군계산단가 (축군명, 원료명, 단가) values (?, ?, ?)");
     for (const CalcPrice& p : prices) {
+        const auto it = wanted.find(nocaseFolded(p.name));
+        if (it->second != &p) continue;  // kept, or not the last of its name
         ins.reset();
         ins.bind(1, group);
         ins.bind(2, p.name);

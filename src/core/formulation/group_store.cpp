@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "farmfile/engine_errors.h"
+#include "farmfile/nocase.h"
 #include "farmfile/pending_changes.h"
 #include "formulation/extra_limit_store.h"
 #include "formulation/group_params.h"
@@ -197,70 +198,64 @@ void save원료선택(const FormulationWorksheet& ws, SQLite::Database& db, cons
 
 namespace {
 
-// A text as the file's NOCASE collation compares it: A-Z folded to a-z, other bytes as they are.
-std::string folded(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 }  // namespace
 
 void HeldPriceCopies::update(SQLite::Database& db, const std::string& group) {
-    size_t& done = upToDate_[folded(group)];
+    size_t& done = upToDate_[nocaseFolded(group)];
     if (done >= saves_) return;
     const size_t first = done;
     // Each row of the copy as the held saves leave it: a price row (단가 of a category and
     // ingredient a save wrote) takes the price of each save in turn, and after each save a
     // zero content is deleted (so the first save also deletes the zeros stored before).
     // A stored null (or a price the file stores as null) is no zero.
-    struct Write {
-        int64_t rowid;
-        bool erase;
-        double value;
+    std::vector<CompositionReads::CopyWrite> writes;
+    auto isZero = [](double v) { return v == 0; };  // false for a NaN (a null)
+    // One row of the copy that is a price row or holds a zero.
+    auto rowOf = [&](const CopyRow& row) {
+        const double before = row.content.isNumber() ? row.content.number : std::numeric_limits<double>::quiet_NaN();
+        static const std::vector<Price> none;
+        const std::vector<Price>* history = &none;
+        if (row.textKey && nocaseFolded(row.nutrient) == "단가") {
+            const auto it = prices_.find({nocaseFolded(row.category), nocaseFolded(row.name)});
+            if (it != prices_.end()) history = &it->second;
+        }
+        auto next = std::lower_bound(history->begin(), history->end(), first,
+                                     [](const Price& p, size_t save) { return p.save < save; });
+        const auto end = history->end();
+        double value = before;
+        if (next != end && next->save == first) value = (next++)->price;
+        bool erase = isZero(value);
+        for (; !erase && next != end; ++next) {
+            value = next->price;
+            erase = isZero(value);
+        }
+        const bool same = (std::isnan(value) && std::isnan(before)) || value == before;
+        if (erase || !same) writes.push_back({row.rowid, erase, value});
     };
-    std::vector<Write> writes;
-    {
-        // Only price rows and zero contents can change (any other row keeps its content).
+    // Only price rows and zero contents can change (any other row keeps its content).
+    if (const std::vector<CopyRow>* kept = reads_.keptCopy(group)) {
+        for (const CopyRow& row : *kept)
+            if (row.nutrient == "단가" || (row.content.isNumber() && row.content.number == 0)) rowOf(row);
+    } else {
         SQLite::Statement q(db,
-                            "select rowid, 원료구분, 원료명, 영양소명, 함량 from 축군원료성분표 "
+                            "select 원료구분, 원료명, 영양소명, 함량, rowid from 축군원료성분표 "
                             "where 축군명 = ? and (영양소명 = '단가' or 함량 = 0)");
         q.bind(1, group);
-        auto isZero = [](double v) { return v == 0; };  // false for a NaN (a null)
-        while (q.executeStep()) {
-            const SQLite::Column stored = q.getColumn(4);
-            const bool number = stored.getType() == SQLITE_INTEGER || stored.getType() == SQLITE_FLOAT;
-            const double before = number ? stored.getDouble() : std::numeric_limits<double>::quiet_NaN();
-            static const std::vector<Price> none;
-            const std::vector<Price>* history = &none;
-            if (q.getColumn(1).getType() == SQLITE_TEXT && q.getColumn(2).getType() == SQLITE_TEXT &&
-                q.getColumn(3).getType() == SQLITE_TEXT && folded(q.getColumn(3).getString()) == "단가") {
-                const auto it =
-                    prices_.find({folded(q.getColumn(1).getString()), folded(q.getColumn(2).getString())});
-                if (it != prices_.end()) history = &it->second;
-            }
-            auto next = std::lower_bound(history->begin(), history->end(), first,
-                                         [](const Price& p, size_t save) { return p.save < save; });
-            const auto end = history->end();
-            double value = before;
-            if (next != end && next->save == first) value = (next++)->price;
-            bool erase = isZero(value);
-            for (; !erase && next != end; ++next) {
-                value = next->price;
-                erase = isZero(value);
-            }
-            const bool same = (std::isnan(value) && std::isnan(before)) || value == before;
-            if (erase || !same) writes.push_back({q.getColumn(0).getInt64(), erase, value});
-        }
+        while (q.executeStep())
+            rowOf({q.getColumn(0).getString(), q.getColumn(1).getString(), q.getColumn(2).getString(),
+                   StoredValue::of(q.getColumn(3)), q.getColumn(4).getInt64(),
+                   q.getColumn(0).getType() == SQLITE_TEXT && q.getColumn(1).getType() == SQLITE_TEXT &&
+                       q.getColumn(2).getType() == SQLITE_TEXT});
     }
     SQLite::Statement up(db, "update 축군원료성분표 set 함량 = ? where rowid = ?");
     SQLite::Statement del(db, "delete from 축군원료성분표 where rowid = ?");
-    for (const Write& w : writes) {
-        if (w.erase)
+    for (const CompositionReads::CopyWrite& w : writes) {
+        if (w.erased)
             run(del, w.rowid);
         else
             run(up, w.value, w.rowid);
     }
+    reads_.copyWritten(group, writes);
     done = saves_;
 }
 
@@ -304,7 +299,7 @@ bool save원료가격(const FormulationWorksheet& ws, SQLite::Database& db, cons
             if (groups.size() > 1) {
                 groups.clear();
                 listAll();
-                std::erase_if(groups, [&](const std::string& g) { return folded(g) != folded(group); });
+                std::erase_if(groups, [&](const std::string& g) { return nocaseFolded(g) != nocaseFolded(group); });
             }
         }
         SQLite::Statement upCopy(db,
@@ -315,30 +310,37 @@ bool save원료가격(const FormulationWorksheet& ws, SQLite::Database& db, cons
                                   "values (?, ?, ?, '단가', ?)");
         SQLite::Statement upLib(db, "update 원료성분표 set 함량 = ? where 원료명 = ? and 영양소명 = '단가'");
         SQLite::Statement insLib(db, "insert into 원료성분표(원료명, 영양소명, 함량) values (?, '단가', ?)");
+        CompositionReads* reads = held ? &held->reads_ : nullptr;
+        bool copyWritten = false;
         for (const IngredientLine& l : ingredientLines(ws)) {
             if (l.category == k밑사료) continue;
             const double price = orZero(l.price);
-            for (const auto& gname : groups)
+            for (const auto& gname : groups) {
+                if (reads && reads->copyHoldsPrice(gname, l.category, l.name, price)) continue;
                 if (run(upCopy, price, gname, l.category, l.name) == 0 && gname == group)
                     run(insCopy, gname, l.category, l.name, price);
+                copyWritten = true;
+            }
             if (held) {
-                auto& history = held->prices_[{folded(l.category), folded(l.name)}];
+                auto& history = held->prices_[{nocaseFolded(l.category), nocaseFolded(l.name)}];
                 if (!history.empty() && history.back().save == held->saves_)
                     history.back().price = price;
                 else
                     history.push_back({held->saves_, price});
             }
+            if (reads && reads->farmHoldsPrice(l.name, price)) continue;
             if (run(upLib, price, l.name) == 0) run(insLib, l.name, price);
+            if (reads) reads->forgetFarm(l.name);
         }
         if (held) {
             SQLite::Statement zeros(db, "delete from 축군원료성분표 where 축군명 = ? and 함량 = 0");
-            run(zeros, group);
+            if (run(zeros, group) > 0 || copyWritten) reads->forgetCopy(group);
             ++held->saves_;
-            held->upToDate_[folded(group)] = held->saves_;
+            held->upToDate_[nocaseFolded(group)] = held->saves_;
         } else {
             db.exec("delete from 축군원료성분표 where 함량 = 0");
         }
-        db.exec("delete from 원료성분표 where 함량 = 0");
+        if (db.exec("delete from 원료성분표 where 함량 = 0") > 0 && reads) reads->forgetFarm();
         tx.commit();
         return true;
     } catch (const std::exception& e) {
@@ -436,6 +438,7 @@ bool saveGroup(const FormulationWorksheet& ws, SQLite::Database& db, const std::
         step("원료가격 저장 오류", [&] { return save원료가격(ws, db, group, messages, held); });
         if (ws.compChanges > 0)
             step("축군원료성분표 저장 오류", [&] {
+                if (held) held->reads().forgetCopy(group);
                 save축군원료성분표(ws, db, group);
                 return true;
             });

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "formulation/stored_composition.h"
 #include "formulation/worksheet.h"
 
 namespace SQLite {
@@ -46,12 +47,16 @@ void save원료선택(const FormulationWorksheet& ws, SQLite::Database& db, cons
 // that copying at every save gives: each held save in its order, its zero contents deleted
 // after it, names compared as the file compares them (Latin letters without case).
 // Belongs to one change: when a save fails, the change is discarded with everything held.
+// It also keeps what the loads inside the change read of the composition (reads()): the
+// writes of the held saves and of the updates are told to it, and a price a save would
+// write again unchanged is not written.
 class HeldPriceCopies {
 public:
     // Brings the copy of `group` up to date with the saves held since it was last.
     void update(SQLite::Database& db, const std::string& group);
     // Brings every group's copy in the file up to date.
     void updateAll(SQLite::Database& db);
+    CompositionReads& reads() { return reads_; }
 
 private:
     friend bool save원료가격(const FormulationWorksheet&, SQLite::Database&, const std::string&, Messages&,
@@ -65,6 +70,7 @@ private:
     std::map<std::pair<std::string, std::string>, std::vector<Price>> prices_;
     size_t saves_ = 0;
     std::map<std::string, size_t> upToDate_;  // folded group name -> saves already in its copy
+    CompositionReads reads_;
 };
 
 // In one transaction: the 단가 of every non-base-feed ingredient row into the composition

@@ -131,7 +131,7 @@ std::string copyProblem(const std::vector<CopyRow>& copy, const std::string& gro
 }
 
 std::string problemOf(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group,
-                      StoredComposition& read) {
+                      StoredComposition& read, CompositionReads* reads) {
     if (characters(group) > static_cast<size_t>(kLongestName))
         return "축군명 " + quoted(group) + ": " + std::to_string(kLongestName) + "자를 넘는 이름입니다.";
 
@@ -206,12 +206,22 @@ std::string problemOf(const FormulationWorksheet& ws, SQLite::Database& db, cons
                                     " from 원료선택 where 축군명 = ? order by 원료명");
         q.bind(1, g);
         if (auto p = checkRows(q, g, "원료선택", kChoiceColumns); !p.empty()) return p;
+        // The group's own copy is kept for the checks below, and for the load.
+        std::vector<CopyRow> other;
+        const std::vector<CopyRow>* copy = &other;
+        if (reads)
+            copy = &reads->copy(db, g);
+        else
+            other = readCompositionCopy(db, g);
         if (g == group) {
-            read.copy = readCompositionCopy(db, g);  // kept for the checks below, and for the load
-            if (auto p = copyProblem(read.copy, g); !p.empty()) return p;
-        } else if (auto p = copyProblem(readCompositionCopy(db, g), g); !p.empty()) {
-            return p;
+            if (reads) {
+                read.keptCopy = copy;
+            } else {
+                read.copy = std::move(other);
+                copy = &read.copy;
+            }
         }
+        if (auto p = copyProblem(*copy, g); !p.empty()) return p;
     }
 
     // The group's composition copy refers to its own ingredients and to known nutrients
@@ -219,14 +229,20 @@ std::string problemOf(const FormulationWorksheet& ws, SQLite::Database& db, cons
     auto unknown = [&](const CopyRow& row) {
         return row.content.nonZero() && (!chosen.count(row.name) || !nutrients.count(row.nutrient));
     };
-    if (const size_t k = firstByName(read.copy, unknown); k < read.copy.size()) {
-        const CopyRow& row = read.copy[k];
+    const std::vector<CopyRow>& copy = read.copyRows();
+    if (const size_t k = firstByName(copy, unknown); k < copy.size()) {
+        const CopyRow& row = copy[k];
         return where(group, "축군원료성분표", row.name + "/" + row.nutrient) +
                (chosen.count(row.name) ? "영양소명에 없는 영양소입니다." : "선택되지 않은 원료입니다.");
     }
 
     // The farm's composition of the chosen ingredients.
-    read.farm = readFarmComposition(db, chosen);
+    if (reads) {
+        reads->readFarm(db, chosen);
+        read.keptFarm = reads;
+    } else {
+        read.farm = readFarmComposition(db, chosen);
+    }
     for (const auto& name : chosen)
         for (const FarmCompositionRow& row : read.farmRows(name)) {
             const std::string& nutrient = row.nutrient;
@@ -244,18 +260,18 @@ std::string problemOf(const FormulationWorksheet& ws, SQLite::Database& db, cons
 }  // namespace
 
 std::string groupLoadProblem(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group,
-                             StoredComposition* read) {
+                             StoredComposition* read, CompositionReads* reads) {
     StoredComposition own;
     try {
-        return problemOf(ws, db, group, read ? *read : own);
+        return problemOf(ws, db, group, read ? *read : own, reads);
     } catch (const std::exception& e) {
         return "축군 " + quoted(group) + "의 자료를 읽을 수 없습니다.\n" + engineErrorText(e);
     }
 }
 
 bool checkGroupLoad(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group,
-                    Messages& messages, StoredComposition* read) {
-    const std::string problem = groupLoadProblem(ws, db, group, read);
+                    Messages& messages, StoredComposition* read, CompositionReads* reads) {
+    const std::string problem = groupLoadProblem(ws, db, group, read, reads);
     if (problem.empty()) return true;
     messages.show("축군 자료 읽기오류: " + problem + "\n이 축군은 계산하거나 저장할 수 없습니다.",
                   Icon::Error);

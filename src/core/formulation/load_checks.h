@@ -17,6 +17,7 @@ namespace ruvanta {
 
 class Messages;
 struct StoredComposition;
+class CompositionReads;
 
 // No stored quantity of a group (amount, limit, price, content, parameter) is larger.
 inline constexpr double kLargestStoredValue = 1e9;
@@ -30,13 +31,14 @@ inline constexpr const char* kMsgGroupUnusable =
 // Empty when the group `group` can be loaded into `ws` (whose requirement item list is
 // already set), else the Korean description of the first problem, naming the group, the
 // table row and the value. When the group is fit to load, `read` (if given) holds what the
-// check read of the composition, for the load to take over (loadComposition).
+// check read of the composition, for the load to take over (loadComposition). With `reads`,
+// the composition is read through it (stored_composition.h).
 std::string groupLoadProblem(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group,
-                             StoredComposition* read = nullptr);
+                             StoredComposition* read = nullptr, CompositionReads* reads = nullptr);
 
 // groupLoadProblem, shown as an error message when there is one; true when the group is
 // fit to load.
 bool checkGroupLoad(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group,
-                    Messages& messages, StoredComposition* read = nullptr);
+                    Messages& messages, StoredComposition* read = nullptr, CompositionReads* reads = nullptr);
 
 }  // namespace ruvanta

@@ -84,16 +84,17 @@ bool loadComposition(FormulationWorksheet& ws, SQLite::Database& db, Messages& m
     auto shown = [&](const CopyRow& row) {
         return row.content.nonZero() && shownCategory.count(row.category);
     };
-    const size_t unknown = firstByName(read.copy, [&](const CopyRow& row) {
+    const std::vector<CopyRow>& copy = read.copyRows();
+    const size_t unknown = firstByName(copy, [&](const CopyRow& row) {
         return shown(row) && (lookup(index, row.name) < 0 || ws.find영양소(row.nutrient) < 0);
     });
-    for (size_t k = 0; k < read.copy.size(); ++k) {
-        const CopyRow& row = read.copy[k];
-        if (!shown(row) || (unknown < read.copy.size() && !beforeByName(read.copy, k, unknown))) continue;
+    for (size_t k = 0; k < copy.size(); ++k) {
+        const CopyRow& row = copy[k];
+        if (!shown(row) || (unknown < copy.size() && !beforeByName(copy, k, unknown))) continue;
         ws.comp(ws.ingRow(lookup(index, row.name)), ws.find영양소(row.nutrient)) = row.content.number;
     }
-    if (unknown < read.copy.size()) {
-        const CopyRow& row = read.copy[unknown];
+    if (unknown < copy.size()) {
+        const CopyRow& row = copy[unknown];
         if (lookup(index, row.name) < 0)
             readError(messages, "원료명", row.name);
         else

@@ -142,7 +142,7 @@ void RationWindowModel::loadGroup(const std::string& name) {
     ws.setupTables();
     ws.pGrid.column(pcol::축종).comboList = ws.species.names();
     StoredComposition read;  // read once, by the check, for the load
-    unusable = !checkGroupLoad(ws, db, name, messages_, &read);
+    unusable = !checkGroupLoad(ws, db, name, messages_, &read, heldPrices_ ? &heldPrices_->reads() : nullptr);
     if (unusable) {
         extraTable.refresh();
         enableKindCommands(false);

@@ -158,7 +158,8 @@ public:
     // unsaved, and whatever asked for the save stops.
     bool cmd저장_Click();
     // Saves that hold back the prices for the other groups' copies (saving many groups in
-    // one change); nullptr (the default) copies them at each save.
+    // one change); nullptr (the default) copies them at each save. Group loads then read the
+    // composition through it (HeldPriceCopies::reads).
     void holdPriceCopies(HeldPriceCopies* held) { heldPrices_ = held; }
     Answer askSave(const std::string& text);
     void flush원료();  // after the ingredient selection changed the rows

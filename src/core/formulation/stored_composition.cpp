@@ -5,6 +5,8 @@
 #include <SQLiteCpp/Statement.h>
 #include <sqlite3.h>
 
+#include <cmath>
+
 #include "farmfile/composition_checks.h"
 
 namespace ruvanta {
@@ -22,44 +24,158 @@ bool StoredValue::isNumber() const { return type == SQLITE_INTEGER || type == SQ
 
 bool StoredValue::nonZero() const { return type != SQLITE_NULL && !(isNumber() && number == 0); }
 
-const std::vector<FarmCompositionRow>& StoredComposition::farmRows(const std::string& name) const {
-    static const std::vector<FarmCompositionRow> none;
-    const auto it = farm.find(name);
-    return it == farm.end() ? none : it->second;
+namespace {
+const std::vector<FarmCompositionRow> kNoRows;
 }
 
-std::vector<CopyRow> readCompositionCopy(SQLite::Database& db, const std::string& group) {
+const std::vector<FarmCompositionRow>& StoredComposition::farmRows(const std::string& name) const {
+    if (keptFarm) return keptFarm->farmRows(name);
+    const auto it = farm.find(name);
+    return it == farm.end() ? kNoRows : it->second;
+}
+
+namespace {
+
+std::vector<CopyRow> readCopy(SQLite::Database& db, const std::string& group) {
     std::vector<CopyRow> rows;
     SQLite::Statement q(db,
-                        "select 원료구분, 원료명, 영양소명, 함량 from 축군원료성분표 where 축군명 = ? "
+                        "select 원료구분, 원료명, 영양소명, 함량, rowid from 축군원료성분표 where 축군명 = ? "
                         "order by 원료구분, 원료명, 영양소명");
     q.bind(1, group);
-    while (q.executeStep())
+    while (q.executeStep()) {
+        const bool textKey = q.getColumn(0).getType() == SQLITE_TEXT && q.getColumn(1).getType() == SQLITE_TEXT &&
+                             q.getColumn(2).getType() == SQLITE_TEXT;
         rows.push_back({q.getColumn(0).getString(), q.getColumn(1).getString(), q.getColumn(2).getString(),
-                        StoredValue::of(q.getColumn(3))});
+                        StoredValue::of(q.getColumn(3)), q.getColumn(4).getInt64(), textKey});
+    }
     return rows;
 }
 
-std::map<std::string, std::vector<FarmCompositionRow>> readFarmComposition(
-    SQLite::Database& db, const std::set<std::string>& names) {
-    std::map<std::string, std::vector<FarmCompositionRow>> farm;
-    // Ingredient by ingredient through the table's key (the other rows take no part).
-    SQLite::Statement q(db,
-                        "select 원료명, 영양소명, 함량 from 원료성분표 where 원료명 = ? order by 영양소명");
-    for (const std::string& name : names) {
-        q.reset();
-        q.bind(1, name);
-        std::vector<FarmCompositionRow>& rows = farm[name];
-        while (q.executeStep())
-            rows.push_back(
-                {q.getColumn(0).getString(), q.getColumn(1).getString(), StoredValue::of(q.getColumn(2))});
+// Ingredient by ingredient through the table's key (the other rows take no part).
+constexpr const char* kFarmRowsSql =
+    "select 원료명, 영양소명, 함량 from 원료성분표 where 원료명 = ? order by 영양소명";
+
+std::vector<FarmCompositionRow> readFarmRows(SQLite::Statement& q, const std::string& name) {
+    std::vector<FarmCompositionRow> rows;
+    q.reset();
+    q.bind(1, name);
+    while (q.executeStep())
+        rows.push_back({q.getColumn(0).getString(), q.getColumn(1).getString(), StoredValue::of(q.getColumn(2))});
+    return rows;
+}
+
+// Whether a save writing `price` to `rows` (the price rows the file takes for one key)
+// changes nothing (CompositionReads::copyHoldsPrice).
+template <class Row, class IsExact>
+bool holdsPrice(const std::vector<const Row*>& rows, double price, IsExact isExact) {
+    if (rows.empty()) return price == 0;  // a zero row added is deleted again
+    bool exact = false;
+    for (const Row* row : rows) {
+        if (row->content.type != SQLITE_FLOAT || row->content.number != price) return false;
+        exact = exact || isExact(*row);
     }
+    return exact;
+}
+
+}  // namespace
+
+const std::vector<CopyRow>& CompositionReads::copy(SQLite::Database& db, const std::string& group) {
+    auto it = copies_.find(group);
+    if (it == copies_.end()) it = copies_.emplace(group, Copy{readCopy(db, group), std::nullopt}).first;
+    return it->second.rows;
+}
+
+void CompositionReads::readFarm(SQLite::Database& db, const std::set<std::string>& names) {
+    std::optional<SQLite::Statement> q;
+    for (const std::string& name : names) {
+        if (farm_.count(name)) continue;
+        if (!q) q.emplace(db, kFarmRowsSql);
+        farm_.emplace(name, readFarmRows(*q, name));
+    }
+}
+
+const std::vector<FarmCompositionRow>& CompositionReads::farmRows(const std::string& name) const {
+    const auto it = farm_.find(name);
+    return it == farm_.end() ? kNoRows : it->second;
+}
+
+void CompositionReads::copyWritten(const std::string& group, const std::vector<CopyWrite>& writes) {
+    if (writes.empty()) return;
+    std::map<std::int64_t, const CopyWrite*> byRow;
+    for (const CopyWrite& w : writes) byRow[w.rowid] = &w;
+    for (auto& [name, copy] : copies_) {
+        if (!nocaseSame(name, group)) continue;
+        copy.prices.reset();
+        std::erase_if(copy.rows, [&](CopyRow& row) {
+            const auto it = byRow.find(row.rowid);
+            if (it == byRow.end()) return false;
+            if (it->second->erased) return true;
+            const double v = it->second->value;
+            row.content = {};  // as the file gives it back: a REAL, or a null for a NaN
+            row.content.type = std::isnan(v) ? SQLITE_NULL : SQLITE_FLOAT;
+            row.content.number = std::isnan(v) ? 0 : v;
+            return false;
+        });
+    }
+}
+
+bool CompositionReads::copyHoldsPrice(const std::string& group, const std::string& category,
+                                      const std::string& name, double price) {
+    const auto it = copies_.find(group);
+    if (it == copies_.end()) return false;
+    Copy& copy = it->second;
+    auto key = [](const std::string& c, const std::string& n) { return nocaseFolded(c) + '\x1f' + nocaseFolded(n); };
+    if (!copy.prices) {
+        copy.prices.emplace();
+        for (size_t k = 0; k < copy.rows.size(); ++k)
+            if (copy.rows[k].nutrient == "단가") (*copy.prices)[key(copy.rows[k].category, copy.rows[k].name)].push_back(k);
+    }
+    std::vector<const CopyRow*> rows;
+    if (const auto found = copy.prices->find(key(category, name)); found != copy.prices->end())
+        for (size_t k : found->second) rows.push_back(&copy.rows[k]);
+    return holdsPrice(rows, price, [&](const CopyRow& r) { return r.category == category && r.name == name; });
+}
+
+bool CompositionReads::farmHoldsPrice(const std::string& name, double price) const {
+    const auto it = farm_.find(name);
+    if (it == farm_.end()) return false;
+    std::vector<const FarmCompositionRow*> rows;
+    for (const FarmCompositionRow& r : it->second)
+        if (r.nutrient == "단가") rows.push_back(&r);
+    return holdsPrice(rows, price, [&](const FarmCompositionRow& r) { return r.name == name; });
+}
+
+const std::vector<CopyRow>* CompositionReads::keptCopy(const std::string& group) const {
+    const auto it = copies_.find(group);
+    return it == copies_.end() ? nullptr : &it->second.rows;
+}
+
+void CompositionReads::forgetCopy(const std::string& group) {
+    std::erase_if(copies_, [&](const auto& entry) { return nocaseSame(entry.first, group); });
+}
+
+void CompositionReads::forgetFarm(const std::string& name) {
+    std::erase_if(farm_, [&](const auto& entry) { return nocaseSame(entry.first, name); });
+}
+
+std::vector<CopyRow> readCompositionCopy(SQLite::Database& db, const std::string& group) {
+    return readCopy(db, group);
+}
+
+std::map<std::string, std::vector<FarmCompositionRow>> readFarmComposition(SQLite::Database& db,
+                                                                           const std::set<std::string>& names) {
+    std::map<std::string, std::vector<FarmCompositionRow>> farm;
+    SQLite::Statement q(db, kFarmRowsSql);
+    for (const std::string& name : names) farm[name] = readFarmRows(q, name);
     return farm;
 }
 
 StoredComposition readStoredComposition(SQLite::Database& db, const std::string& group,
                                         const std::set<std::string>& names) {
-    return {readCompositionCopy(db, group), readFarmComposition(db, names)};
+    StoredComposition read;
+    read.copy = readCompositionCopy(db, group);
+    read.farm = readFarmComposition(db, names);
+    return read;
 }
 
 bool beforeByName(const std::vector<CopyRow>& copy, size_t a, size_t b) {

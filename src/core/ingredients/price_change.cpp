@@ -7,6 +7,7 @@
 #include <map>
 
 #include "farmfile/composition_import.h"
+#include "farmfile/nocase.h"
 #include "farmfile/pending_changes.h"
 #include "ingredients/ingredient_store.h"
 #include "shell/numbers.h"
@@ -20,13 +21,6 @@ namespace {
 constexpr int kEmptyRowsToStop = 100;  // as the composition import stops
 constexpr int kLastRow = 10000;
 constexpr size_t kLongestShownName = 90;  // bytes of an unknown name that are kept
-
-// Names as the farm file compares them: Latin letters without case.
-std::string folded(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 // A name of a workbook cut to a length that can be shown, at a character boundary.
 std::string shownName(const std::string& name) {
@@ -93,7 +87,7 @@ bool readPriceBook(const workbooks::Workbook& book, const std::vector<FarmPrice>
                    Messages& messages) {
     out = {};
     std::map<std::string, size_t> byName;  // folded name -> farm entry
-    for (size_t i = 0; i < farm.size(); ++i) byName.emplace(folded(farm[i].name), i);
+    for (size_t i = 0; i < farm.size(); ++i) byName.emplace(nocaseFolded(farm[i].name), i);
     std::map<size_t, double> newPrice;        // farm entry -> price of the book
     std::map<std::string, std::string> seen;  // folded name -> place of its first row
     bool anyHeader = false;
@@ -130,7 +124,7 @@ bool readPriceBook(const workbooks::Workbook& book, const std::vector<FarmPrice>
                               Icon::Warning);
                 return false;
             }
-            const std::string key = folded(name);
+            const std::string key = nocaseFolded(name);
             if (!seen.emplace(key, place(sheet, r)).second) {
                 messages.show("원료명 (" + shownName(name) + ") 이 단가표에 두 번 있습니다: " + seen[key] +
                                   ", " + place(sheet, r) + "\n단가표를 고친 뒤 다시 하십시오.",
@@ -175,7 +169,7 @@ PriceChange percentChange(const std::vector<FarmPrice>& farm, double percent,
     PriceChange out;
     auto chosen = [](const std::vector<std::string>& list, const std::string& text) {
         return std::any_of(list.begin(), list.end(),
-                           [&](const std::string& x) { return folded(trim(x)) == folded(text); });
+                           [&](const std::string& x) { return nocaseFolded(trim(x)) == nocaseFolded(text); });
     };
     for (const std::string& c : categories)
         if (std::none_of(farm.begin(), farm.end(),

@@ -193,7 +193,14 @@ bool ResolveRun::start(const PriceChange& change, Messages& messages) {
             }
         } cache(db);
         tx_ = std::make_unique<NestedChange>(db);
+        // Each save copies its prices into the other groups' copies; copying them at every
+        // save would read and write every copy once per group. They are held back instead,
+        // and each copy is brought up to date before it is read (the group's own, and those
+        // of the groups it takes as base feeds) and all of them at the end. The loads read
+        // each copy and each ingredient's farm rows once through it.
+        HeldPriceCopies held;
         RationWindowModel w(farm_, quiet, options_);
+        w.holdPriceCopies(&held);
         w.ws.species.load(db);
         if (!load요구항목명(w.ws, db, quiet)) {
             messages.show(quiet.lastText(), Icon::Error);
@@ -220,13 +227,8 @@ bool ResolveRun::start(const PriceChange& change, Messages& messages) {
         }
 
         applyPriceChange(db, change);
+        held.reads().forgetFarm();  // the prices read before the change
         groupsTx_ = std::make_unique<NestedChange>(db);
-        // Each save copies its prices into the other groups' copies; copying them at every
-        // save would read and write every copy once per group. They are held back instead,
-        // and each copy is brought up to date before it is read (the group's own, and those
-        // of the groups it takes as base feeds) and all of them at the end.
-        HeldPriceCopies held;
-        w.holdPriceCopies(&held);
         SQLite::Statement bases(db, "select 원료명 from 원료선택 where 축군명 = ? and 원료구분 = '밑사료'");
 
         std::vector<std::string> chosen;
