@@ -291,11 +291,21 @@ bool save원료가격(const FormulationWorksheet& ws, SQLite::Database& db, cons
             listAll();
         } else {
             held->update(db, group);  // the saves before this one come first
-            SQLite::Statement q(db,
-                                "select distinct 축군명 collate binary from 축군원료성분표 "
-                                "where 축군명 = ? and 원료구분 <> '밑사료' limit 2");
-            q.bind(1, group);
-            while (q.executeStep()) groups.push_back(q.getColumn(0).getString());
+            const std::vector<CopyRow>* kept = held->reads_.keptCopy(group);
+            auto spelledAsAsked = [&] {
+                return std::all_of(kept->begin(), kept->end(),
+                                   [](const CopyRow& r) { return r.textKey && r.groupAsAsked; });
+            };
+            if (kept && spelledAsAsked()) {
+                if (std::any_of(kept->begin(), kept->end(), [](const CopyRow& r) { return r.category != k밑사료; }))
+                    groups.push_back(group);
+            } else {
+                SQLite::Statement q(db,
+                                    "select distinct 축군명 collate binary from 축군원료성분표 "
+                                    "where 축군명 = ? and 원료구분 <> '밑사료' limit 2");
+                q.bind(1, group);
+                while (q.executeStep()) groups.push_back(q.getColumn(0).getString());
+            }
             if (groups.size() > 1) {
                 groups.clear();
                 listAll();
@@ -330,17 +340,31 @@ bool save원료가격(const FormulationWorksheet& ws, SQLite::Database& db, cons
             }
             if (reads && reads->farmHoldsPrice(l.name, price)) continue;
             if (run(upLib, price, l.name) == 0) run(insLib, l.name, price);
-            if (reads) reads->forgetFarm(l.name);
+            if (held) {
+                reads->forgetFarm(l.name);
+                held->farmWithoutZeros_ = false;
+            }
         }
         if (held) {
-            SQLite::Statement zeros(db, "delete from 축군원료성분표 where 축군명 = ? and 함량 = 0");
-            if (run(zeros, group) > 0 || copyWritten) reads->forgetCopy(group);
+            // The zero contents of the group's copy: none to delete when the copy as read,
+            // and not written since, has none.
+            const std::vector<CopyRow>* kept = copyWritten ? nullptr : reads->keptCopy(group);
+            const bool zeros = !kept || std::any_of(kept->begin(), kept->end(), [](const CopyRow& r) {
+                return r.content.isNumber() && r.content.number == 0;
+            });
+            SQLite::Statement del(db, "delete from 축군원료성분표 where 축군명 = ? and 함량 = 0");
+            if ((zeros && run(del, group) > 0) || copyWritten) reads->forgetCopy(group);
             ++held->saves_;
             held->upToDate_[nocaseFolded(group)] = held->saves_;
         } else {
             db.exec("delete from 축군원료성분표 where 함량 = 0");
         }
-        if (db.exec("delete from 원료성분표 where 함량 = 0") > 0 && reads) reads->forgetFarm();
+        // The farm's zero contents: none after the last save deleted them, while no save
+        // wrote a farm row since (nothing else inside the held change writes the table).
+        if (!held || !held->farmWithoutZeros_) {
+            if (db.exec("delete from 원료성분표 where 함량 = 0") > 0 && reads) reads->forgetFarm();
+            if (held) held->farmWithoutZeros_ = true;
+        }
         tx.commit();
         return true;
     } catch (const std::exception& e) {

@@ -71,6 +71,7 @@ private:
     size_t saves_ = 0;
     std::map<std::string, size_t> upToDate_;  // folded group name -> saves already in its copy
     CompositionReads reads_;
+    bool farmWithoutZeros_ = false;  // no zero content left in 원료성분표 by the last save
 };
 
 // In one transaction: the 단가 of every non-base-feed ingredient row into the composition

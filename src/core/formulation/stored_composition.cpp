@@ -39,14 +39,15 @@ namespace {
 std::vector<CopyRow> readCopy(SQLite::Database& db, const std::string& group) {
     std::vector<CopyRow> rows;
     SQLite::Statement q(db,
-                        "select 원료구분, 원료명, 영양소명, 함량, rowid from 축군원료성분표 where 축군명 = ? "
-                        "order by 원료구분, 원료명, 영양소명");
+                        "select 원료구분, 원료명, 영양소명, 함량, rowid, 축군명 = ?1 collate binary "
+                        "from 축군원료성분표 where 축군명 = ?1 order by 원료구분, 원료명, 영양소명");
     q.bind(1, group);
     while (q.executeStep()) {
         const bool textKey = q.getColumn(0).getType() == SQLITE_TEXT && q.getColumn(1).getType() == SQLITE_TEXT &&
                              q.getColumn(2).getType() == SQLITE_TEXT;
         rows.push_back({q.getColumn(0).getString(), q.getColumn(1).getString(), q.getColumn(2).getString(),
-                        StoredValue::of(q.getColumn(3)), q.getColumn(4).getInt64(), textKey});
+                        StoredValue::of(q.getColumn(3)), q.getColumn(4).getInt64(), textKey,
+                        q.getColumn(5).getInt() == 1});
     }
     return rows;
 }

@@ -35,7 +35,8 @@ struct CopyRow {
     std::string category, name, nutrient;  // 원료구분, 원료명, 영양소명
     StoredValue content;                   // 함량
     std::int64_t rowid = 0;
-    bool textKey = true;  // the three names are stored as texts
+    bool textKey = true;       // the three names are stored as texts
+    bool groupAsAsked = true;  // its 축군명 is spelled as the group was asked for
 };
 
 struct FarmCompositionRow {

@@ -39,18 +39,28 @@ std::string lpNumber(double x) {
     return " " + numberText(x) + " ";
 }
 
-std::string lpFixed(double x) { return formatNumber(x, "#####0.000"); }
+std::string lpFixed(double x) {
+    // Most coefficients of a ration's matrix are zeros: the log spends its time on them.
+    if (x == 0 && !std::signbit(x)) return "0.000";
+    return formatNumber(x, "#####0.000");
+}
 
 std::string rightAlign(std::string_view s, int w) {
     if (w <= 0) return {};
-    // Start of every code point.
-    std::vector<size_t> starts;
-    for (size_t i = 0; i < s.size(); ++i)
-        if (!isContinuation(static_cast<unsigned char>(s[i]))) starts.push_back(i);
-    size_t count = starts.size();
-    size_t width = static_cast<size_t>(w);
-    if (count >= width) return std::string(s.substr(starts[count - width]));
-    return std::string(width - count, ' ') + std::string(s);
+    size_t count = 0;  // code points
+    for (const char c : s)
+        if (!isContinuation(static_cast<unsigned char>(c))) ++count;
+    const size_t width = static_cast<size_t>(w);
+    if (count < width) {
+        std::string out(width - count, ' ');
+        out += s;
+        return out;
+    }
+    // The last `width` code points.
+    size_t skip = count - width, i = 0;
+    for (; i < s.size(); ++i)
+        if (!isContinuation(static_cast<unsigned char>(s[i])) && skip-- == 0) break;
+    return std::string(s.substr(i));
 }
 
 std::string logFileName(std::string_view groupName, bool* mapped) {
