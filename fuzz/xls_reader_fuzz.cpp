@@ -13,6 +13,7 @@
 #include <string>
 
 #include "workbooks/xls_reader.h"
+#include "xlsreader/biff_records.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ruvanta::workbooks::WorkbookGlobals globals;

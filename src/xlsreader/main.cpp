@@ -3,6 +3,6 @@
 // and libgsf run here, with a memory limit, so that a hostile file can crash or exhaust
 // only this process. The workbook (or the message of its failure) goes to standard output
 // in the form the program checks.
-#include "workbooks/xls_reader.h"
+#include "xlsreader/xls_native.h"
 
 int main(int argc, char** argv) { return ruvanta::workbooks::xlsReaderMain(argc, argv); }

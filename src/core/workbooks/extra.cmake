@@ -1,7 +1,7 @@
-# Workbook files: libzip + libdeflate + pugixml read .xlsx, FreeXL + libgsf read .xls, libxlsxwriter
-# writes .xlsx. All from the distribution's packages (pkg-config).
-pkg_check_modules(RUVANTA_WORKBOOK_LIBS REQUIRED IMPORTED_TARGET
-                  libzip libdeflate pugixml freexl libgsf-1 xlsxwriter)
+# Workbook files: libzip + libdeflate + pugixml read .xlsx, libxlsxwriter writes .xlsx. All
+# from the distribution's packages (pkg-config). An .xls is read by the reader program
+# (src/xlsreader), the only part linked with FreeXL and libgsf.
+pkg_check_modules(RUVANTA_WORKBOOK_LIBS REQUIRED IMPORTED_TARGET libzip libdeflate pugixml xlsxwriter)
 target_link_libraries(ruvanta_workbooks PUBLIC PkgConfig::RUVANTA_WORKBOOK_LIBS)
 # Where the build puts the .xls reader program, for the executables of the build tree.
 target_compile_definitions(ruvanta_workbooks PRIVATE
