@@ -1,7 +1,9 @@
 #!/bin/sh
 # The parallel command line: 40 farm files of the example's size re-priced (grain +15 %, not
 # saved) by one process after another (--jobs 1) and two at a time (--jobs 2); prints both
-# wall-clock times and their ratio.
+# wall-clock times and their ratio, and, for comparison, the same ratio for a plain CPU loop
+# run twice in a row and twice at once: what the machine itself gives at that moment (on a
+# shared virtual machine it varies from run to run, between about 1.2 and 1.9 on two cores).
 #
 #   bench/reprice_parallel.sh build/rel/src/cli/ruvanta-cli [FARMS]
 set -eu
@@ -22,10 +24,27 @@ run() {
     end=$(date +%s.%N)
     echo "$end - $start" | bc
 }
+spin() {
+    i=0
+    while [ "$i" -lt 1500000 ]; do i=$((i + 1)); done
+}
+machine() {
+    start=$(date +%s.%N)
+    spin
+    spin
+    middle=$(date +%s.%N)
+    spin &
+    spin &
+    wait
+    end=$(date +%s.%N)
+    echo "scale=2; ($middle - $start) / ($end - $middle)" | bc
+}
 serial=$(run 1)
 parallel=$(run 2)
+loop=$(machine)
 cmp -s "$dir/out1.json" "$dir/out2.json" || { echo "the two runs printed different results" >&2; exit 1; }
 echo "farms: $count"
 echo "--jobs 1: $serial s"
 echo "--jobs 2: $parallel s"
 echo "speed-up: $(echo "scale=2; $serial / $parallel" | bc)"
+echo "a plain CPU loop, two at once: $loop"

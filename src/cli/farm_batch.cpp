@@ -1,19 +1,17 @@
 #include "farm_batch.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
-
-extern char** environ;
 
 namespace ruvanta::cli {
 
@@ -49,20 +47,35 @@ std::string scratchFile() {
     return pattern;
 }
 
-bool spawnChild(Child& c, const std::vector<std::string>& words) {
+// Starts the process of one farm: a copy of this one (fork, without starting the program
+// anew: on these machines starting a program costs more than most farms' work, and many
+// programs starting at once slow each other in the kernel) that runs the command on the
+// farm alone, as `ruvanta-cli COMMAND OPTIONS FARM` would, its output in scratch files.
+bool startChild(Child& c, const std::function<int(const std::string& farm)>& single) {
     c.outPath = scratchFile();
     c.errPath = scratchFile();
     if (c.outPath.empty() || c.errPath.empty()) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, c.outPath.c_str(), O_WRONLY | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, c.errPath.c_str(), O_WRONLY | O_TRUNC, 0600);
-    std::vector<char*> argv;
-    for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
-    argv.push_back(nullptr);
-    const int rc = posix_spawn(&c.pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0;
+    std::fflush(nullptr);  // nothing buffered here is written twice
+    const pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid > 0) {
+        c.pid = pid;
+        return true;
+    }
+    const int out = open(c.outPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    const int err = open(c.errPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(kExitFailed);
+    close(out);
+    close(err);
+    int status = kExitFailed;
+    try {
+        status = single(c.farm);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    }
+    // The parent's exit work (its handlers, its objects' destructors) is not this process's.
+    if (std::fflush(nullptr) != 0) status = kExitFailed;
+    _exit(status);
 }
 
 void finish(Child& c) {
@@ -119,15 +132,6 @@ int runFarms(const Args& args, const std::function<int(const std::string& farm)>
     int jobs = static_cast<int>(args.number("--jobs", 0));
     if (jobs <= 0) jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 
-    // The same command line for each farm, without --jobs.
-    std::vector<std::string> common{"ruvanta-cli", args.decl().name};
-    for (const auto& [name, value] : args.options) {
-        if (name == "--jobs") continue;
-        common.push_back(value.empty() && !args.decl().option(name)->takesValue() ? name
-                                                                                  : name + "=" + value);
-    }
-    common.push_back("--");
-
     std::vector<Child> children(farms.size());
     size_t next = 0, running = 0, done = 0;
     std::vector<size_t> active;
@@ -135,9 +139,7 @@ int runFarms(const Args& args, const std::function<int(const std::string& farm)>
         while (running < static_cast<size_t>(jobs) && next < farms.size()) {
             Child& c = children[next];
             c.farm = farms[next];
-            std::vector<std::string> words = common;
-            words.push_back(c.farm);
-            if (!spawnChild(c, words)) {
+            if (!startChild(c, single)) {
                 c.status = 1;
                 c.err = "처리 프로세스를 시작할 수 없습니다.";
                 ++done;

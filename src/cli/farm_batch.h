@@ -10,8 +10,8 @@
 
 namespace ruvanta::cli {
 
-// Runs `single` on the one farm of `args`, or, with several, this program again for each farm
-// (the same command and options, without --jobs) and gathers what each printed: with --json
+// Runs `single` on the one farm of `args`, or, with several, each farm in a process of its own
+// (a copy of this one, running `single` on that farm alone) and gathers what each printed: with --json
 // one object {"farms": [{"farm", "ok", "error", …the farm's own members}]}, otherwise each
 // farm's output after a heading line. Exit status 1 when a farm failed, else 0.
 int runFarms(const Args& args, const std::function<int(const std::string& farm)>& single);

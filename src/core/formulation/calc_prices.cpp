@@ -54,8 +54,8 @@ void writeCalcPrices(SQLite::Database& db, const std::string& group, const std::
         while (q.executeStep()) {
             const auto it = wanted.find(nocaseFolded(q.getColumn(2).getString()));
             if (it != wanted.end() && it->second && q.getColumn(1).getString() == group &&
-                q.getColumn(2).getString() == it->second->name && q.getColumn(3).getDouble() == it->second->price &&
-                !std::isnan(it->second->price)) {
+                q.getColumn(2).getString() == it->second->name &&
+                q.getColumn(3).getDouble() == it->second->price && !std::isnan(it->second->price)) {
                 it->second = nullptr;  // kept
             } else {
                 stale.push_back(q.getColumn(0).getInt64());

@@ -196,9 +196,7 @@ void save원료선택(const FormulationWorksheet& ws, SQLite::Database& db, cons
     tx.commit();
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 void HeldPriceCopies::update(SQLite::Database& db, const std::string& group) {
     size_t& done = upToDate_[nocaseFolded(group)];
@@ -212,7 +210,8 @@ void HeldPriceCopies::update(SQLite::Database& db, const std::string& group) {
     auto isZero = [](double v) { return v == 0; };  // false for a NaN (a null)
     // One row of the copy that is a price row or holds a zero.
     auto rowOf = [&](const CopyRow& row) {
-        const double before = row.content.isNumber() ? row.content.number : std::numeric_limits<double>::quiet_NaN();
+        const double before =
+            row.content.isNumber() ? row.content.number : std::numeric_limits<double>::quiet_NaN();
         static const std::vector<Price> none;
         const std::vector<Price>* history = &none;
         if (row.textKey && nocaseFolded(row.nutrient) == "단가") {
@@ -297,7 +296,8 @@ bool save원료가격(const FormulationWorksheet& ws, SQLite::Database& db, cons
                                    [](const CopyRow& r) { return r.textKey && r.groupAsAsked; });
             };
             if (kept && spelledAsAsked()) {
-                if (std::any_of(kept->begin(), kept->end(), [](const CopyRow& r) { return r.category != k밑사료; }))
+                if (std::any_of(kept->begin(), kept->end(),
+                                [](const CopyRow& r) { return r.category != k밑사료; }))
                     groups.push_back(group);
             } else {
                 SQLite::Statement q(db,
@@ -309,7 +309,8 @@ bool save원료가격(const FormulationWorksheet& ws, SQLite::Database& db, cons
             if (groups.size() > 1) {
                 groups.clear();
                 listAll();
-                std::erase_if(groups, [&](const std::string& g) { return nocaseFolded(g) != nocaseFolded(group); });
+                std::erase_if(groups,
+                              [&](const std::string& g) { return nocaseFolded(g) != nocaseFolded(group); });
             }
         }
         SQLite::Statement upCopy(db,

@@ -5,6 +5,7 @@
 #include <SQLiteCpp/Statement.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "farmfile/composition_checks.h"
@@ -36,14 +37,17 @@ const std::vector<FarmCompositionRow>& StoredComposition::farmRows(const std::st
 
 namespace {
 
-std::vector<CopyRow> readCopy(SQLite::Database& db, const std::string& group) {
+// `expected`: about how many rows there will be (room is made for them at once).
+std::vector<CopyRow> readCopy(SQLite::Database& db, const std::string& group, size_t expected = 0) {
     std::vector<CopyRow> rows;
+    rows.reserve(expected);
     SQLite::Statement q(db,
                         "select 원료구분, 원료명, 영양소명, 함량, rowid, 축군명 = ?1 collate binary "
                         "from 축군원료성분표 where 축군명 = ?1 order by 원료구분, 원료명, 영양소명");
     q.bind(1, group);
     while (q.executeStep()) {
-        const bool textKey = q.getColumn(0).getType() == SQLITE_TEXT && q.getColumn(1).getType() == SQLITE_TEXT &&
+        const bool textKey = q.getColumn(0).getType() == SQLITE_TEXT &&
+                             q.getColumn(1).getType() == SQLITE_TEXT &&
                              q.getColumn(2).getType() == SQLITE_TEXT;
         rows.push_back({q.getColumn(0).getString(), q.getColumn(1).getString(), q.getColumn(2).getString(),
                         StoredValue::of(q.getColumn(3)), q.getColumn(4).getInt64(), textKey,
@@ -61,7 +65,8 @@ std::vector<FarmCompositionRow> readFarmRows(SQLite::Statement& q, const std::st
     q.reset();
     q.bind(1, name);
     while (q.executeStep())
-        rows.push_back({q.getColumn(0).getString(), q.getColumn(1).getString(), StoredValue::of(q.getColumn(2))});
+        rows.push_back(
+            {q.getColumn(0).getString(), q.getColumn(1).getString(), StoredValue::of(q.getColumn(2))});
     return rows;
 }
 
@@ -82,7 +87,11 @@ bool holdsPrice(const std::vector<const Row*>& rows, double price, IsExact isExa
 
 const std::vector<CopyRow>& CompositionReads::copy(SQLite::Database& db, const std::string& group) {
     auto it = copies_.find(group);
-    if (it == copies_.end()) it = copies_.emplace(group, Copy{readCopy(db, group), std::nullopt}).first;
+    if (it == copies_.end()) {
+        // The groups of one farm mostly have copies of about the same size.
+        it = copies_.emplace(group, Copy{readCopy(db, group, largestCopy_), std::nullopt}).first;
+        largestCopy_ = std::max(largestCopy_, it->second.rows.size());
+    }
     return it->second.rows;
 }
 
@@ -125,16 +134,20 @@ bool CompositionReads::copyHoldsPrice(const std::string& group, const std::strin
     const auto it = copies_.find(group);
     if (it == copies_.end()) return false;
     Copy& copy = it->second;
-    auto key = [](const std::string& c, const std::string& n) { return nocaseFolded(c) + '\x1f' + nocaseFolded(n); };
+    auto key = [](const std::string& c, const std::string& n) {
+        return nocaseFolded(c) + '\x1f' + nocaseFolded(n);
+    };
     if (!copy.prices) {
         copy.prices.emplace();
         for (size_t k = 0; k < copy.rows.size(); ++k)
-            if (copy.rows[k].nutrient == "단가") (*copy.prices)[key(copy.rows[k].category, copy.rows[k].name)].push_back(k);
+            if (copy.rows[k].nutrient == "단가")
+                (*copy.prices)[key(copy.rows[k].category, copy.rows[k].name)].push_back(k);
     }
     std::vector<const CopyRow*> rows;
     if (const auto found = copy.prices->find(key(category, name)); found != copy.prices->end())
         for (size_t k : found->second) rows.push_back(&copy.rows[k]);
-    return holdsPrice(rows, price, [&](const CopyRow& r) { return r.category == category && r.name == name; });
+    return holdsPrice(rows, price,
+                      [&](const CopyRow& r) { return r.category == category && r.name == name; });
 }
 
 bool CompositionReads::farmHoldsPrice(const std::string& name, double price) const {
@@ -163,8 +176,8 @@ std::vector<CopyRow> readCompositionCopy(SQLite::Database& db, const std::string
     return readCopy(db, group);
 }
 
-std::map<std::string, std::vector<FarmCompositionRow>> readFarmComposition(SQLite::Database& db,
-                                                                           const std::set<std::string>& names) {
+std::map<std::string, std::vector<FarmCompositionRow>> readFarmComposition(
+    SQLite::Database& db, const std::set<std::string>& names) {
     std::map<std::string, std::vector<FarmCompositionRow>> farm;
     SQLite::Statement q(db, kFarmRowsSql);
     for (const std::string& name : names) farm[name] = readFarmRows(q, name);

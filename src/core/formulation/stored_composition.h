@@ -44,8 +44,6 @@ struct FarmCompositionRow {
     StoredValue content;         // 함량
 };
 
-
-
 // What many group loads inside one change (re-solving every group) have read of the
 // composition, so that a copy or an ingredient's farm rows are read from the file once and
 // not at every load. Those who write the rows inside that change tell it: a price copy
@@ -94,6 +92,7 @@ private:
         std::optional<std::map<std::string, std::vector<size_t>>> prices;
     };
     std::map<std::string, Copy> copies_;  // by the group name as asked for
+    size_t largestCopy_ = 0;
     std::map<std::string, std::vector<FarmCompositionRow>> farm_;
 };
 
