@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -25,6 +27,7 @@
 #include "shell/scripted_messages.h"
 #include "ui/ingredients/composition_window.h"
 #include "ui/ingredients/price_change_dialog.h"
+#include "ui/shell/grid_view.h"
 #include "ui/work_windows.h"
 
 using namespace ruvanta;
@@ -115,6 +118,32 @@ TEST_F(PriceChangeWindowTest, CornUpSavesThePricesAndEveryGroupAtOnce) {
     ASSERT_EQ(check.groups().size(), 6u);
     for (const GroupResolve& g : check.groups()) EXPECT_EQ(g.status, ResolveStatus::Unchanged) << g.group;
     check.discard();
+}
+
+// Whole prices that gain decimals (grain +15 %: 750 → 862.50) are shown in full: the price
+// column widens for them instead of cutting them off.
+TEST_F(PriceChangeWindowTest, PricesThatGainDecimalsWidenTheColumn) {
+    open();
+    const int col = kCompFirstNutrientCol + window->model.seek영양소명("단가");
+    const int section = col - window->model.grid.fixedCols();
+    const int before = window->fGrid->columnWidth(section);
+    onDialog([&](frm_단가_일괄_변경& d) {
+        d.opt비율->setChecked(true);
+        d.txt비율->setText(QStringLiteral("15"));
+        d.lst원료구분->item(0)->setCheckState(Qt::Checked);  // 농후사료
+        QTest::mouseClick(d.cmd미리보기, Qt::LeftButton);
+        QTest::mouseClick(d.cmd적용, Qt::LeftButton);
+        QTest::mouseClick(d.cmd취소, Qt::LeftButton);  // the prices stay, pending in the window
+    });
+    QTest::mouseClick(window->cmd단가_변경, Qt::LeftButton);
+    const QFontMetrics metrics(window->fGrid->font());
+    int widest = 0;
+    for (int r = kCompFirstRow; r < window->model.grid.rows(); ++r)
+        widest = std::max(widest, metrics.horizontalAdvance(
+                                      QString::fromStdString(window->model.grid.displayText(r, col))));
+    ASSERT_EQ(window->model.grid.displayText(kCompFirstRow, col), "460.00");  // 귀리 400 → 460
+    EXPECT_GT(window->fGrid->columnWidth(section), before);
+    EXPECT_GT(window->fGrid->columnWidth(section), widest);
 }
 
 TEST_F(PriceChangeWindowTest, CancelThenNoAtTheCloseLeavesTheFileAsItWas) {

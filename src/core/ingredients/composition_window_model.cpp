@@ -32,7 +32,9 @@ void CompositionWindowModel::pricesChanged(const std::vector<std::pair<std::stri
         for (const auto& [name, price] : prices)
             for (int row = kCompFirstRow; row < grid.rows(); ++row)
                 if (nameOf(row) == name) grid.setNonZero(row, col, price);
+        // Prices with decimals now show them: the column is made wide enough for them.
         formatColumn(col);
+        fitWidths();
     }
     if (!prices.empty()) markChanged();
 }
@@ -175,14 +177,17 @@ bool CompositionWindowModel::load원료성분표() {
     return complete;
 }
 
-void CompositionWindowModel::formatColumn(int col) {
-    if (col < kCompFirstNutrientCol || col >= grid.cols()) return;
+bool CompositionWindowModel::formatColumn(int col) {
+    if (col < kCompFirstNutrientCol || col >= grid.cols()) return false;
     int decimals = 0;
     for (int row = kCompFirstRow; row < grid.rows() && decimals < 2; ++row) {
         if (const std::optional<double> v = grid.number(row, col))
             decimals = std::max(decimals, std::min(2, decimalsOf(*v)));
     }
-    grid.column(col).pattern = numberPattern(decimals);
+    std::string pattern = numberPattern(decimals);
+    if (grid.column(col).pattern == pattern) return false;
+    grid.column(col).pattern = std::move(pattern);
+    return true;
 }
 
 // ---- Saving and closing ----------------------------------------------------------------
@@ -378,13 +383,14 @@ bool CompositionWindowModel::editValue(int row, int col, std::string& text) {
     }
     grid.setNonZero(row, col, v);
     text = grid.text(row, col);
+    bool refit = false;
     if (partnerCol >= 0) {
         grid.setNonZero(row, partnerCol, partner);
-        formatColumn(partnerCol);
+        refit = formatColumn(partnerCol);
     }
     editStart = trim(text);
     markChanged();
-    formatColumn(col);
+    if (formatColumn(col) || refit) fitWidths();  // a wider or narrower number format
     return true;
 }
 
@@ -404,7 +410,7 @@ void CompositionWindowModel::deleteValue(int row, int col, bool visible) {
         return;
     }
     grid.clearCell(row, col);
-    formatColumn(col);
+    if (formatColumn(col)) fitWidths();
     markChanged();
 }
 
@@ -613,7 +619,9 @@ void CompositionWindowModel::cmd원료_삭제_Click() {
     int row = std::min(std::max(from, kCompFirstRow), grid.rows() - 1);
     int col = std::max(grid.col(), kCompFirstNutrientCol);
     if (col >= grid.cols()) col = grid.cols() - 1;
-    for (int c = kCompFirstNutrientCol; c < grid.cols(); ++c) formatColumn(c);
+    bool refit = false;
+    for (int c = kCompFirstNutrientCol; c < grid.cols(); ++c) refit = formatColumn(c) || refit;
+    if (refit) fitWidths();
     if (row >= kCompFirstRow) grid.setCursor(row, col);
     if (hadFocus) focusIn();
     if (focusTable) focusTable();

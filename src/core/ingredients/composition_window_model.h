@@ -167,7 +167,7 @@ public:
     void setSelectionEnd(int row);
     bool hasFocus() const { return focused_; }
     // The number format of a nutrient column from its widest decimals (at most 2).
-    void formatColumn(int col);
+    bool formatColumn(int col);  // true when the number format changed
     // May an edit start in the cell? Remembers its text.
     bool startEdit(int row, int col);
     // The edit ended with `text`: false refuses it (the editor stays open); true accepts,
