@@ -17,6 +17,8 @@ namespace ruvanta::cli {
 
 namespace {
 
+bool severalFarms = false;
+
 struct Child {
     std::string farm;
     pid_t pid = -1;
@@ -68,6 +70,7 @@ bool startChild(Child& c, const std::function<int(const std::string& farm)>& sin
     close(out);
     close(err);
     int status = kExitFailed;
+    severalFarms = true;
     try {
         status = single(c.farm);
     } catch (const std::exception& e) {
@@ -90,6 +93,8 @@ void finish(Child& c) {
 }
 
 }  // namespace
+
+bool oneOfSeveralFarms() { return severalFarms; }
 
 OptionDecl jobsOption() {
     return {"--jobs",

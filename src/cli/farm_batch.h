@@ -20,6 +20,9 @@ int runFarms(const Args& args, const std::function<int(const std::string& farm)>
 // "farms[]" (all optional: present with several farms) and the members "farms[]" adds.
 std::vector<JsonField> batchJsonFields(const std::vector<JsonField>& single);
 
+// Whether this process runs one farm of several (the process runFarms started for it).
+bool oneOfSeveralFarms();
+
 // The --jobs option every batch command declares.
 OptionDecl jobsOption();
 

@@ -1,12 +1,18 @@
 #include "farm_reprice.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "farm_access.h"
+#include "farm_batch.h"
 #include "farmfile/engine_errors.h"
 #include "ingredients/price_change.h"
 #include "ingredients/resolve_all.h"
+#include "lp/lp_log.h"
+#include "lp/solve_run.h"
 #include "shell/numbers.h"
+#include "shell/paths.h"
 
 namespace ruvanta::cli {
 
@@ -103,7 +109,17 @@ int runFarmJob(const std::string& path, FarmJobKind kind, const PriceRequest& re
                 messages.show(skipped + textNames(change.unknown), Icon::Warning);
             if (ok && change.empty()) messages.show(kMsgNoPriceChange, Icon::Information);
         }
-        ResolveRun run(farm);
+        // Farms run at the same time keep their logs apart: groups of the same name in two
+        // farms would otherwise write one file at once.
+        SolveRunOptions options;
+        if (oneOfSeveralFarms()) {
+            const std::filesystem::path folder = std::filesystem::path(logFolder()) /
+                                                 farmLogFolderName(std::filesystem::absolute(path).string());
+            std::error_code ec;
+            std::filesystem::create_directories(folder, ec);  // a folder not made fails the log's opening
+            options.folder = folder.string();
+        }
+        ResolveRun run(farm, options);
         if (ok && run.start(change, messages)) {
             bool saved = false;
             if (save) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "shell/numbers.h"
@@ -108,6 +109,13 @@ std::string logFileName(std::string_view groupName, bool* mapped) {
     if (mapped) *mapped = changed;
     if (changed) out += "~" + nameMark(name);
     return out + ".log";
+}
+
+std::string farmLogFolderName(std::string_view farmPath) {
+    std::string stem = std::filesystem::path(std::string(farmPath)).stem().string();
+    std::string name = logFileName(stem);
+    name.resize(name.size() - 4);  // without ".log"
+    return name + "-" + nameMark(farmPath);
 }
 
 SolveLog::~SolveLog() { close(); }

@@ -33,6 +33,13 @@ std::string rightAlign(std::string_view s, int w);
 // so that different names never share one log; `mapped` (optional) tells whether it had.
 std::string logFileName(std::string_view groupName, bool* mapped = nullptr);
 
+// The folder, inside the log folder, for the logs of one farm re-solved among several at
+// once: the farm file's name without its extension, made safe as a log name is, then "-" and
+// eight hexadecimal digits computed from the whole path ("농장 A-1a2b3c4d"), so that farms
+// run at the same time, even farms of the same name in other folders, write no log of
+// another's.
+std::string farmLogFolderName(std::string_view farmPath);
+
 // An open log file. Lines end with CR LF; write errors are not reported.
 class SolveLog {
 public:

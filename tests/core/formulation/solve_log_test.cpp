@@ -162,6 +162,22 @@ TEST(SolveLogFileName, NamesThatReadTheSameKeepLogsOfTheirOwn) {
     EXPECT_EQ(logFileName(" a:b "), logFileName("a:b"));  // surrounding blanks are not part of the name
 }
 
+// Farms re-solved at the same time keep their logs in folders of their own: named after the
+// farm file, safe as a log name, and apart for farms of the same name in other folders.
+TEST(SolveLogFileName, AFarmOfSeveralHasAFolderOfItsOwn) {
+    const std::string a = farmLogFolderName("/고객/김씨/농장 A.mdb");
+    EXPECT_EQ(a.substr(0, a.size() - 9), "농장 A");
+    EXPECT_EQ(a[a.size() - 9], '-');
+    EXPECT_EQ(a.find_first_not_of("0123456789abcdef", a.size() - 8), std::string::npos);
+    EXPECT_EQ(a, farmLogFolderName("/고객/김씨/농장 A.mdb"));
+    EXPECT_NE(a, farmLogFolderName("/고객/박씨/농장 A.mdb"));
+    for (const char* path : {"/x/..mdb", "/x/a\\b.mdb", "/x/.mdb", "농장:1.mdb"}) {
+        const std::string name = farmLogFolderName(path);
+        EXPECT_EQ(name.find_first_of("/\\:"), std::string::npos) << path;
+        EXPECT_NE(name.substr(0, 2), "..") << path;
+    }
+}
+
 TEST(SolveLogFile, UnsafeGroupNameWritesInsideTheFolder) {
     test::TempFolder dir("ruvanta-log");
     const fs::path folder = dir.dir() / "logs";
