@@ -177,6 +177,7 @@ void Monkey::run() {
     QEventLoop loop;
     loop_ = &loop;
     closingTurns_ = 0;
+    quietClosingTurns_ = 0;
     start(Mode::Events);
     loop.exec();
     loop_ = nullptr;
@@ -221,9 +222,16 @@ void Monkey::turn() {
         }
         mode_ = Mode::Closing;
     }
-    if (mode_ == Mode::Closing && !closeOne()) {
-        mode_ = Mode::Idle;
-        if (loop_) loop_->quit();
+    // Closing ends after some turns in a row found nothing to close: a turn may come while
+    // a command lets events through just before it opens its dialog (a busy pointer, a
+    // redraw); the dialog's loop then brings the next turn, which closes it.
+    if (mode_ == Mode::Closing) {
+        if (closeOne()) {
+            quietClosingTurns_ = 0;
+        } else if (++quietClosingTurns_ >= 10) {
+            mode_ = Mode::Idle;
+            if (loop_) loop_->quit();
+        }
     }
     if (mode_ == Mode::Answering) {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {

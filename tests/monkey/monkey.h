@@ -95,6 +95,7 @@ private:
     int idle_ = 0;
     bool opening_ = false;
     int closingTurns_ = 0;
+    int quietClosingTurns_ = 0;  // closing turns in a row that found nothing to close
     int answered_ = 0;
     int saved_ = 0;
     QPointer<QWidget> lastTop_;
