@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <system_error>
 
 #include "farm_access.h"
 #include "farm_batch.h"
@@ -112,13 +111,9 @@ int runFarmJob(const std::string& path, FarmJobKind kind, const PriceRequest& re
         // Farms run at the same time keep their logs apart: groups of the same name in two
         // farms would otherwise write one file at once.
         SolveRunOptions options;
-        if (oneOfSeveralFarms()) {
-            const std::filesystem::path folder = std::filesystem::path(logFolder()) /
-                                                 farmLogFolderName(std::filesystem::absolute(path).string());
-            std::error_code ec;
-            std::filesystem::create_directories(folder, ec);  // a folder not made fails the log's opening
-            options.folder = folder.string();
-        }
+        if (oneOfSeveralFarms())
+            options.folder = ensureFolder(std::filesystem::path(logFolder()) /
+                                          farmLogFolderName(std::filesystem::absolute(path).string()));
         ResolveRun run(farm, options);
         if (ok && run.start(change, messages)) {
             bool saved = false;

@@ -27,10 +27,7 @@ bool refusedByFarmFile(const Grid& table) {
     if (unknownCategory(table)) return true;
     std::set<std::string> names;
     for (int r = 1; r < table.rows(); ++r) {
-        std::string name = table.text(r, impcol::원료명);
-        for (char& c : name)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (!names.insert(name).second) return true;
+        if (!names.insert(nocaseFolded(table.text(r, impcol::원료명))).second) return true;
     }
     return false;
 }

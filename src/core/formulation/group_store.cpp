@@ -240,11 +240,7 @@ void HeldPriceCopies::update(SQLite::Database& db, const std::string& group) {
                             "select 원료구분, 원료명, 영양소명, 함량, rowid from 축군원료성분표 "
                             "where 축군명 = ? and (영양소명 = '단가' or 함량 = 0)");
         q.bind(1, group);
-        while (q.executeStep())
-            rowOf({q.getColumn(0).getString(), q.getColumn(1).getString(), q.getColumn(2).getString(),
-                   StoredValue::of(q.getColumn(3)), q.getColumn(4).getInt64(),
-                   q.getColumn(0).getType() == SQLITE_TEXT && q.getColumn(1).getType() == SQLITE_TEXT &&
-                       q.getColumn(2).getType() == SQLITE_TEXT});
+        while (q.executeStep()) rowOf(copyRowOf(q));
     }
     SQLite::Statement up(db, "update 축군원료성분표 set 함량 = ? where rowid = ?");
     SQLite::Statement del(db, "delete from 축군원료성분표 where rowid = ?");

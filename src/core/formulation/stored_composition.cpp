@@ -35,6 +35,13 @@ const std::vector<FarmCompositionRow>& StoredComposition::farmRows(const std::st
     return it == farm.end() ? kNoRows : it->second;
 }
 
+CopyRow copyRowOf(SQLite::Statement& q) {
+    const bool textKey = q.getColumn(0).getType() == SQLITE_TEXT && q.getColumn(1).getType() == SQLITE_TEXT &&
+                         q.getColumn(2).getType() == SQLITE_TEXT;
+    return {q.getColumn(0).getString(),      q.getColumn(1).getString(), q.getColumn(2).getString(),
+            StoredValue::of(q.getColumn(3)), q.getColumn(4).getInt64(),  textKey};
+}
+
 namespace {
 
 // `expected`: about how many rows there will be (room is made for them at once).
@@ -46,12 +53,8 @@ std::vector<CopyRow> readCopy(SQLite::Database& db, const std::string& group, si
                         "from 축군원료성분표 where 축군명 = ?1 order by 원료구분, 원료명, 영양소명");
     q.bind(1, group);
     while (q.executeStep()) {
-        const bool textKey = q.getColumn(0).getType() == SQLITE_TEXT &&
-                             q.getColumn(1).getType() == SQLITE_TEXT &&
-                             q.getColumn(2).getType() == SQLITE_TEXT;
-        rows.push_back({q.getColumn(0).getString(), q.getColumn(1).getString(), q.getColumn(2).getString(),
-                        StoredValue::of(q.getColumn(3)), q.getColumn(4).getInt64(), textKey,
-                        q.getColumn(5).getInt() == 1});
+        rows.push_back(copyRowOf(q));
+        rows.back().groupAsAsked = q.getColumn(5).getInt() == 1;
     }
     return rows;
 }

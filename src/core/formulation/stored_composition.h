@@ -13,6 +13,7 @@
 namespace SQLite {
 class Column;
 class Database;
+class Statement;
 }  // namespace SQLite
 
 namespace ruvanta {
@@ -112,6 +113,10 @@ struct StoredComposition {
     // The farm's rows of `name`; none for a name that was not read.
     const std::vector<FarmCompositionRow>& farmRows(const std::string& name) const;
 };
+
+// A copy row from the current row of `q`, whose first columns are 원료구분, 원료명, 영양소명,
+// 함량 and rowid (groupAsAsked left true).
+CopyRow copyRowOf(SQLite::Statement& q);
 
 // Each of these throws the database's exception.
 // The copy of `group` in the order of its key.

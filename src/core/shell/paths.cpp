@@ -14,12 +14,13 @@ std::string& configuredInstallData() {
     static std::string folder;
     return folder;
 }
+}  // namespace
+
 std::string ensureFolder(const std::filesystem::path& p) {
     std::error_code ec;
     std::filesystem::create_directories(p, ec);
     return p.string();
 }
-}  // namespace
 
 void setUserHome(const std::string& folder) { configuredHome() = folder; }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Where the program keeps its per-user files: the Data folder (farm files and the
 // standard library) and the solver logs. RUVANTA_HOME overrides the location.
+#include <filesystem>
 #include <string>
 
 namespace ruvanta {
@@ -17,6 +18,10 @@ std::string dataFolder();
 
 // userHome()/logs, created on demand.
 std::string logFolder();
+
+// The folder `p`, created (with its parents) when missing; a folder that cannot be made
+// shows when a file in it is opened.
+std::string ensureFolder(const std::filesystem::path& p);
 
 // The folder holding the installed program's files (the shipped standard library):
 // set by the program from its own location.
