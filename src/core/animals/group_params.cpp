@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "farmfile/prepared.h"
 #include "shell/numbers.h"
 
 namespace ruvanta {
@@ -17,7 +18,7 @@ GroupParams newGroupParams() {
 }
 
 std::optional<GroupParams> readGroupParams(SQLite::Database& db, const std::string& group) {
-    SQLite::Statement q(db, "select * from 축군 where 축군명 = ?");
+    Prepared q(db, "select * from 축군 where 축군명 = ?");
     q.bind(1, group);
     if (!q.executeStep()) return std::nullopt;
     auto num = [&](const char* col) {
@@ -43,19 +44,19 @@ std::optional<GroupParams> readGroupParams(SQLite::Database& db, const std::stri
 
 void writeGroupParams(SQLite::Database& db, const std::string& group, const GroupParams& p) {
     {
-        SQLite::Statement find(db, "select count(*) from 축군 where 축군명 = ?");
+        Prepared find(db, "select count(*) from 축군 where 축군명 = ?");
         find.bind(1, group);
         find.executeStep();
         if (find.getColumn(0).getInt() == 0) {
-            SQLite::Statement ins(db, "insert into 축군(축군명) values (?)");
+            Prepared ins(db, "insert into 축군(축군명) values (?)");
             ins.bind(1, group);
             ins.exec();
         }
     }
-    SQLite::Statement up(db,
-                         "update 축군 set 축종 = ?, 사양단계 = ?, 월령 = ?, 체중 = ?, 일당증체 = ?, "
-                         "임신일수 = ?, 분만후일수 = ?, 산유량 = ?, 수분함량하한 = ?, 수분함량상한 = ?, "
-                         "급여두수 = ?, 배합기용량 = ? where 축군명 = ?");
+    Prepared up(db,
+                "update 축군 set 축종 = ?, 사양단계 = ?, 월령 = ?, 체중 = ?, 일당증체 = ?, "
+                "임신일수 = ?, 분만후일수 = ?, 산유량 = ?, 수분함량하한 = ?, 수분함량상한 = ?, "
+                "급여두수 = ?, 배합기용량 = ? where 축군명 = ?");
     auto whole = [](double v) { return static_cast<int64_t>(R(v, 0)); };
     up.bind(1, p.kind);
     up.bind(2, p.stage);

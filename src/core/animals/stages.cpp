@@ -5,13 +5,14 @@
 
 #include <cmath>
 
+#include "farmfile/prepared.h"
 #include "shell/numbers.h"
 
 namespace ruvanta {
 
 void StageList::load(SQLite::Database& db, int code) {
     entries.clear();
-    SQLite::Statement q(db, "select * from 사양단계 where 축종 = ? order by 표시순서");
+    Prepared q(db, "select * from 사양단계 where 축종 = ? order by 표시순서");
     q.bind(1, code);
     while (q.executeStep()) {
         Stage s;

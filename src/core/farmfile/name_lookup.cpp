@@ -5,11 +5,12 @@
 #include <exception>
 
 #include "farmfile/engine_errors.h"
+#include "farmfile/prepared.h"
 
 namespace ruvanta {
 
 bool nameTaken(SQLite::Database& db, const char* table, const char* column, const std::string& name) {
-    SQLite::Statement query(db, std::string("SELECT COUNT(*) FROM ") + table + " WHERE " + column + " = ?");
+    Prepared query(db, std::string("SELECT COUNT(*) FROM ") + table + " WHERE " + column + " = ?");
     query.bind(1, name);
     return query.executeStep() && query.getColumn(0).getInt64() > 0;
 }
@@ -30,7 +31,7 @@ std::vector<std::string> ingredientCategories(FarmDb& farm, Messages& messages) 
     std::vector<std::string> categories;
     if (!farm.isOpen()) return categories;
     try {
-        SQLite::Statement query(farm.db(), "select * FROM 원료구분 order by  표시순서, 원료구분");
+        Prepared query(farm.db(), "select * FROM 원료구분 order by  표시순서, 원료구분");
         const int nameColumn = query.getColumnIndex("원료구분");
         while (query.executeStep()) categories.push_back(query.getColumn(nameColumn).getString());
     } catch (const std::exception& e) {
@@ -41,7 +42,7 @@ std::vector<std::string> ingredientCategories(FarmDb& farm, Messages& messages) 
 
 std::vector<NutrientName> nutrientNames(SQLite::Database& db) {
     std::vector<NutrientName> out;
-    SQLite::Statement q(db, "select * from 영양소명 order by 표시순서, 영양소명");
+    Prepared q(db, "select * from 영양소명 order by 표시순서, 영양소명");
     const int cName = q.getColumnIndex("영양소명"), cUnit = q.getColumnIndex("단위");
     const int cOrder = q.getColumnIndex("표시순서"), cShown = q.getColumnIndex("표시여부");
     while (q.executeStep())

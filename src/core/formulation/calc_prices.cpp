@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "farmfile/nocase.h"
+#include "farmfile/prepared.h"
 #include "formulation/ration_lines.h"
 
 namespace ruvanta {
@@ -16,7 +17,7 @@ namespace ruvanta {
 namespace {
 
 bool stampTableExists(SQLite::Database& db) {
-    SQLite::Statement q(db, "select count(*) from sqlite_master where type = 'table' and name = ?");
+    Prepared q(db, "select count(*) from sqlite_master where type = 'table' and name = ?");
     q.bind(1, kCalcPriceTable);
     return q.executeStep() && q.getColumn(0).getInt() > 0;
 }
@@ -49,7 +50,7 @@ void writeCalcPrices(SQLite::Database& db, const std::string& group, const std::
     // are added. Re-saving a group whose prices did not change writes nothing.
     std::vector<std::int64_t> stale;
     {
-        SQLite::Statement q(db, "select rowid, 축군명, 원료명, 단가 from 축군계산단가 where 축군명 = ?");
+        Prepared q(db, "select rowid, 축군명, 원료명, 단가 from 축군계산단가 where 축군명 = ?");
         q.bind(1, group);
         while (q.executeStep()) {
             const auto it = wanted.find(nocaseFolded(q.getColumn(2).getString()));
@@ -62,13 +63,13 @@ void writeCalcPrices(SQLite::Database& db, const std::string& group, const std::
             }
         }
     }
-    SQLite::Statement del(db, "delete from 축군계산단가 where rowid = ?");
+    Prepared del(db, "delete from 축군계산단가 where rowid = ?");
     for (const std::int64_t rowid : stale) {
         del.reset();
         del.bind(1, rowid);
         del.exec();
     }
-    SQLite::Statement ins(db, "insert or replace into 축군계산단가 (축군명, 원료명, 단가) values (?, ?, ?)");
+    Prepared ins(db, "insert or replace into 축군계산단가 (축군명, 원료명, 단가) values (?, ?, ?)");
     for (const CalcPrice& p : prices) {
         const auto it = wanted.find(nocaseFolded(p.name));
         if (it->second != &p) continue;  // kept, or not the last of its name
@@ -83,7 +84,7 @@ void writeCalcPrices(SQLite::Database& db, const std::string& group, const std::
 std::vector<CalcPrice> readCalcPrices(SQLite::Database& db, const std::string& group) {
     std::vector<CalcPrice> out;
     if (!stampTableExists(db)) return out;
-    SQLite::Statement q(db, "select 원료명, 단가 from 축군계산단가 where 축군명 = ?");
+    Prepared q(db, "select 원료명, 단가 from 축군계산단가 where 축군명 = ?");
     q.bind(1, group);
     while (q.executeStep()) {
         const SQLite::Column price = q.getColumn(1);

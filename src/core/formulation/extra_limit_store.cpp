@@ -5,6 +5,7 @@
 
 #include "farmfile/name_lookup.h"
 #include "farmfile/pending_changes.h"
+#include "farmfile/prepared.h"
 #include "farmfile/table_def.h"
 
 namespace ruvanta {
@@ -37,7 +38,7 @@ void createIfMissing(SQLite::Database& db) {
 }  // namespace
 
 bool hasExtraLimitTable(SQLite::Database& db) {
-    SQLite::Statement q(db, "select count(*) from sqlite_master where type = 'table' and name = ?");
+    Prepared q(db, "select count(*) from sqlite_master where type = 'table' and name = ?");
     q.bind(1, kExtraLimitTable);
     q.executeStep();
     return q.getColumn(0).getInt() > 0;
@@ -46,9 +47,9 @@ bool hasExtraLimitTable(SQLite::Database& db) {
 std::vector<ExtraLimit> readExtraLimits(SQLite::Database& db, const std::string& group) {
     std::vector<ExtraLimit> limits;
     if (!hasExtraLimitTable(db)) return limits;
-    SQLite::Statement q(db,
-                        "select 제한명, 종류, 대상, 분모, 원물기준, 하한, 상한 from 추가제한 "
-                        "where 축군명 = ? order by 순서, 제한명");
+    Prepared q(db,
+               "select 제한명, 종류, 대상, 분모, 원물기준, 하한, 상한 from 추가제한 "
+               "where 축군명 = ? order by 순서, 제한명");
     q.bind(1, group);
     while (q.executeStep()) {
         const auto kind = extraKindOf(q.getColumn(1).getString());
@@ -76,13 +77,12 @@ void writeExtraLimits(SQLite::Database& db, const std::string& group, const std:
     std::string known;
     for (const ExtraKind k : extraKinds())
         known += std::string(known.empty() ? "'" : ", '") + extraKindCode(k) + "'";
-    SQLite::Statement del(db, "delete from 추가제한 where 축군명 = ? and 종류 in (" + known + ")");
+    Prepared del(db, "delete from 추가제한 where 축군명 = ? and 종류 in (" + known + ")");
     del.bind(1, group);
     del.exec();
-    SQLite::Statement add(
-        db,
-        "insert into 추가제한(축군명, 순서, 제한명, 종류, 대상, 분모, 원물기준, 하한, 상한) "
-        "values (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Prepared add(db,
+                 "insert into 추가제한(축군명, 순서, 제한명, 종류, 대상, 분모, 원물기준, 하한, 상한) "
+                 "values (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     int order = 0;
     for (const ExtraLimit& l : limits) {
         add.reset();
@@ -108,10 +108,10 @@ void writeExtraLimits(SQLite::Database& db, const std::string& group, const std:
 
 void copyExtraLimits(SQLite::Database& db, const std::string& from, const std::string& to) {
     if (!hasExtraLimitTable(db)) return;
-    SQLite::Statement q(db,
-                        "insert into 추가제한(축군명, 순서, 제한명, 종류, 대상, 분모, 원물기준, 하한, 상한) "
-                        "select ?, 순서, 제한명, 종류, 대상, 분모, 원물기준, 하한, 상한 from 추가제한 "
-                        "where 축군명 = ?");
+    Prepared q(db,
+               "insert into 추가제한(축군명, 순서, 제한명, 종류, 대상, 분모, 원물기준, 하한, 상한) "
+               "select ?, 순서, 제한명, 종류, 대상, 분모, 원물기준, 하한, 상한 from 추가제한 "
+               "where 축군명 = ?");
     q.bind(1, to);
     q.bind(2, from);
     q.exec();
@@ -120,10 +120,10 @@ void copyExtraLimits(SQLite::Database& db, const std::string& from, const std::s
 ExtraNames extraNamesOf(SQLite::Database& db) {
     ExtraNames names;
     for (const NutrientName& n : nutrientNames(db)) names.nutrients.emplace_back(n.name, n.unit);
-    SQLite::Statement c(db, "select 원료구분 from 원료구분");
+    Prepared c(db, "select 원료구분 from 원료구분");
     while (c.executeStep()) names.categories.insert(c.getColumn(0).getString());
     names.categories.insert("밑사료");
-    SQLite::Statement i(db, "select 원료명 from 원료명");
+    Prepared i(db, "select 원료명 from 원료명");
     while (i.executeStep()) names.ingredients.insert(i.getColumn(0).getString());
     return names;
 }

@@ -16,6 +16,7 @@
 #include "farmfile/engine_errors.h"
 #include "farmfile/nocase.h"
 #include "farmfile/pending_changes.h"
+#include "farmfile/prepared.h"
 #include "formulation/extra_limit_store.h"
 #include "formulation/group_params.h"
 #include "formulation/ration_lines.h"
@@ -67,7 +68,7 @@ std::string statusTextOf(double code) {
 
 bool load요구항목명(FormulationWorksheet& ws, SQLite::Database& db, Messages& messages) {
     std::vector<RequirementItem> list;
-    SQLite::Statement q(db, "select * FROM 요구항목명 order by 표시순서, 요구항목");
+    Prepared q(db, "select * FROM 요구항목명 order by 표시순서, 요구항목");
     while (q.executeStep()) {
         RequirementItem item;
         item.name = q.getColumn("요구항목").getString();
@@ -79,7 +80,7 @@ bool load요구항목명(FormulationWorksheet& ws, SQLite::Database& db, Message
 
 void load요구항목(FormulationWorksheet& ws, SQLite::Database& db, const std::string& group,
                   Messages& messages) {
-    SQLite::Statement q(db, "select * from 요구항목 where 축군명 = ?");
+    Prepared q(db, "select * from 요구항목 where 축군명 = ?");
     q.bind(1, group);
     bool any = false;
     Grid& g = ws.rGrid;
@@ -132,16 +133,15 @@ void load원료선택(FormulationWorksheet& ws, SQLite::Database& db, const std:
         }
     };
     {
-        SQLite::Statement q(
-            db, "select * from 원료선택 where 축군명 = ? and 원료구분 = '밑사료' order by 원료명");
+        Prepared q(db, "select * from 원료선택 where 축군명 = ? and 원료구분 = '밑사료' order by 원료명");
         q.bind(1, group);
         read(q);
     }
     {
-        SQLite::Statement q(db,
-                            "select s.* from 원료선택 s join 원료구분 c on s.원료구분 = c.원료구분 "
-                            "where s.축군명 = ? and s.원료구분 <> '밑사료' "
-                            "order by c.표시순서, s.원료구분, s.원료명");
+        Prepared q(db,
+                   "select s.* from 원료선택 s join 원료구분 c on s.원료구분 = c.원료구분 "
+                   "where s.축군명 = ? and s.원료구분 <> '밑사료' "
+                   "order by c.표시순서, s.원료구분, s.원료명");
         q.bind(1, group);
         read(q);
     }
@@ -175,12 +175,11 @@ void load원료선택(FormulationWorksheet& ws, SQLite::Database& db, const std:
 
 void save원료선택(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group) {
     NestedChange tx(db);  // all rows or none, and one wait for the disk
-    SQLite::Statement ins(db, "insert into 원료선택(축군명, 원료구분, 원료명) values (?, ?, ?)");
-    SQLite::Statement up(
-        db,
-        "update 원료선택 set 원물배합량 = ?, 배합량하한 = ?, 배합량상한 = ?, 원물배합비 = ?, "
-        "금액 = ?, 할인가 = ? where 축군명 = ? and 원료명 = ?");
-    SQLite::Statement upStatus(db, "update 원료선택 set 상태 = ? where 축군명 = ? and 원료명 = ?");
+    Prepared ins(db, "insert into 원료선택(축군명, 원료구분, 원료명) values (?, ?, ?)");
+    Prepared up(db,
+                "update 원료선택 set 원물배합량 = ?, 배합량하한 = ?, 배합량상한 = ?, 원물배합비 = ?, "
+                "금액 = ?, 할인가 = ? where 축군명 = ? and 원료명 = ?");
+    Prepared upStatus(db, "update 원료선택 set 상태 = ? where 축군명 = ? and 원료명 = ?");
     for (const IngredientLine& l : ingredientLines(ws)) {
         if (l.name.empty()) continue;
         auto update = [&] {
@@ -236,14 +235,14 @@ void HeldPriceCopies::update(SQLite::Database& db, const std::string& group) {
         for (const CopyRow& row : *kept)
             if (row.nutrient == "단가" || (row.content.isNumber() && row.content.number == 0)) rowOf(row);
     } else {
-        SQLite::Statement q(db,
-                            "select 원료구분, 원료명, 영양소명, 함량, rowid from 축군원료성분표 "
-                            "where 축군명 = ? and (영양소명 = '단가' or 함량 = 0)");
+        Prepared q(db,
+                   "select 원료구분, 원료명, 영양소명, 함량, rowid from 축군원료성분표 "
+                   "where 축군명 = ? and (영양소명 = '단가' or 함량 = 0)");
         q.bind(1, group);
         while (q.executeStep()) rowOf(copyRowOf(q));
     }
-    SQLite::Statement up(db, "update 축군원료성분표 set 함량 = ? where rowid = ?");
-    SQLite::Statement del(db, "delete from 축군원료성분표 where rowid = ?");
+    Prepared up(db, "update 축군원료성분표 set 함량 = ? where rowid = ?");
+    Prepared del(db, "delete from 축군원료성분표 where rowid = ?");
     for (const CompositionReads::CopyWrite& w : writes) {
         if (w.erased)
             run(del, w.rowid);
@@ -256,8 +255,8 @@ void HeldPriceCopies::update(SQLite::Database& db, const std::string& group) {
 
 void HeldPriceCopies::updateAll(SQLite::Database& db) {
     // One name of each group in the copies (in the file's order of names, without case).
-    SQLite::Statement first(db, "select 축군명 from 축군원료성분표 order by 축군명 limit 1");
-    SQLite::Statement after(db, "select 축군명 from 축군원료성분표 where 축군명 > ? order by 축군명 limit 1");
+    Prepared first(db, "select 축군명 from 축군원료성분표 order by 축군명 limit 1");
+    Prepared after(db, "select 축군명 from 축군원료성분표 where 축군명 > ? order by 축군명 limit 1");
     std::optional<std::string> name;
     if (first.executeStep()) name = first.getColumn(0).getString();
     while (name) {
@@ -278,8 +277,7 @@ bool save원료가격(const FormulationWorksheet& ws, SQLite::Database& db, cons
         // else (rows spelled in several ways) the entry the whole list gives.
         std::vector<std::string> groups;
         auto listAll = [&] {
-            SQLite::Statement q(
-                db, "select 축군명 from 축군원료성분표 where 원료구분<> '밑사료' group by 축군명");
+            Prepared q(db, "select 축군명 from 축군원료성분표 where 원료구분<> '밑사료' group by 축군명");
             while (q.executeStep()) groups.push_back(q.getColumn(0).getString());
         };
         if (!held) {
@@ -296,9 +294,9 @@ bool save원료가격(const FormulationWorksheet& ws, SQLite::Database& db, cons
                                 [](const CopyRow& r) { return r.category != k밑사료; }))
                     groups.push_back(group);
             } else {
-                SQLite::Statement q(db,
-                                    "select distinct 축군명 collate binary from 축군원료성분표 "
-                                    "where 축군명 = ? and 원료구분 <> '밑사료' limit 2");
+                Prepared q(db,
+                           "select distinct 축군명 collate binary from 축군원료성분표 "
+                           "where 축군명 = ? and 원료구분 <> '밑사료' limit 2");
                 q.bind(1, group);
                 while (q.executeStep()) groups.push_back(q.getColumn(0).getString());
             }
@@ -309,14 +307,14 @@ bool save원료가격(const FormulationWorksheet& ws, SQLite::Database& db, cons
                               [&](const std::string& g) { return nocaseFolded(g) != nocaseFolded(group); });
             }
         }
-        SQLite::Statement upCopy(db,
-                                 "update 축군원료성분표 set 함량 = ? where 축군명 = ? and 원료구분 = ? "
-                                 "and 원료명 = ? and 영양소명 = '단가'");
-        SQLite::Statement insCopy(db,
-                                  "insert into 축군원료성분표(축군명, 원료구분, 원료명, 영양소명, 함량) "
-                                  "values (?, ?, ?, '단가', ?)");
-        SQLite::Statement upLib(db, "update 원료성분표 set 함량 = ? where 원료명 = ? and 영양소명 = '단가'");
-        SQLite::Statement insLib(db, "insert into 원료성분표(원료명, 영양소명, 함량) values (?, '단가', ?)");
+        Prepared upCopy(db,
+                        "update 축군원료성분표 set 함량 = ? where 축군명 = ? and 원료구분 = ? "
+                        "and 원료명 = ? and 영양소명 = '단가'");
+        Prepared insCopy(db,
+                         "insert into 축군원료성분표(축군명, 원료구분, 원료명, 영양소명, 함량) "
+                         "values (?, ?, ?, '단가', ?)");
+        Prepared upLib(db, "update 원료성분표 set 함량 = ? where 원료명 = ? and 영양소명 = '단가'");
+        Prepared insLib(db, "insert into 원료성분표(원료명, 영양소명, 함량) values (?, '단가', ?)");
         CompositionReads* reads = held ? &held->reads_ : nullptr;
         bool copyWritten = false;
         for (const IngredientLine& l : ingredientLines(ws)) {
@@ -349,7 +347,7 @@ bool save원료가격(const FormulationWorksheet& ws, SQLite::Database& db, cons
             const bool zeros = !kept || std::any_of(kept->begin(), kept->end(), [](const CopyRow& r) {
                 return r.content.isNumber() && r.content.number == 0;
             });
-            SQLite::Statement del(db, "delete from 축군원료성분표 where 축군명 = ? and 함량 = 0");
+            Prepared del(db, "delete from 축군원료성분표 where 축군명 = ? and 함량 = 0");
             if ((zeros && run(del, group) > 0) || copyWritten) reads->forgetCopy(group);
             ++held->saves_;
             held->upToDate_[nocaseFolded(group)] = held->saves_;
@@ -372,16 +370,15 @@ bool save원료가격(const FormulationWorksheet& ws, SQLite::Database& db, cons
 
 void save축군원료성분표(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group) {
     NestedChange tx(db);  // all cells or none, and one wait for the disk
-    SQLite::Statement up(
-        db,
-        "update 축군원료성분표 set 함량 = ? where 축군명 = ? and 원료구분 = ? and 원료명 = ? "
-        "and 영양소명 = ?");
-    SQLite::Statement ins(db,
-                          "insert into 축군원료성분표(축군명, 원료구분, 원료명, 영양소명, 함량) "
-                          "values (?, ?, ?, ?, ?)");
-    SQLite::Statement del(db,
-                          "delete from 축군원료성분표 where 축군명 = ? and 원료구분 = ? and 원료명 = ? "
-                          "and 영양소명 = ?");
+    Prepared up(db,
+                "update 축군원료성분표 set 함량 = ? where 축군명 = ? and 원료구분 = ? and 원료명 = ? "
+                "and 영양소명 = ?");
+    Prepared ins(db,
+                 "insert into 축군원료성분표(축군명, 원료구분, 원료명, 영양소명, 함량) "
+                 "values (?, ?, ?, ?, ?)");
+    Prepared del(db,
+                 "delete from 축군원료성분표 where 축군명 = ? and 원료구분 = ? and 원료명 = ? "
+                 "and 영양소명 = ?");
     int nutrients = static_cast<int>(ws.nutrients.size());
     for (int i = 0; i < ws.ingredientCount(); ++i) {
         const IngredientEntry& e = ws.ingredients[static_cast<size_t>(i)];
@@ -404,13 +401,12 @@ bool save요구항목(const FormulationWorksheet& ws, SQLite::Database& db, cons
                   Messages& messages) {
     try {
         NestedChange tx(db);
-        SQLite::Statement find(db, "select count(*) from 요구항목 where 축군명 = ? and 요구항목 = ?");
-        SQLite::Statement ins(db, "insert into 요구항목(축군명, 요구항목) values (?, ?)");
-        SQLite::Statement up(
-            db,
-            "update 요구항목 set 요구량 = ?, 요구량하한_P = ?, 요구량상한_P = ?, 공급량 = ?, "
-            "편차 = ?, 잠재가 = ? where 축군명 = ? and 요구항목 = ?");
-        SQLite::Statement upStatus(db, "update 요구항목 set 상태 = ? where 축군명 = ? and 요구항목 = ?");
+        Prepared find(db, "select count(*) from 요구항목 where 축군명 = ? and 요구항목 = ?");
+        Prepared ins(db, "insert into 요구항목(축군명, 요구항목) values (?, ?)");
+        Prepared up(db,
+                    "update 요구항목 set 요구량 = ?, 요구량하한_P = ?, 요구량상한_P = ?, 공급량 = ?, "
+                    "편차 = ?, 잠재가 = ? where 축군명 = ? and 요구항목 = ?");
+        Prepared upStatus(db, "update 요구항목 set 상태 = ? where 축군명 = ? and 요구항목 = ?");
         for (const RequirementLine& l : requirementLines(ws)) {
             if (!found(find, group, l.item)) run(ins, group, l.item);
             run(up, orZero(l.requirement), orZero(l.lowerPct), orZero(l.upperPct), orZero(l.supply),

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "farmfile/engine_errors.h"
+#include "farmfile/prepared.h"
 #include "formulation/stored_composition.h"
 #include "shell/messages.h"
 #include "shell/numbers.h"
@@ -151,7 +152,7 @@ std::string problemOf(const FormulationWorksheet& ws, SQLite::Database& db, cons
 
     std::unordered_set<std::string> nutrients;
     {
-        SQLite::Statement q(db, "select 영양소명 from 영양소명");
+        Prepared q(db, "select 영양소명 from 영양소명");
         while (q.executeStep()) nutrients.insert(q.getColumn(0).getString());
     }
     for (const auto& n : kNeededNutrients)
@@ -160,10 +161,10 @@ std::string problemOf(const FormulationWorksheet& ws, SQLite::Database& db, cons
 
     // Parameters.
     {
-        SQLite::Statement q(db, "select 축군명" + columnList(kParamColumns) + " from 축군 where 축군명 = ?");
+        Prepared q(db, "select 축군명" + columnList(kParamColumns) + " from 축군 where 축군명 = ?");
         q.bind(1, group);
         if (auto p = checkRows(q, group, "축군", kParamColumns); !p.empty()) return p;
-        SQLite::Statement s(db, "select 사양단계 from 축군 where 축군명 = ? and length(사양단계) > ?");
+        Prepared s(db, "select 사양단계 from 축군 where 축군명 = ? and length(사양단계) > ?");
         s.bind(1, group);
         s.bind(2, kLongestName);
         if (s.executeStep()) return tooLong(group, "축군", "", "사양단계", s.getColumn(0).getString());
@@ -171,15 +172,15 @@ std::string problemOf(const FormulationWorksheet& ws, SQLite::Database& db, cons
 
     // Requirement rows: known items, sound numbers.
     {
-        SQLite::Statement q(db, "select 요구항목 from 요구항목 where 축군명 = ?");
+        Prepared q(db, "select 요구항목 from 요구항목 where 축군명 = ?");
         q.bind(1, group);
         while (q.executeStep()) {
             const std::string item = q.getColumn(0).getString();
             if (ws.find요구항목(item) < 0)
                 return where(group, "요구항목", item) + "요구항목명에 없는 항목입니다.";
         }
-        SQLite::Statement v(db, "select 요구항목" + columnList(kRequirementColumns) +
-                                    " from 요구항목 where 축군명 = ? order by 요구항목");
+        Prepared v(db, "select 요구항목" + columnList(kRequirementColumns) +
+                           " from 요구항목 where 축군명 = ? order by 요구항목");
         v.bind(1, group);
         if (auto p = checkRows(v, group, "요구항목", kRequirementColumns); !p.empty()) return p;
     }
@@ -188,7 +189,7 @@ std::string problemOf(const FormulationWorksheet& ws, SQLite::Database& db, cons
     std::set<std::string> chosen;
     std::vector<std::string> groupsToCheck = {group};
     {
-        SQLite::Statement q(db, "select 원료명, 원료구분 from 원료선택 where 축군명 = ?");
+        Prepared q(db, "select 원료명, 원료구분 from 원료선택 where 축군명 = ?");
         q.bind(1, group);
         while (q.executeStep()) {
             const std::string name = q.getColumn(0).getString();
@@ -202,8 +203,8 @@ std::string problemOf(const FormulationWorksheet& ws, SQLite::Database& db, cons
         }
     }
     for (const auto& g : groupsToCheck) {
-        SQLite::Statement q(db, "select 원료명" + columnList(kChoiceColumns) +
-                                    " from 원료선택 where 축군명 = ? order by 원료명");
+        Prepared q(db, "select 원료명" + columnList(kChoiceColumns) +
+                           " from 원료선택 where 축군명 = ? order by 원료명");
         q.bind(1, g);
         if (auto p = checkRows(q, g, "원료선택", kChoiceColumns); !p.empty()) return p;
         // The group's own copy is kept for the checks below, and for the load.

@@ -8,6 +8,7 @@
 
 #include "farmfile/composition_checks.h"
 #include "farmfile/name_lookup.h"
+#include "farmfile/prepared.h"
 #include "formulation/base_feed.h"
 #include "formulation/extra_limits.h"
 #include "formulation/ration_lines.h"
@@ -41,7 +42,7 @@ struct FileOrder {
 // category that no longer exists are left out with their ingredient rows (load원료선택).
 std::set<std::string, FileOrder> shownCategories(SQLite::Database& db) {
     std::set<std::string, FileOrder> shown = {k밑사료};
-    SQLite::Statement q(db, "select 원료구분 from 원료구분");
+    Prepared q(db, "select 원료구분 from 원료구분");
     while (q.executeStep()) shown.insert(q.getColumn(0).getString());
     return shown;
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "farmfile/composition_checks.h"
+#include "farmfile/prepared.h"
 
 namespace ruvanta {
 
@@ -48,9 +49,9 @@ namespace {
 std::vector<CopyRow> readCopy(SQLite::Database& db, const std::string& group, size_t expected = 0) {
     std::vector<CopyRow> rows;
     rows.reserve(expected);
-    SQLite::Statement q(db,
-                        "select 원료구분, 원료명, 영양소명, 함량, rowid, 축군명 = ?1 collate binary "
-                        "from 축군원료성분표 where 축군명 = ?1 order by 원료구분, 원료명, 영양소명");
+    Prepared q(db,
+               "select 원료구분, 원료명, 영양소명, 함량, rowid, 축군명 = ?1 collate binary "
+               "from 축군원료성분표 where 축군명 = ?1 order by 원료구분, 원료명, 영양소명");
     q.bind(1, group);
     while (q.executeStep()) {
         rows.push_back(copyRowOf(q));
@@ -99,7 +100,7 @@ const std::vector<CopyRow>& CompositionReads::copy(SQLite::Database& db, const s
 }
 
 void CompositionReads::readFarm(SQLite::Database& db, const std::set<std::string>& names) {
-    std::optional<SQLite::Statement> q;
+    std::optional<Prepared> q;
     for (const std::string& name : names) {
         if (farm_.count(name)) continue;
         if (!q) q.emplace(db, kFarmRowsSql);
@@ -182,7 +183,7 @@ std::vector<CopyRow> readCompositionCopy(SQLite::Database& db, const std::string
 std::map<std::string, std::vector<FarmCompositionRow>> readFarmComposition(
     SQLite::Database& db, const std::set<std::string>& names) {
     std::map<std::string, std::vector<FarmCompositionRow>> farm;
-    SQLite::Statement q(db, kFarmRowsSql);
+    Prepared q(db, kFarmRowsSql);
     for (const std::string& name : names) farm[name] = readFarmRows(q, name);
     return farm;
 }

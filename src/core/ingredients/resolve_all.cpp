@@ -10,6 +10,7 @@
 
 #include "farmfile/engine_errors.h"
 #include "farmfile/pending_changes.h"
+#include "farmfile/prepared.h"
 #include "formulation/group_manage.h"
 #include "formulation/group_store.h"
 #include "formulation/ration_lines.h"
@@ -119,7 +120,7 @@ const char* resolveStatusKey(ResolveStatus status) {
 std::vector<std::string> resolveOrder(SQLite::Database& db, const std::vector<std::string>& names) {
     std::map<std::string, std::set<std::string>> needs;  // group -> groups it takes as base feeds
     const std::set<std::string> known(names.begin(), names.end());
-    SQLite::Statement q(db, "select 축군명, 원료명 from 원료선택 where 원료구분 = '밑사료'");
+    Prepared q(db, "select 축군명, 원료명 from 원료선택 where 원료구분 = '밑사료'");
     while (q.executeStep()) {
         const std::string g = q.getColumn(0).getString(), base = q.getColumn(1).getString();
         if (known.count(g) && known.count(base) && g != base) needs[g].insert(base);
@@ -153,6 +154,7 @@ std::set<std::string> groupsNeedingRecalc(FarmDb& farm) {
     std::set<std::string> out;
     ScriptedMessages quiet;
     SQLite::Database& db = farm.db();
+    KeptStatements kept(db);
     RationWindowModel w(farm, quiet);
     w.ws.species.load(db);
     if (!load요구항목명(w.ws, db, quiet)) return out;
@@ -192,6 +194,7 @@ bool ResolveRun::start(const PriceChange& change, Messages& messages) {
                 }
             }
         } cache(db);
+        KeptStatements kept(db);  // each group's loads and saves run the same statements
         tx_ = std::make_unique<NestedChange>(db);
         // Each save copies its prices into the other groups' copies; copying them at every
         // save would read and write every copy once per group. They are held back instead,
@@ -229,7 +232,7 @@ bool ResolveRun::start(const PriceChange& change, Messages& messages) {
         applyPriceChange(db, change);
         held.reads().forgetFarm();  // the prices read before the change
         groupsTx_ = std::make_unique<NestedChange>(db);
-        SQLite::Statement bases(db, "select 원료명 from 원료선택 where 축군명 = ? and 원료구분 = '밑사료'");
+        Prepared bases(db, "select 원료명 from 원료선택 where 축군명 = ? and 원료구분 = '밑사료'");
 
         std::vector<std::string> chosen;
         for (const GroupResolve& g : groups_) chosen.push_back(g.group);
