@@ -1,12 +1,30 @@
 #include "shell/numbers.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace ruvanta {
 namespace {
+
+// `x` with 15 significant digits, as "%.14e" writes it ("-1.23450000000000e+02"), ended by a
+// null; `buf` holds at least 32 characters.
+void writeScientific(double x, char* buf, size_t size) {
+    const std::to_chars_result r = std::to_chars(buf, buf + size - 1, x, std::chars_format::scientific, 14);
+    *r.ptr = '\0';
+}
+
+// The value of a decimal text, as strtod reads it.
+double decimalValue(std::string_view text) {
+    double v = 0;
+    const std::from_chars_result r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (r.ec == std::errc{} && r.ptr == text.data() + text.size()) return v;
+    // Beyond the range of a double, or a form of its own.
+    return std::strtod(std::string(text).c_str(), nullptr);
+}
 
 // A finite value as decimal digits: value = 0.d1d2d3... × 10^point, sign apart.
 struct DecimalDigits {
@@ -23,7 +41,7 @@ DecimalDigits toDigits(double x) {
         return d;
     }
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.14e", x);  // 15 significant digits
+    writeScientific(x, buf, sizeof buf);  // 15 significant digits
     const char* p = buf;
     if (*p == '-') {
         d.negative = true;
@@ -109,7 +127,7 @@ double R(double x, int n) {
     if (n < 0) n = 0;
     FixedText f = toFixed(x, n, Tie::Even);
     std::string s = (f.negative ? "-" : "") + f.integer + (n > 0 ? "." + f.fraction : "");
-    return std::strtod(s.c_str(), nullptr);
+    return decimalValue(s);
 }
 
 double roundAway(double x, int n) {
@@ -117,14 +135,14 @@ double roundAway(double x, int n) {
     if (n < 0) n = 0;
     FixedText f = toFixed(x, n, Tie::AwayFromZero);
     std::string s = (f.negative ? "-" : "") + f.integer + (n > 0 ? "." + f.fraction : "");
-    return std::strtod(s.c_str(), nullptr);
+    return decimalValue(s);
 }
 
 double plainValue(double x) {
     if (!std::isfinite(x) || x == 0) return std::isfinite(x) ? x : 0;
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.14e", x);
-    return std::strtod(buf, nullptr);
+    writeScientific(x, buf, sizeof buf);
+    return decimalValue(buf);
 }
 
 std::string numberText(double x) {
