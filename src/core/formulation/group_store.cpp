@@ -176,21 +176,29 @@ void load원료선택(FormulationWorksheet& ws, SQLite::Database& db, const std:
 void save원료선택(const FormulationWorksheet& ws, SQLite::Database& db, const std::string& group) {
     NestedChange tx(db);  // all rows or none, and one wait for the disk
     Prepared ins(db, "insert into 원료선택(축군명, 원료구분, 원료명) values (?, ?, ?)");
+    // A line without a status keeps the stored one.
     Prepared up(db,
                 "update 원료선택 set 원물배합량 = ?, 배합량하한 = ?, 배합량상한 = ?, 원물배합비 = ?, "
-                "금액 = ?, 할인가 = ? where 축군명 = ? and 원료명 = ?");
-    Prepared upStatus(db, "update 원료선택 set 상태 = ? where 축군명 = ? and 원료명 = ?");
+                "금액 = ?, 할인가 = ?, 상태 = coalesce(?, 상태) where 축군명 = ? and 원료명 = ?");
     for (const IngredientLine& l : ingredientLines(ws)) {
         if (l.name.empty()) continue;
+        const std::optional<int> code = statusCodeOf(l.status);
         auto update = [&] {
-            return run(up, orZero(l.amount), orZero(l.lower), orZero(l.upper), orZero(l.share),
-                       orZero(l.cost), orZero(l.reducedCost), group, l.name);
+            up.reset();
+            SQLite::bind(up, orZero(l.amount), orZero(l.lower), orZero(l.upper), orZero(l.share),
+                         orZero(l.cost), orZero(l.reducedCost));
+            if (code)
+                up.bind(7, *code);
+            else
+                up.bind(7);
+            up.bind(8, group);
+            up.bind(9, l.name);
+            return up.exec();
         };
         if (update() == 0) {  // a feed new to the group: its row first
             run(ins, group, l.category, l.name);
             update();
         }
-        if (const auto code = statusCodeOf(l.status)) run(upStatus, *code, group, l.name);
     }
     tx.commit();
 }

@@ -2,11 +2,13 @@
 
 #include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Statement.h>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "farmfile/composition_checks.h"
 #include "farmfile/prepared.h"
@@ -21,6 +23,29 @@ StoredValue StoredValue::of(const SQLite::Column& column) {
     if (v.type == SQLITE_TEXT) v.text = column.getString();
     return v;
 }
+
+namespace {
+
+// A column's bytes as a text (Column::getString).
+void assignText(std::string& to, sqlite3_stmt* q, int column) {
+    const void* bytes = sqlite3_column_blob(q, column);
+    if (bytes)
+        to.assign(static_cast<const char*>(bytes), static_cast<size_t>(sqlite3_column_bytes(q, column)));
+    else
+        to.clear();
+}
+
+// StoredValue::of from the engine's own statement, for the many rows of a copy.
+StoredValue storedValueAt(sqlite3_stmt* q, int column) {
+    StoredValue v;
+    v.type = sqlite3_column_type(q, column);
+    v.number = sqlite3_column_double(q, column);
+    if (v.type == SQLITE_INTEGER) v.integer = sqlite3_column_int64(q, column);
+    if (v.type == SQLITE_TEXT) assignText(v.text, q, column);
+    return v;
+}
+
+}  // namespace
 
 bool StoredValue::isNumber() const { return type == SQLITE_INTEGER || type == SQLITE_FLOAT; }
 
@@ -45,18 +70,36 @@ CopyRow copyRowOf(SQLite::Statement& q) {
 
 namespace {
 
-// `expected`: about how many rows there will be (room is made for them at once).
+// `expected`: about how many rows there will be (room is made for them at once). Read through
+// the engine's own interface: a copy has thousands of rows, and each column taken through a
+// Statement's Column costs more than the engine's own reading of it.
 std::vector<CopyRow> readCopy(SQLite::Database& db, const std::string& group, size_t expected = 0) {
     std::vector<CopyRow> rows;
     rows.reserve(expected);
-    Prepared q(db,
-               "select 원료구분, 원료명, 영양소명, 함량, rowid, 축군명 = ?1 collate binary "
-               "from 축군원료성분표 where 축군명 = ?1 order by 원료구분, 원료명, 영양소명");
-    q.bind(1, group);
-    while (q.executeStep()) {
-        rows.push_back(copyRowOf(q));
-        rows.back().groupAsAsked = q.getColumn(5).getInt() == 1;
+    sqlite3* const handle = db.getHandle();
+    sqlite3_stmt* q = nullptr;
+    const int prepared =
+        sqlite3_prepare_v2(handle,
+                           "select 원료구분, 원료명, 영양소명, 함량, rowid, 축군명 = ?1 collate binary "
+                           "from 축군원료성분표 where 축군명 = ?1 order by 원료구분, 원료명, 영양소명",
+                           -1, &q, nullptr);
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> finalize(q, sqlite3_finalize);
+    if (prepared != SQLITE_OK) throw SQLite::Exception(handle, prepared);
+    const int bound = sqlite3_bind_text(q, 1, group.data(), static_cast<int>(group.size()), SQLITE_TRANSIENT);
+    if (bound != SQLITE_OK) throw SQLite::Exception(handle, bound);
+    int step;
+    while ((step = sqlite3_step(q)) == SQLITE_ROW) {
+        CopyRow& row = rows.emplace_back();
+        row.textKey = sqlite3_column_type(q, 0) == SQLITE_TEXT && sqlite3_column_type(q, 1) == SQLITE_TEXT &&
+                      sqlite3_column_type(q, 2) == SQLITE_TEXT;
+        assignText(row.category, q, 0);
+        assignText(row.name, q, 1);
+        assignText(row.nutrient, q, 2);
+        row.content = storedValueAt(q, 3);
+        row.rowid = sqlite3_column_int64(q, 4);
+        row.groupAsAsked = sqlite3_column_int(q, 5) == 1;
     }
+    if (step != SQLITE_DONE) throw SQLite::Exception(handle, step);
     return rows;
 }
 
