@@ -94,8 +94,9 @@ std::unique_ptr<SQLite::Database> openFarm(const std::string& path, OpenMode mod
         throw RefusedFile(notAFarmFile(path, kind));
     recoverInterruptedSave(path, busyTimeoutMs);
     const bool writing = mode == OpenMode::ReadWrite;
-    auto db =
-        std::make_unique<SQLite::Database>(path, writing ? SQLite::OPEN_READWRITE : SQLite::OPEN_READONLY);
+    // A connection is used by one thread only: without the engine's lock around every call.
+    auto db = std::make_unique<SQLite::Database>(
+        path, (writing ? SQLite::OPEN_READWRITE : SQLite::OPEN_READONLY) | SQLite::OPEN_NOMUTEX);
     db->setBusyTimeout(busyTimeoutMs);
     db->exec("SELECT count(*) FROM sqlite_master");
     if (const std::string problem = foreignObjectProblem(*db); !problem.empty())
@@ -284,8 +285,8 @@ bool CreateFarmFile(FarmDb& farm, const std::string& path, Messages& messages) {
     std::optional<PendingChanges> creation;
     try {
         if (path.empty()) throw SQLite::Exception(sqlite3_errstr(SQLITE_CANTOPEN), SQLITE_CANTOPEN);
-        farm.connection =
-            std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        farm.connection = std::make_unique<SQLite::Database>(
+            path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX);
         farm.connection->exec("PRAGMA journal_mode = DELETE");
         creation.emplace(*farm.connection);
     } catch (const std::exception& e) {
