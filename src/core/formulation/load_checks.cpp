@@ -227,8 +227,18 @@ std::string problemOf(const FormulationWorksheet& ws, SQLite::Database& db, cons
 
     // The group's composition copy refers to its own ingredients and to known nutrients
     // (the first row that does not, by name and nutrient).
+    // (The copy is in the order of its key: a name is mostly that of the row before.)
+    const std::string* lastName = nullptr;
+    bool lastChosen = false;
+    auto isChosen = [&](const std::string& name) {
+        if (!lastName || *lastName != name) {
+            lastName = &name;
+            lastChosen = chosen.count(name) > 0;
+        }
+        return lastChosen;
+    };
     auto unknown = [&](const CopyRow& row) {
-        return row.content.nonZero() && (!chosen.count(row.name) || !nutrients.count(row.nutrient));
+        return row.content.nonZero() && (!isChosen(row.name) || !nutrients.count(row.nutrient));
     };
     const std::vector<CopyRow>& copy = read.copyRows();
     if (const size_t k = firstByName(copy, unknown); k < copy.size()) {

@@ -82,17 +82,48 @@ bool loadComposition(FormulationWorksheet& ws, SQLite::Database& db, Messages& m
     // order: rows that fill the same cell have the same name and nutrient, so that is also
     // their order by name.
     const auto shownCategory = shownCategories(db);
-    auto shown = [&](const CopyRow& row) {
-        return row.content.nonZero() && shownCategory.count(row.category);
-    };
+    std::unordered_map<std::string, int> nutrientIndex;  // find영양소: the first of a name
+    for (int j = static_cast<int>(ws.nutrients.size()) - 1; j >= 0; --j)
+        nutrientIndex[ws.nutrients[static_cast<size_t>(j)].name] = j;
     const std::vector<CopyRow>& copy = read.copyRows();
-    const size_t unknown = firstByName(copy, [&](const CopyRow& row) {
-        return shown(row) && (lookup(index, row.name) < 0 || ws.find영양소(row.nutrient) < 0);
-    });
+    // Where each row of the copy goes: whether the table shows it, and its ingredient row
+    // and nutrient column (-1 for one the lists lack). The copy is in the order of its key,
+    // so a category or a name is mostly that of the row before.
+    struct Cell {
+        bool shown = false;
+        int ingredient = -1, nutrient = -1;
+    };
+    std::vector<Cell> cells(copy.size());
+    const std::string* category = nullptr;
+    const std::string* name = nullptr;
+    bool categoryShown = false;
+    int ingredient = -1;
     for (size_t k = 0; k < copy.size(); ++k) {
         const CopyRow& row = copy[k];
-        if (!shown(row) || (unknown < copy.size() && !beforeByName(copy, k, unknown))) continue;
-        ws.comp(ws.ingRow(lookup(index, row.name)), ws.find영양소(row.nutrient)) = row.content.number;
+        if (!row.content.nonZero()) continue;
+        if (!category || *category != row.category) {
+            category = &row.category;
+            categoryShown = shownCategory.count(row.category) > 0;
+        }
+        if (!categoryShown) continue;
+        if (!name || *name != row.name) {
+            name = &row.name;
+            ingredient = lookup(index, row.name);
+        }
+        const auto j = nutrientIndex.find(row.nutrient);
+        cells[k] = {true, ingredient, j == nutrientIndex.end() ? -1 : j->second};
+    }
+    auto cellOf = [&](const CopyRow& row) -> const Cell& {
+        return cells[static_cast<size_t>(&row - copy.data())];
+    };
+    const size_t unknown = firstByName(copy, [&](const CopyRow& row) {
+        const Cell& c = cellOf(row);
+        return c.shown && (c.ingredient < 0 || c.nutrient < 0);
+    });
+    for (size_t k = 0; k < copy.size(); ++k) {
+        const Cell& c = cells[k];
+        if (!c.shown || (unknown < copy.size() && !beforeByName(copy, k, unknown))) continue;
+        ws.comp(ws.ingRow(c.ingredient), c.nutrient) = copy[k].content.number;
     }
     if (unknown < copy.size()) {
         const CopyRow& row = copy[unknown];
