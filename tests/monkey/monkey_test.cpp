@@ -197,6 +197,8 @@ void expectGroupsSolve(const std::string& path) {
         // refuses it with the range message, which is the answer the window gives.
         ScriptedMessages probe;
         if (!checkAllParams(w.ws, probe)) continue;
+        // So is a group saved before any feed was chosen: F5 asks for the feeds.
+        if (w.ws.ingredientCount() == 0) continue;
         w.calc배합비();
         const SolveOutcome outcome = w.lastSolve.outcome;
         EXPECT_TRUE(outcome == SolveOutcome::Solved || outcome == SolveOutcome::Infeasible)
