@@ -118,17 +118,27 @@ void load원료선택(FormulationWorksheet& ws, SQLite::Database& db, const std:
     };
     std::vector<Row> rows;
     auto read = [&](SQLite::Statement& q) {
+        // The columns by name, found once for all rows.
+        const int category = q.getColumnIndex("원료구분"), name = q.getColumnIndex("원료명"),
+                  amount = q.getColumnIndex("원물배합량"), lower = q.getColumnIndex("배합량하한"),
+                  upper = q.getColumnIndex("배합량상한"), share = q.getColumnIndex("원물배합비"),
+                  cost = q.getColumnIndex("금액"), status = q.getColumnIndex("상태"),
+                  reduced = q.getColumnIndex("할인가");
+        auto value = [&](int column) {
+            const SQLite::Column c = q.getColumn(column);
+            return c.isNull() ? 0.0 : c.getDouble();
+        };
         while (q.executeStep()) {
             Row r;
-            r.entry.category = q.getColumn("원료구분").getString();
-            r.entry.name = q.getColumn("원료명").getString();
-            r.amount = columnValue(q, "원물배합량");
-            r.lower = columnValue(q, "배합량하한");
-            r.upper = columnValue(q, "배합량상한");
-            r.share = columnValue(q, "원물배합비");
-            r.cost = columnValue(q, "금액");
-            r.status = columnValue(q, "상태");
-            r.reduced = columnValue(q, "할인가");
+            r.entry.category = q.getColumn(category).getString();
+            r.entry.name = q.getColumn(name).getString();
+            r.amount = value(amount);
+            r.lower = value(lower);
+            r.upper = value(upper);
+            r.share = value(share);
+            r.cost = value(cost);
+            r.status = value(status);
+            r.reduced = value(reduced);
             rows.push_back(std::move(r));
         }
     };
