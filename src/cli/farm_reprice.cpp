@@ -1,7 +1,11 @@
 #include "farm_reprice.h"
 
+#include <SQLiteCpp/Database.h>
+
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "farm_access.h"
 #include "farm_batch.h"
@@ -114,6 +118,28 @@ int runFarmJob(const std::string& path, FarmJobKind kind, const PriceRequest& re
         if (oneOfSeveralFarms())
             options.folder = ensureFolder(std::filesystem::path(logFolder()) /
                                           farmLogFolderName(std::filesystem::absolute(path).string()));
+        // A look without --save keeps its undo journal in memory: nothing of it is kept, and
+        // with the engine's cache never written out before the end of the change, the file
+        // itself is not written either, so a crash leaves it as it was. With --save the
+        // journal is the file's own, as always.
+        struct JournalInMemory {
+            SQLite::Database& db;
+            std::string mode;
+            explicit JournalInMemory(SQLite::Database& d)
+                : db(d), mode(d.execAndGet("PRAGMA journal_mode").getString()) {
+                db.exec("PRAGMA cache_spill = OFF");
+                db.execAndGet("PRAGMA journal_mode = MEMORY");
+            }
+            ~JournalInMemory() {
+                try {
+                    db.execAndGet("PRAGMA journal_mode = " + mode);
+                    db.exec("PRAGMA cache_spill = ON");
+                } catch (...) {
+                }
+            }
+        };
+        std::optional<JournalInMemory> inMemory;
+        if (!save) inMemory.emplace(farm.db());
         ResolveRun run(farm, options);
         if (ok && run.start(change, messages)) {
             bool saved = false;
