@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTabWidget>
 #include <QTimer>
 
 #include "shell/startup.h"
@@ -728,6 +729,13 @@ bool GridView::commitEditor(QWidget* editor) {
 
 void GridView::keepEditing(QWidget* editor) {
     if (!editor) return;
+    // The refused value stays in sight: a table on a tab behind another comes to the front
+    // (the focus leaving for the other tab, or the window closing, ends the edit there).
+    for (QWidget* p = parentWidget(); p; p = p->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(p))
+            for (int i = 0; i < tabs->count(); ++i)
+                if (QWidget* page = tabs->widget(i); page && (page == this || page->isAncestorOf(this)))
+                    tabs->setCurrentIndex(i);
     const QModelIndex index =
         model_->indexOfCell(editor->property("gridRow").toInt(), editor->property("gridCol").toInt());
     if (index.isValid() && index != currentIndex()) {
