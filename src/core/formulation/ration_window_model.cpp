@@ -158,7 +158,8 @@ void RationWindowModel::loadGroup(const std::string& name) {
     ws.extraLimits = readExtraLimits(db, name);
     const bool compositionRead = loadComposition(ws, db, messages_, read);
     unusable = !nutrientsRead || !compositionRead;
-    extraTable.setNames(extraNamesOf(db));
+    if (!heldPrices_ || !heldNames_) heldNames_ = extraNamesOf(db);
+    extraTable.setNames(*heldNames_);
     // A ration calculated at other prices than the group's now needs a new calculation.
     if (!unusable && ws.status == CalcStatus::Saved && pricesChangedSinceCalc(ws, readCalcPrices(db, name)))
         ws.status = CalcStatus::NeedsRecalc;

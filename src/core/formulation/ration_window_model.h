@@ -160,7 +160,10 @@ public:
     // Saves that hold back the prices for the other groups' copies (saving many groups in
     // one change); nullptr (the default) copies them at each save. Group loads then read the
     // composition through it (HeldPriceCopies::reads).
-    void holdPriceCopies(HeldPriceCopies* held) { heldPrices_ = held; }
+    void holdPriceCopies(HeldPriceCopies* held) {
+        heldPrices_ = held;
+        heldNames_.reset();
+    }
     Answer askSave(const std::string& text);
     void flush원료();  // after the ingredient selection changed the rows
     // 원료 선택: `showSelection` runs the selection window and answers whether it changed
@@ -211,6 +214,9 @@ private:
     Messages& messages_;
     SolveRunOptions solveOptions_;
     HeldPriceCopies* heldPrices_ = nullptr;
+    // The farm's categories and ingredients for the extra limits, read once while many
+    // groups are loaded in one change (no save writes them).
+    std::optional<ExtraNames> heldNames_;
 };
 
 }  // namespace ruvanta

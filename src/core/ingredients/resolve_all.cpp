@@ -230,7 +230,8 @@ bool ResolveRun::start(const PriceChange& change, Messages& messages) {
         }
 
         applyPriceChange(db, change);
-        held.reads().forgetFarm();  // the prices read before the change
+        // The prices read before the change (it writes only the 단가 rows of its ingredients).
+        for (const PriceLine& line : change.lines) held.reads().forgetFarm(line.name);
         groupsTx_ = std::make_unique<NestedChange>(db);
         Prepared bases(db, "select 원료명 from 원료선택 where 축군명 = ? and 원료구분 = '밑사료'");
 
