@@ -131,8 +131,8 @@ public:
 
     std::vector<TaskOutcome> run(int processes) {
         // A process that ended leaves its pipe: writing to it must fail, not end this one.
-        struct sigaction ignore {
-        }, before{};
+        struct sigaction ignore = {};
+        struct sigaction before = {};
         ignore.sa_handler = SIG_IGN;
         sigemptyset(&ignore.sa_mask);
         sigaction(SIGPIPE, &ignore, &before);
