@@ -28,8 +28,10 @@ namespace ruvanta {
 
 namespace {
 
-double columnValue(SQLite::Statement& q, const char* name) {
-    auto c = q.getColumn(name);
+// A number column of the current row (by name or index); 0 for a null.
+template <class Key>
+double columnValue(SQLite::Statement& q, Key key) {
+    auto c = q.getColumn(key);
     return c.isNull() ? 0.0 : c.getDouble();
 }
 
@@ -124,21 +126,17 @@ void load원료선택(FormulationWorksheet& ws, SQLite::Database& db, const std:
                   upper = q.getColumnIndex("배합량상한"), share = q.getColumnIndex("원물배합비"),
                   cost = q.getColumnIndex("금액"), status = q.getColumnIndex("상태"),
                   reduced = q.getColumnIndex("할인가");
-        auto value = [&](int column) {
-            const SQLite::Column c = q.getColumn(column);
-            return c.isNull() ? 0.0 : c.getDouble();
-        };
         while (q.executeStep()) {
             Row r;
             r.entry.category = q.getColumn(category).getString();
             r.entry.name = q.getColumn(name).getString();
-            r.amount = value(amount);
-            r.lower = value(lower);
-            r.upper = value(upper);
-            r.share = value(share);
-            r.cost = value(cost);
-            r.status = value(status);
-            r.reduced = value(reduced);
+            r.amount = columnValue(q, amount);
+            r.lower = columnValue(q, lower);
+            r.upper = columnValue(q, upper);
+            r.share = columnValue(q, share);
+            r.cost = columnValue(q, cost);
+            r.status = columnValue(q, status);
+            r.reduced = columnValue(q, reduced);
             rows.push_back(std::move(r));
         }
     };
